@@ -1,0 +1,65 @@
+// The file seams of the conversion job: reading the input, writing the output.
+// Each platform implements them once; tests may put their own in place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+// Identifies a file independently of the path that reached it.
+struct FileId {
+    bool known = false;
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+
+    bool SameAs(const FileId& other) const {
+        return known && other.known && device == other.device && index == other.index;
+    }
+};
+
+// An open input. Read() fills up to size bytes and returns how many it read, 0
+// at the end; it throws FileError when the read fails.
+class ByteReader {
+public:
+    virtual ~ByteReader() = default;
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+    virtual FileId Id() const = 0;
+};
+
+// An open output. Every Write() hands its bytes to the system at once, as one
+// write; it throws FileError when the write fails. Close() reports a failure
+// to flush as a write error too; the destructor closes quietly.
+class ByteWriter {
+public:
+    virtual ~ByteWriter() = default;
+    virtual void Write(const char* bytes, std::size_t size) = 0;
+    virtual void Close() = 0;
+};
+
+// Either an open file or the system's reason why it could not be opened.
+template <class File>
+struct OpenResult {
+    std::unique_ptr<File> file;
+    std::u16string reason;  // empty when the file is open
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual OpenResult<ByteReader> OpenInput(std::u16string_view path) = 0;
+
+    // Creates the output or truncates an existing one; write access only and,
+    // where the system allows it, no sharing with other openers. Refuses an
+    // output that is the input itself, before anything of it is changed.
+    virtual OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId& input) = 0;
+};
+
+// The file system of the platform the program runs on.
+FileSystem& NativeFileSystem();
+
+}  // namespace tarvik

@@ -1,0 +1,129 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+
+#include "failure.h"
+#include "file_io.h"
+#include "native_text.h"
+
+namespace tarvik {
+
+namespace {
+
+std::u16string Reason(int error) { return FromUtf8Name(std::strerror(error)); }
+
+FileId IdOf(const struct stat& info) {
+    return FileId{true, static_cast<std::uint64_t>(info.st_dev),
+                  static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// Owns one open descriptor.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Opens without blocking (a FIFO must not hang the job), then switches the
+// descriptor back to blocking reads and writes.
+int OpenNonBlocking(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+class PosixReader final : public ByteReader {
+public:
+    PosixReader(int fd, FileId id) : fd_(fd), id_(id) {}
+
+    std::size_t Read(char* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t count = ::read(fd_.get(), buffer, size);
+            if (count >= 0) return static_cast<std::size_t>(count);
+            if (errno != EINTR) throw FileError(Failure::ReadInput, Reason(errno));
+        }
+    }
+    FileId Id() const override { return id_; }
+
+private:
+    Descriptor fd_;
+    FileId id_;
+};
+
+class PosixWriter final : public ByteWriter {
+public:
+    explicit PosixWriter(int fd) : fd_(fd) {}
+
+    void Write(const char* bytes, std::size_t size) override {
+        while (size > 0) {
+            const ssize_t count = ::write(fd_.get(), bytes, size);
+            if (count < 0) {
+                if (errno == EINTR) continue;
+                throw FileError(Failure::WriteOutput, Reason(errno));
+            }
+            bytes += count;
+            size -= static_cast<std::size_t>(count);
+        }
+    }
+    void Close() override {
+        if (::close(fd_.release()) != 0 && errno != EINTR) {
+            throw FileError(Failure::WriteOutput, Reason(errno));
+        }
+    }
+
+private:
+    Descriptor fd_;
+};
+
+class PosixFileSystem final : public FileSystem {
+public:
+    OpenResult<ByteReader> OpenInput(std::u16string_view path) override {
+        Descriptor fd(OpenNonBlocking(ToUtf8Name(path), O_RDONLY));
+        if (fd.get() < 0) return {nullptr, Reason(errno)};
+        struct stat info {};
+        if (::fstat(fd.get(), &info) != 0) return {nullptr, Reason(errno)};
+        if (S_ISDIR(info.st_mode)) return {nullptr, Reason(EISDIR)};
+        return {std::make_unique<PosixReader>(fd.release(), IdOf(info)), {}};
+    }
+
+    OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId& input) override {
+        // Not truncated yet: nothing changes before the file is known to be ours.
+        Descriptor fd(OpenNonBlocking(ToUtf8Name(path), O_WRONLY | O_CREAT));
+        if (fd.get() < 0) return {nullptr, Reason(errno)};
+        struct stat info {};
+        if (::fstat(fd.get(), &info) != 0) return {nullptr, Reason(errno)};
+        if (IdOf(info).SameAs(input)) return {nullptr, u"the output is the input file itself"};
+        // Another conversion writing the same output holds this lock; the two
+        // would otherwise mix their texts in one file.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) return {nullptr, u"the file is being written by another process"};
+            if (errno != ENOLCK && errno != EINVAL) return {nullptr, Reason(errno)};
+        }
+        if (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0) return {nullptr, Reason(errno)};
+        return {std::make_unique<PosixWriter>(fd.release()), {}};
+    }
+};
+
+}  // namespace
+
+FileSystem& NativeFileSystem() {
+    static PosixFileSystem fileSystem;
+    return fileSystem;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,85 @@
+// Reading an input file as lines of UTF-16 text.
+//
+// HEX mode reads single bytes, each one character of the same value. Header
+// mode reads UTF-16LE, or UTF-8 behind its EF BB BF mark; an FF FE mark is
+// skipped and an FE FF mark refuses the file. In both modes CR LF reads as LF,
+// a lone CR stays in its line, and the character 0x1A (Ctrl-Z) ends the input.
+//
+// Malformed input never stops the reading: a UTF-16 file with an odd number of
+// bytes ends in one U+FFFD, and every maximal ill-formed UTF-8 sequence reads
+// as one U+FFFD. Unpaired UTF-16 surrogates are passed on as they stand.
+//
+// The input is read in chunks, so memory follows the longest line, not the
+// size of the file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file_io.h"
+#include "path_split.h"
+
+namespace tarvik {
+
+enum class InputEncoding { Bytes, Utf16Le, Utf8 };
+
+// Turns bytes into UTF-16 code units, carrying incomplete sequences from one
+// call to the next.
+class TextDecoder {
+public:
+    explicit TextDecoder(InputEncoding encoding) : encoding_(encoding) {}
+
+    // Decodes bytes[0, size) and appends the characters to out. Returns how
+    // many bytes at the end form an incomplete sequence and were not decoded;
+    // the caller hands them in again in front of the next bytes. With final
+    // set, everything is decoded and 0 is returned.
+    std::size_t Decode(const char* bytes, std::size_t size, bool final, std::u16string& out) const;
+
+    InputEncoding encoding() const { return encoding_; }
+
+private:
+    InputEncoding encoding_;
+};
+
+class LineReader {
+public:
+    static constexpr std::size_t kDefaultChunkSize = 64 * 1024;
+
+    LineReader(ByteReader& source, ConversionMode mode,
+               std::size_t chunkSize = kDefaultChunkSize);
+
+    // Reads the start of the input and settles its encoding. False when the
+    // input cannot be read in its mode (a big-endian mark in header mode).
+    // Throws FileError when the read fails.
+    bool Start();
+
+    // The next line without its LF, valid until the next call. False when no
+    // character is left. Throws FileError when a read fails.
+    bool ReadLine(std::u16string_view& line);
+
+    InputEncoding encoding() const { return decoder_.encoding(); }
+    // Whether a byte-order mark was found and skipped.
+    bool skippedMark() const { return skippedMark_; }
+
+private:
+    void Fill();
+    void Append(std::u16string_view characters);
+
+    ByteReader& source_;
+    ConversionMode mode_;
+    TextDecoder decoder_;
+    std::vector<char> bytes_;     // undecoded tail followed by the next chunk
+    std::size_t carried_ = 0;     // undecoded bytes at the front of bytes_
+    std::size_t chunkSize_;
+    std::u16string decoded_;      // scratch for one chunk's characters
+    std::u16string text_;         // characters not yet handed out as lines
+    std::size_t lineStart_ = 0;   // where the next line begins in text_
+    std::size_t scanned_ = 0;     // text_ holds no LF before this position
+    bool pendingCr_ = false;      // a CR whose follower has not been read yet
+    bool ended_ = false;          // nothing more is read from the source
+    bool skippedMark_ = false;
+};
+
+}  // namespace tarvik

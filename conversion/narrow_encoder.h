@@ -1,0 +1,27 @@
+// Converting output text to the narrow code page of the running system.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+class NarrowEncoder {
+public:
+    virtual ~NarrowEncoder() = default;
+    // Replaces out with the text in the narrow encoding; characters without a
+    // mapping become the encoding's default character.
+    virtual void Encode(std::u16string_view text, std::string& out) = 0;
+};
+
+// On Windows the thread's ANSI code page. On POSIX the character set of the
+// locale set from the environment, with "?" for every character it lacks.
+std::unique_ptr<NarrowEncoder> MakeNativeNarrowEncoder();
+
+#ifndef _WIN32
+// The encoder for a named character set, as iconv knows it.
+std::unique_ptr<NarrowEncoder> MakeCharsetEncoder(const char* charset);
+#endif
+
+}  // namespace tarvik

@@ -1,0 +1,102 @@
+#include <errno.h>
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "narrow_encoder.h"
+
+namespace tarvik {
+
+namespace {
+
+class IconvEncoder final : public NarrowEncoder {
+public:
+    explicit IconvEncoder(const char* charset) : cd_(iconv_open(charset, "UTF-16LE")) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) cd_ = iconv_open("ASCII", "UTF-16LE");
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+        asciiIsIdentity_ = MapsAsciiToItself();
+    }
+    ~IconvEncoder() override { iconv_close(cd_); }
+    IconvEncoder(const IconvEncoder&) = delete;
+    IconvEncoder& operator=(const IconvEncoder&) = delete;
+
+    void Encode(std::u16string_view text, std::string& out) override {
+        out.clear();
+        if (asciiIsIdentity_ && IsAscii(text)) {
+            out.assign(text.begin(), text.end());
+            return;
+        }
+        Convert(text, out);
+    }
+
+private:
+    static bool IsAscii(std::u16string_view text) {
+        for (const char16_t c : text) {
+            if (c >= 0x80) return false;
+        }
+        return true;
+    }
+
+    // Most character sets keep ASCII as it is; those that do not (a few East
+    // Asian ones give 0x5C a yen sign) go through iconv for every text.
+    bool MapsAsciiToItself() {
+        std::u16string ascii;
+        for (char16_t c = 1; c < 0x80; ++c) ascii += c;
+        std::string converted;
+        Convert(ascii, converted);
+        return converted.size() == ascii.size() &&
+               std::equal(ascii.begin(), ascii.end(), converted.begin(),
+                          [](char16_t a, char b) { return a == static_cast<unsigned char>(b); });
+    }
+
+    void Convert(std::u16string_view text, std::string& out) {
+        out.clear();
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        auto* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
+        std::size_t inLeft = text.size() * sizeof(char16_t);
+        char buffer[1024];
+        while (inLeft > 0) {
+            char* outPtr = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t result = iconv(cd_, &in, &inLeft, &outPtr, &outLeft);
+            const int error = errno;
+            out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+            if (result != static_cast<std::size_t>(-1) || error == E2BIG) continue;
+            // An unmappable or malformed character: write "?" in its place.
+            std::size_t skip = 2;
+            const auto unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
+                                                    (static_cast<unsigned char>(in[1]) << 8));
+            if (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 4) {
+                const auto low = static_cast<char16_t>(static_cast<unsigned char>(in[2]) |
+                                                       (static_cast<unsigned char>(in[3]) << 8));
+                if (low >= 0xDC00 && low <= 0xDFFF) skip = 4;
+            }
+            if (inLeft < skip) skip = inLeft;
+            in += skip;
+            inLeft -= skip;
+            out += '?';
+        }
+        // Close any shift state the character set may keep.
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    }
+
+    iconv_t cd_;
+    bool asciiIsIdentity_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<NarrowEncoder> MakeCharsetEncoder(const char* charset) {
+    return std::make_unique<IconvEncoder>(charset);
+}
+
+std::unique_ptr<NarrowEncoder> MakeNativeNarrowEncoder() {
+    return MakeCharsetEncoder(nl_langinfo(CODESET));
+}
+
+}  // namespace tarvik

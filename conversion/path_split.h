@@ -1,0 +1,38 @@
+// Splitting an input path, choosing the conversion mode and naming the output.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+// The four parts of a path; joined in order they give the path back.
+struct PathParts {
+    std::u16string drive;      // "C:" or empty
+    std::u16string directory;  // up to and including the last separator
+    std::u16string name;       // up to the last dot after the directory
+    std::u16string extension;  // from that dot to the end, or empty
+};
+
+// Windows paths know drives and take both "\" and "/" as separators; POSIX
+// paths have only "/".
+enum class PathStyle { Windows, Posix };
+
+#ifdef _WIN32
+inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
+#else
+inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
+#endif
+
+PathParts SplitPath(std::u16string_view path, PathStyle style = kNativePathStyle);
+
+enum class ConversionMode { Hex, Header };
+
+// ".hex" in any letter case selects HEX mode; every other extension, the empty
+// one included, selects header mode.
+ConversionMode ModeForExtension(std::u16string_view extension);
+
+// drive + directory + name + ".h" (HEX mode) or "_c.h" (header mode).
+std::u16string OutputPath(const PathParts& parts, ConversionMode mode);
+
+}  // namespace tarvik

@@ -1,0 +1,45 @@
+# Shared set-up for scripts/run and scripts/test: installs what is missing.
+# Sourced, not run.
+
+TARVIK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Runs a command as root: directly when we are root, through sudo otherwise.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the packages listed in scripts/packages that are not installed yet.
+ensure_packages() {
+    local missing=()
+    local package
+    while read -r package; do
+        case "$package" in ''|'#'*) continue ;; esac
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
+            missing+=("$package")
+    done < "$TARVIK_ROOT/scripts/packages"
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+    ensure_locale ja_JP.UTF-8
+}
+
+# Generates a locale once; Wine takes its ANSI code page from it.
+ensure_locale() {
+    local wanted=$1
+    if ! locale -a 2>/dev/null | grep -qix "${wanted/UTF-8/utf8}"; then
+        echo "Generating locale $wanted"
+        as_root sed -i "s/^# *\($wanted .*\)/\1/" /etc/locale.gen
+        grep -q "^$wanted " /etc/locale.gen || echo "$wanted UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+        as_root locale-gen
+    fi
+}
+
+# Configures, builds and tests one CMake preset.
+build_and_test() {
+    local preset=$1
+    cmake --preset "$preset" -S "$TARVIK_ROOT" >/dev/null
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
+}

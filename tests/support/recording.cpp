@@ -1,0 +1,49 @@
+#include "recording.h"
+
+namespace tarvik::test {
+
+class WatchedFileSystem::Reader final : public ByteReader {
+public:
+    Reader(std::unique_ptr<ByteReader> inner, int& open) : inner_(std::move(inner)), open_(open) {
+        ++open_;
+    }
+    ~Reader() override { --open_; }
+    std::size_t Read(char* buffer, std::size_t size) override { return inner_->Read(buffer, size); }
+    FileId Id() const override { return inner_->Id(); }
+
+private:
+    std::unique_ptr<ByteReader> inner_;
+    int& open_;
+};
+
+class WatchedFileSystem::Writer final : public ByteWriter {
+public:
+    Writer(std::unique_ptr<ByteWriter> inner, WatchedFileSystem& owner)
+        : inner_(std::move(inner)), owner_(owner) {}
+    void Write(const char* bytes, std::size_t size) override {
+        if (++owner_.writes_ == owner_.failingWrite_) {
+            throw FileError(Failure::WriteOutput, u"injected write error");
+        }
+        inner_->Write(bytes, size);
+    }
+    void Close() override { inner_->Close(); }
+
+private:
+    std::unique_ptr<ByteWriter> inner_;
+    WatchedFileSystem& owner_;
+};
+
+OpenResult<ByteReader> WatchedFileSystem::OpenInput(std::u16string_view path) {
+    OpenResult<ByteReader> result = inner_.OpenInput(path);
+    if (result.file) result.file = std::make_unique<Reader>(std::move(result.file), openInputs_);
+    return result;
+}
+
+OpenResult<ByteWriter> WatchedFileSystem::CreateOutput(std::u16string_view path,
+                                                       const FileId& input) {
+    OpenResult<ByteWriter> result = inner_.CreateOutput(path, input);
+    if (result.file) result.file = std::make_unique<Writer>(std::move(result.file), *this);
+    return result;
+}
+
+}  // namespace tarvik::test

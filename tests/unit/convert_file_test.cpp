@@ -1,0 +1,230 @@
+// The whole conversion job on real files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "convert_file.h"
+#include "recording.h"
+#include "test_files.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace tarvik {
+namespace {
+
+using namespace std::string_literals;
+using test::ReadBytes;
+using test::WriteBytes;
+
+std::u16string U16(const std::filesystem::path& path) { return path.u16string(); }
+
+// The header a HEX bank must give, built from the bank's raw bytes.
+std::string ExpectedHeader(const std::string& bank) {
+    std::string out;
+    char buffer[64];
+    for (std::size_t row = 0; row * 4 < bank.size(); ++row) {
+        if (row % 128 == 0) {
+            if (row != 0) out += "};\r\n";
+            std::snprintf(buffer, sizeof buffer, "const unsigned char ROM_%02zu[] PROGMEM = {\r\n",
+                          row / 128);
+            out += buffer;
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            std::snprintf(buffer, sizeof buffer, "0x%02X,",
+                          static_cast<unsigned char>(bank[row * 4 + i]));
+            out += buffer;
+        }
+        out += "\r\n";
+    }
+    return out + "};\r\n";
+}
+
+class ConvertFileTest : public ::testing::Test {
+protected:
+    ConvertFileTest() : files_(NativeFileSystem()), reporter_(&files_) {}
+
+    void Convert(const std::filesystem::path& input) {
+        ConvertFile(U16(input), Context());
+    }
+    ConversionContext Context() { return {files_, *encoder_, reporter_}; }
+
+    std::string LF(std::string text) {
+        std::string out;
+        for (char c : text) {
+            if (c != '\r') out += c;
+        }
+        return out;
+    }
+
+    test::TempDir dir_;
+    test::WatchedFileSystem files_;
+    test::RecordingReporter reporter_;
+    std::unique_ptr<NarrowEncoder> encoder_ = MakeNativeNarrowEncoder();
+};
+
+TEST_F(ConvertFileTest, RealBankBecomesEightArraysWithTheBanksBytes) {
+    const std::string hex = ReadBytes(test::DataDir() / "bankA.hex");
+    const std::string expected = ExpectedHeader(ReadBytes(test::DataDir() / "bankA.bin"));
+
+    WriteBytes(dir_ / "bank.hex", hex);
+    Convert(dir_ / "bank.hex");
+    EXPECT_EQ(ReadBytes(dir_ / "bank.h"), expected);
+
+    // CR LF line ends read the same as LF.
+    std::string crlf;
+    for (char c : hex) crlf += c == '\n' ? "\r\n" : std::string(1, c);
+    WriteBytes(dir_ / "BANK2.HEX", crlf);
+    Convert(dir_ / "BANK2.HEX");
+    EXPECT_EQ(ReadBytes(dir_ / "BANK2.h"), expected);
+    EXPECT_TRUE(reporter_.reports.empty());
+    EXPECT_EQ(dir_.Listing(), "BANK2.HEX BANK2.h bank.h bank.hex");
+}
+
+TEST_F(ConvertFileTest, OutputNames) {
+    struct Case {
+        const char* input;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"firm.Hex", "firm.h"}, {"prog.h", "prog_c.h"},     {"prog_c.h", "prog_c_c.h"},
+        {"notes", "notes_c.h"}, {"a.hex.txt", "a.hex_c.h"}, {".hex", ".h"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        WriteBytes(dir / c.input, "");
+        ConvertFile(U16(dir / c.input), Context());
+        EXPECT_EQ(dir.Listing(), std::min(std::string(c.input), std::string(c.output)) + " " +
+                                     std::max(std::string(c.input), std::string(c.output)))
+            << c.input;
+    }
+    EXPECT_TRUE(reporter_.reports.empty());
+}
+
+TEST_F(ConvertFileTest, EmptyInputs) {
+    WriteBytes(dir_ / "e.hex", "");
+    WriteBytes(dir_ / "e.h", "old contents");
+    WriteBytes(dir_ / "empty.h", "");
+    Convert(dir_ / "e.hex");
+    EXPECT_EQ(ReadBytes(dir_ / "e.h"), "};\r\n");  // the old e.h is replaced
+    Convert(dir_ / "empty.h");
+    EXPECT_EQ(ReadBytes(dir_ / "empty_c.h"), "");
+}
+
+TEST_F(ConvertFileTest, CtrlZEndsTheInputButTheClosingIsWritten) {
+    WriteBytes(dir_ / "z.hex", ":0400000001020304F2\n\x1A:0400040005060708F2\n");
+    Convert(dir_ / "z.hex");
+    EXPECT_EQ(ReadBytes(dir_ / "z.h"),
+              "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
+}
+
+TEST_F(ConvertFileTest, HeaderModeRewritesUtf16AndUtf8Headers) {
+    const std::u16string header =
+        u"// bank\r\nunsigned char prog0[] = {0x01,\r\n0x02,\r\n};\n[]\nend";
+    const std::string expected =
+        "// bank\r\nconst unsigned char ROM_00[] PROGMEM = {0x01,\r\n0x02,\r\n};\r\n"
+        "const unsigned char ROM_01[] PROGMEM = {\r\nend\r\n";
+    WriteBytes(dir_ / "marked.h", "\xFF\xFE" + test::Utf16Le(header));
+    WriteBytes(dir_ / "plain.h", test::Utf16Le(header));
+    WriteBytes(dir_ / "utf8.h", "\xEF\xBB\xBF" + std::string(header.begin(), header.end()));
+    for (const char* name : {"marked", "plain", "utf8"}) {
+        Convert(dir_ / (name + ".h"s));
+        EXPECT_EQ(ReadBytes(dir_ / (name + "_c.h"s)), expected) << name;
+    }
+}
+
+TEST_F(ConvertFileTest, SingleByteHeaderIsReadAsUtf16) {
+    WriteBytes(dir_ / "ascii.h", "ab\n\0x\n!"s);
+    Convert(dir_ / "ascii.h");
+    std::string expected;
+    encoder_->Encode(u"\u6261\r\n\u0A78\uFFFD\r\n", expected);  // the odd last byte
+    EXPECT_EQ(ReadBytes(dir_ / "ascii_c.h"), expected);
+}
+
+TEST_F(ConvertFileTest, InputThatCannotBeOpened) {
+    std::filesystem::create_directory(dir_ / "folder.hex");
+    WriteBytes(dir_ / "be.h", "\xFE\xFF\0a"s);
+    for (const char* name : {"missing.hex", "folder.hex", "be.h"}) {
+        Convert(dir_ / name);
+    }
+    ASSERT_EQ(reporter_.reports.size(), 3u);
+    for (const auto& report : reporter_.reports) {
+        EXPECT_EQ(report.failure, Failure::OpenInput);
+        EXPECT_FALSE(report.reason.empty());
+    }
+    EXPECT_EQ(reporter_.reports[0].path, U16(dir_ / "missing.hex"));
+    EXPECT_EQ(dir_.Listing(), "be.h folder.hex");
+    EXPECT_EQ(FailureText(Failure::OpenInput), u"ファイルの読み込みに失敗しました");
+}
+
+TEST_F(ConvertFileTest, OutputThatCannotBeCreatedIsReportedAfterTheInputIsClosed) {
+    WriteBytes(dir_ / "a.hex", ":0400000001020304F2\n");
+    std::filesystem::create_directory(dir_ / "a.h");
+    Convert(dir_ / "a.hex");
+    ASSERT_EQ(reporter_.reports.size(), 1u);
+    EXPECT_EQ(reporter_.reports[0].failure, Failure::CreateOutput);
+    EXPECT_EQ(reporter_.reports[0].openInputs, 0);
+    EXPECT_EQ(files_.openInputs(), 0);
+    EXPECT_EQ(FailureText(Failure::CreateOutput), u"ファイルの作成に失敗しました");
+    EXPECT_EQ(ReadBytes(dir_ / "a.hex"), ":0400000001020304F2\n");
+}
+
+TEST_F(ConvertFileTest, WriteErrorKeepsWhatWasWrittenAndClosesBothFiles) {
+    WriteBytes(dir_ / "w.hex", ":0400000001020304F2\n:0400040005060708F2\n");
+    files_.FailWrite(3);
+    try {
+        Convert(dir_ / "w.hex");
+        FAIL() << "no FileError";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.failure(), Failure::WriteOutput);
+        EXPECT_EQ(error.reason(), u"injected write error");
+    }
+    EXPECT_EQ(files_.openInputs(), 0);
+    EXPECT_EQ(ReadBytes(dir_ / "w.h"),
+              "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n");
+}
+
+TEST_F(ConvertFileTest, OutputHeldOpenElsewhereIsNotChanged) {
+    WriteBytes(dir_ / "held.hex", ":0400000001020304F2\n");
+    WriteBytes(dir_ / "held.h", "keep me");
+#ifdef _WIN32
+    const HANDLE holder = CreateFileW((dir_ / "held.h").c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    Convert(dir_ / "held.hex");
+    CloseHandle(holder);
+#else
+    // A second conversion of the same output holds the same lock.
+    OpenResult<ByteWriter> first = NativeFileSystem().CreateOutput(U16(dir_ / "held.h"), {});
+    ASSERT_TRUE(first.file);
+    first.file->Write("first", 5);
+    Convert(dir_ / "held.hex");
+    first.file->Close();
+#endif
+    ASSERT_EQ(reporter_.reports.size(), 1u);
+    EXPECT_EQ(reporter_.reports[0].failure, Failure::CreateOutput);
+    EXPECT_EQ(reporter_.reports[0].openInputs, 0);
+#ifdef _WIN32
+    EXPECT_EQ(ReadBytes(dir_ / "held.h"), "keep me");
+#else
+    EXPECT_EQ(ReadBytes(dir_ / "held.h"), "first");
+#endif
+}
+
+#ifndef _WIN32
+TEST_F(ConvertFileTest, OutputThatIsTheInputItselfIsRefused) {
+    const std::string hex = ":0400000001020304F2\n";
+    WriteBytes(dir_ / "self.hex", hex);
+    std::filesystem::create_symlink("self.hex", dir_ / "self.h");
+    Convert(dir_ / "self.hex");
+    ASSERT_EQ(reporter_.reports.size(), 1u);
+    EXPECT_EQ(reporter_.reports[0].failure, Failure::CreateOutput);
+    EXPECT_EQ(ReadBytes(dir_ / "self.hex"), hex);
+}
+#endif
+
+}  // namespace
+}  // namespace tarvik

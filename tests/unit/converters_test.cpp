@@ -1,0 +1,217 @@
+// The two line converters, line in, texts out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "header_rewriter.h"
+#include "hex_record_converter.h"
+
+namespace tarvik {
+namespace {
+
+// All texts a converter produces for the lines, OnEnd's included, joined.
+std::u16string Convert(CLineConverter& converter, const std::vector<std::u16string>& lines) {
+    std::u16string all;
+    for (const auto& line : lines) {
+        for (const auto& text : converter.OnLine(line)) all += text;
+    }
+    for (const auto& text : converter.OnEnd()) all += text;
+    return all;
+}
+
+std::u16string ConvertHex(const std::vector<std::u16string>& lines) {
+    CHexRecordConverter converter;
+    return Convert(converter, lines);
+}
+
+std::u16string ConvertHeader(const std::vector<std::u16string>& lines) {
+    CHeaderRewriter converter;
+    return Convert(converter, lines);
+}
+
+// n data records; record i carries the bytes i>>8, i&0xFF, 0xAB, 0xCD.
+std::vector<std::u16string> Records(unsigned n) {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::vector<std::u16string> lines;
+    for (unsigned i = 0; i < n; ++i) {
+        std::u16string line = u":04000000";
+        for (const unsigned byte : {(i >> 8) & 0xFF, i & 0xFF, 0xABu, 0xCDu}) {
+            line += kDigits[byte >> 4];
+            line += kDigits[byte & 0xF];
+        }
+        line += u"FF";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::u16string Row(unsigned i) {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string row;
+    for (const unsigned byte : {(i >> 8) & 0xFF, i & 0xFF, 0xABu, 0xCDu}) {
+        row += u"0x";
+        row += kDigits[byte >> 4];
+        row += kDigits[byte & 0xF];
+        row += u',';
+    }
+    return row + u"\r\n";
+}
+
+// The expected text for n records, built independently of the converter.
+std::u16string ExpectedArrays(unsigned n) {
+    std::u16string all;
+    for (unsigned i = 0; i < n; ++i) {
+        if (i % 128 == 0) {
+            if (i != 0) all += u"};\r\n";
+            all += u"const unsigned char ROM_" +
+                   std::u16string(i / 128 < 10 ? u"0" : u"") +
+                   [](unsigned v) {
+                       std::u16string s;
+                       for (char c : std::to_string(v)) s += static_cast<char16_t>(c);
+                       return s;
+                   }(i / 128) +
+                   u"[] PROGMEM = {\r\n";
+        }
+        all += Row(i);
+    }
+    return all + u"};\r\n";
+}
+
+TEST(HexRecordConverter, WorkedExample) {
+    EXPECT_EQ(ConvertHex({u":0400000001020304F2", u":04000400A0B0C0D018", u":00000001FF"}),
+              u"const unsigned char ROM_00[] PROGMEM = {\r\n"
+              u"0x01,0x02,0x03,0x04,\r\n"
+              u"0xA0,0xB0,0xC0,0xD0,\r\n"
+              u"};\r\n");
+}
+
+TEST(HexRecordConverter, GroupsRowsIntoArraysOf128) {
+    for (const unsigned n : {1u, 127u, 128u, 129u, 256u, 1024u, 1025u}) {
+        EXPECT_EQ(ConvertHex(Records(n)), ExpectedArrays(n)) << n << " records";
+    }
+}
+
+TEST(HexRecordConverter, ArrayChangeIsOneText) {
+    CHexRecordConverter converter;
+    const auto records = Records(129);
+    for (unsigned i = 0; i < 128; ++i) converter.OnLine(records[i]);
+    const OutputTexts texts = converter.OnLine(records[128]);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], u"};\r\nconst unsigned char ROM_01[] PROGMEM = {\r\n");
+    EXPECT_EQ(texts[1], Row(128));
+}
+
+TEST(HexRecordConverter, The101stArrayIsRom100) {
+    const std::u16string out = ConvertHex(Records(100 * 128 + 1));
+    EXPECT_NE(out.find(u"};\r\nconst unsigned char ROM_99[] PROGMEM = {\r\n"), std::u16string::npos);
+    EXPECT_TRUE(out.ends_with(u"};\r\nconst unsigned char ROM_100[] PROGMEM = {\r\n" +
+                              Row(12800) + u"};\r\n"));
+}
+
+TEST(HexRecordConverter, WithoutDataRecordsOnlyTheClosingIsWritten) {
+    EXPECT_EQ(ConvertHex({}), u"};\r\n");
+    EXPECT_EQ(ConvertHex({u":020000040000FA", u":00000001FF", u""}), u"};\r\n");
+}
+
+TEST(HexRecordConverter, WhichLinesAreDataRecords) {
+    struct Case {
+        std::u16string line;
+        bool isRecord;
+    };
+    const Case cases[] = {
+        {u":0400000001020304F2", true},
+        {u":04FFFC0001020304F2", true},                    // address is not looked at
+        {u":0400000001020304ZZ", true},                    // nor the checksum
+        {u":04000000zz!#  ..F2", true},                    // nor the data digits
+        {u":0400000301020304F2", false},                   // start segment address
+        {u":0400000501020304F2", false},                   // start linear address
+        {u":0400000101020304F2", false},                   // type 01 is not data
+        {u":0400000001020304F2 ", false},                  // trailing blank
+        {u" :0400000001020304F2", false},                  // leading blank
+        {u":040000000102030F2", false},                    // 18 characters
+        {u":1000000001020304050607080910111213141516F2", false},  // 16 data bytes
+        {u";0400000001020304F2", false},
+        {u":0500000001020304F2", false},
+        {u"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CHexRecordConverter::IsDataRecord(c.line), c.isRecord)
+            << std::string(c.line.begin(), c.line.end());
+    }
+}
+
+TEST(HexRecordConverter, CopiesDataCharactersAsTheyStand) {
+    EXPECT_EQ(ConvertHex({u":04000000ab0Cd1eFF2"}),
+              u"const unsigned char ROM_00[] PROGMEM = {\r\n0xab,0x0C,0xd1,0xeF,\r\n};\r\n");
+    EXPECT_EQ(ConvertHex({u":04000000G1 2x:;F00"}),
+              u"const unsigned char ROM_00[] PROGMEM = {\r\n0xG1,0x 2,0xx:,0x;F,\r\n};\r\n");
+}
+
+TEST(HexRecordConverter, OtherLinesNeitherEndNorStartAnArray) {
+    auto lines = Records(130);
+    lines.insert(lines.begin() + 128, u":00000001FF");
+    lines.insert(lines.begin() + 64, u"");
+    lines.insert(lines.begin() + 1, u":0400000501020304F2");
+    EXPECT_EQ(ConvertHex(lines), ExpectedArrays(130));
+}
+
+TEST(HexRecordConverter, SixteenByteRecordsAreSkipped) {
+    EXPECT_EQ(ConvertHex({u":10000000000102030405060708090A0B0C0D0E0F78", u":00000001FF"}),
+              u"};\r\n");
+}
+
+TEST(HeaderRewriter, ReplacesDeclarationsAndCopiesOtherLines) {
+    EXPECT_EQ(ConvertHeader({u"// bank", u"unsigned char prog0[] = {", u"0x00, 0x01,", u"};",
+                             u"", u"unsigned char prog1[] =", u"{", u"0x02,", u"};"}),
+              u"// bank\r\n"
+              u"const unsigned char ROM_00[] PROGMEM = {\r\n"
+              u"0x00, 0x01,\r\n"
+              u"};\r\n"
+              u"\r\n"
+              u"const unsigned char ROM_01[] PROGMEM = {\r\n"
+              u"{\r\n"
+              u"0x02,\r\n"
+              u"};\r\n");
+}
+
+TEST(HeaderRewriter, DeclarationLines) {
+    struct Case {
+        std::u16string line;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        // Nothing after the brace, or no brace: the declaration alone.
+        {u"unsigned char p[] = {", u"const unsigned char ROM_00[] PROGMEM = {\r\n"},
+        {u"int x[]", u"const unsigned char ROM_00[] PROGMEM = {\r\n"},
+        {u"// a comment about p[]", u"const unsigned char ROM_00[] PROGMEM = {\r\n"},
+        {u"x[] = {   ", u"const unsigned char ROM_00[] PROGMEM = {   \r\n"},
+        // Values after the brace stay on the declaration's line.
+        {u"unsigned char p[] = {0x01, 0x02,",
+         u"const unsigned char ROM_00[] PROGMEM = {0x01, 0x02,\r\n"},
+        {u"char q[]={1,2};", u"const unsigned char ROM_00[] PROGMEM = {1,2};\r\n"},
+        // Only a brace after the brackets counts.
+        {u"{ p[] = 0", u"const unsigned char ROM_00[] PROGMEM = {\r\n"},
+        // Brackets with anything between them are no declaration.
+        {u"unsigned char p[ ] = {", u"unsigned char p[ ] = {\r\n"},
+        {u"unsigned char p[512] = {", u"unsigned char p[512] = {\r\n"},
+        {u"", u"\r\n"},
+        {u"a\rb", u"a\rb\r\n"},
+    };
+    for (const Case& c : cases) {
+        CHeaderRewriter converter;
+        EXPECT_EQ(converter.OnLine(c.line), OutputTexts{c.text})
+            << std::string(c.line.begin(), c.line.end());
+    }
+}
+
+TEST(HeaderRewriter, NumbersRunOnAndEndAddsNothing) {
+    CHeaderRewriter converter;
+    for (unsigned i = 0; i < 100; ++i) converter.OnLine(u"x[]");
+    EXPECT_EQ(converter.OnLine(u"/* [] */"), OutputTexts{u"const unsigned char ROM_100[] PROGMEM = {\r\n"});
+    EXPECT_EQ(converter.OnLine(u"};"), OutputTexts{u"};\r\n"});
+    EXPECT_TRUE(converter.OnEnd().empty());
+}
+
+}  // namespace
+}  // namespace tarvik

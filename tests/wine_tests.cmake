@@ -1,0 +1,9 @@
+# Tests of the Windows build, run under Wine on the build machine.
+find_program(TARVIK_WINE wine REQUIRED)
+set(TARVIK_WINE_RUN ${CMAKE_CURRENT_SOURCE_DIR}/wine/wine-run)
+
+# The unit suite under a Japanese (code page 932) and an English (1252) locale.
+foreach(locale IN ITEMS ja_JP.UTF-8 C.UTF-8)
+    add_test(NAME wine.unit_tests.${locale}
+             COMMAND ${TARVIK_WINE_RUN} --locale ${locale} $<TARGET_FILE:tarvik_unit_tests>)
+endforeach()
