@@ -14,18 +14,24 @@ bool CHeaderRewriter::IsDeclaration(std::u16string_view line) {
 
 OutputTexts CHeaderRewriter::OnLine(std::u16string_view line) {
     const std::size_t brackets = line.find(kBrackets);
-    if (brackets == std::u16string_view::npos) return {std::u16string(line) + u"\r\n"};
+    OutputTexts texts(1);  // built in place: a braced list would copy the text
+    std::u16string& text = texts.front();
+    if (brackets == std::u16string_view::npos) {
+        text.reserve(line.size() + 2);
+        text.append(line).append(u"\r\n");
+        return texts;
+    }
 
     // The declaration replaces the line up to its opening brace; values written
     // after that brace on the same line are kept behind the new declaration.
-    std::u16string text = FormatArrayOpening(declarations_++);
+    text = FormatArrayOpening(declarations_++);
     const std::size_t brace = line.find(u'{', brackets + kBrackets.size());
     if (brace != std::u16string_view::npos && brace + 1 < line.size()) {
         text.resize(text.size() - 2);  // the values continue the declaration's line
         text += line.substr(brace + 1);
         text += u"\r\n";
     }
-    return {std::move(text)};
+    return texts;
 }
 
 OutputTexts CHeaderRewriter::OnEnd() { return {}; }

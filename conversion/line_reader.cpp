@@ -155,7 +155,9 @@ bool LineReader::ReadLine(std::u16string_view& line) {
     for (;;) {
         const std::size_t lineEnd = text_.find(u'\n', scanned_);
         if (lineEnd != std::u16string::npos) {
-            line = std::u16string_view(text_).substr(lineStart_, lineEnd - lineStart_);
+            // CR LF reads as LF; any other CR is an ordinary character.
+            const bool crlf = lineEnd > lineStart_ && text_[lineEnd - 1] == u'\r';
+            line = std::u16string_view(text_).substr(lineStart_, lineEnd - lineStart_ - crlf);
             lineStart_ = scanned_ = lineEnd + 1;
             return true;
         }
@@ -180,35 +182,15 @@ void LineReader::Fill() {
     const bool final = count == 0;
     const std::size_t available = carried_ + count;
 
-    decoded_.clear();
-    const std::size_t undecoded = decoder_.Decode(bytes_.data(), available, final, decoded_);
+    const std::size_t from = text_.size();
+    const std::size_t undecoded = decoder_.Decode(bytes_.data(), available, final, text_);
     std::memmove(bytes_.data(), bytes_.data() + available - undecoded, undecoded);
     carried_ = undecoded;
 
-    Append(decoded_);
-    if (final && !ended_) {
-        if (pendingCr_) text_ += u'\r';
-        pendingCr_ = false;
-        ended_ = true;
-    }
-}
-
-void LineReader::Append(std::u16string_view characters) {
-    for (const char16_t c : characters) {
-        if (pendingCr_) {
-            pendingCr_ = false;
-            if (c != u'\n') text_ += u'\r';  // a lone CR is an ordinary character
-        }
-        if (c == kEndOfInput) {
-            ended_ = true;
-            return;
-        }
-        if (c == u'\r') {
-            pendingCr_ = true;
-        } else {
-            text_ += c;
-        }
-    }
+    // Ctrl-Z ends the input: it and everything after it are not read.
+    const std::size_t endOfInput = text_.find(kEndOfInput, from);
+    if (endOfInput != std::u16string::npos) text_.resize(endOfInput);
+    ended_ = final || endOfInput != std::u16string::npos;
 }
 
 }  // namespace tarvik

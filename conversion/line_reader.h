@@ -65,7 +65,6 @@ public:
 
 private:
     void Fill();
-    void Append(std::u16string_view characters);
 
     ByteReader& source_;
     ConversionMode mode_;
@@ -73,11 +72,9 @@ private:
     std::vector<char> bytes_;     // undecoded tail followed by the next chunk
     std::size_t carried_ = 0;     // undecoded bytes at the front of bytes_
     std::size_t chunkSize_;
-    std::u16string decoded_;      // scratch for one chunk's characters
     std::u16string text_;         // characters not yet handed out as lines
     std::size_t lineStart_ = 0;   // where the next line begins in text_
     std::size_t scanned_ = 0;     // text_ holds no LF before this position
-    bool pendingCr_ = false;      // a CR whose follower has not been read yet
     bool ended_ = false;          // nothing more is read from the source
     bool skippedMark_ = false;
 };

@@ -23,18 +23,17 @@ public:
     IconvEncoder& operator=(const IconvEncoder&) = delete;
 
     void Encode(std::u16string_view text, std::string& out) override {
-        out.clear();
-        if (asciiIsIdentity_ && IsAscii(text)) {
-            out.assign(text.begin(), text.end());
-            return;
-        }
+        if (asciiIsIdentity_ && CopyAscii(text, out)) return;
         Convert(text, out);
     }
 
 private:
-    static bool IsAscii(std::u16string_view text) {
-        for (const char16_t c : text) {
-            if (c >= 0x80) return false;
+    // Copies text that is all ASCII; false, with out unspecified, otherwise.
+    static bool CopyAscii(std::u16string_view text, std::string& out) {
+        out.resize(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] >= 0x80) return false;
+            out[i] = static_cast<char>(text[i]);
         }
         return true;
     }
