@@ -109,9 +109,11 @@ def write_header(ctx, name, lines, encoding, bom, line_end):
 # --- converting, compiling, reading back -------------------------------------
 
 def convert(ctx, names, locale="C.UTF-8"):
-    """Runs the converter on the named files of the temporary folder."""
+    """Runs the converter on the named files of the temporary folder. A runner
+    such as Wine may talk on stderr; the converter itself must not."""
     result = run([*ctx.cli, *names], ctx.tmp, locale_env(locale))
-    check(result.returncode == 0 and not result.stderr,
+    quiet = not result.stderr if len(ctx.cli) == 1 else b"tarvik-cli" not in result.stderr
+    check(result.returncode == 0 and quiet,
           f"tarvik-cli exit {result.returncode}: {result.stderr!r}")
 
 
