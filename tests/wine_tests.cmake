@@ -7,3 +7,13 @@ foreach(locale IN ITEMS ja_JP.UTF-8 C.UTF-8)
     add_test(NAME wine.unit_tests.${locale}
              COMMAND ${TARVIK_WINE_RUN} --locale ${locale} $<TARGET_FILE:tarvik_unit_tests>)
 endforeach()
+
+# Japanese comments converted by tarvik-cli.exe under code page 932 come out as
+# Shift-JIS bytes and compile with avr-gcc.
+if(TARVIK_AVR_TESTS)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME wine.avr.japanese_cp932
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/avr/avr_suite.py
+                     --root ${PROJECT_SOURCE_DIR} japanese.cp932_runner
+                     -- ${TARVIK_WINE_RUN} --locale ja_JP.UTF-8 $<TARGET_FILE:tarvik-cli>)
+endif()

@@ -23,15 +23,18 @@ ensure_packages() {
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
     fi
     ensure_locale ja_JP.UTF-8
+    # A Shift-JIS locale for the AVR suite's native Japanese test.
+    ensure_locale ja_JP.SJIS SHIFT_JIS
 }
 
-# Generates a locale once; Wine takes its ANSI code page from it.
+# Generates a locale once; Wine takes its ANSI code page from it. It is listed
+# in /etc/locale.gen, so that a later locale-gen keeps it.
 ensure_locale() {
-    local wanted=$1
+    local wanted=$1 charset=${2:-UTF-8}
     if ! locale -a 2>/dev/null | grep -qix "${wanted/UTF-8/utf8}"; then
         echo "Generating locale $wanted"
         as_root sed -i "s/^# *\($wanted .*\)/\1/" /etc/locale.gen
-        grep -q "^$wanted " /etc/locale.gen || echo "$wanted UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+        grep -q "^$wanted " /etc/locale.gen || echo "$wanted $charset" | as_root tee -a /etc/locale.gen >/dev/null
         as_root locale-gen
     fi
 }
