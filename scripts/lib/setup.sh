@@ -23,6 +23,7 @@ ensure_packages() {
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
     fi
     ensure_locale ja_JP.UTF-8
+    ensure_locale zh_CN.GBK  # a code page whose double-byte characters may end in 0x5C
 }
 
 # Generates a locale once; Wine takes its ANSI code page from it.
