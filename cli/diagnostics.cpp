@@ -30,7 +30,7 @@ std::u16string Hex(std::uint64_t value, std::size_t width) {
 }
 
 // "1 line" or "2 lines".
-std::u16string Count(std::uint64_t count, std::u16string_view one, std::u16string_view many) {
+std::u16string Counted(std::uint64_t count, std::u16string_view one, std::u16string_view many) {
     return Decimal(count) + u" " + std::u16string(count == 1 ? one : many);
 }
 
@@ -100,31 +100,43 @@ bool IsTextByte(unsigned byte) {
     return (byte >= 0x20 && byte <= 0x7E) || byte == 0x09 || byte == 0x0A || byte == 0x0D;
 }
 
-// What the "N more ..." line of a kind calls its warnings.
-std::u16string_view MoreText(WarningKind kind) {
+// What the "N more ..." line of a kind says after the number, for one warning
+// and for several.
+struct MoreText {
+    std::u16string_view one, many;
+};
+
+MoreText MoreTextOf(WarningKind kind) {
     switch (kind) {
         case WarningKind::OtherByteCount:
-            return u"data records without 4 data bytes skipped";
+            return {u"data record without 4 data bytes skipped",
+                    u"data records without 4 data bytes skipped"};
         case WarningKind::Blanks:
-            return u"4-byte data records with blanks around them skipped";
+            return {u"4-byte data record with blanks around it skipped",
+                    u"4-byte data records with blanks around them skipped"};
         case WarningKind::StartAddress:
-            return u"start-address records skipped";
+            return {u"start-address record skipped", u"start-address records skipped"};
         case WarningKind::Malformed:
-            return u"lines beginning with ':' that are not valid records skipped";
+            return {u"line beginning with ':' that is not a valid record skipped",
+                    u"lines beginning with ':' that are not valid records skipped"};
         case WarningKind::NotHex:
-            return u"converted records with characters that are not hexadecimal digits";
+            return {u"converted record with characters that are not hexadecimal digits",
+                    u"converted records with characters that are not hexadecimal digits"};
         case WarningKind::Checksum:
-            return u"converted records whose checksum does not match";
+            return {u"converted record whose checksum does not match",
+                    u"converted records whose checksum does not match"};
         case WarningKind::Address:
-            return u"breaks in the address order of the converted records";
+            return {u"break in the address order of the converted records",
+                    u"breaks in the address order of the converted records"};
         case WarningKind::Backslash:
-            return u"written lines that end in a double-byte character ending in 0x5C";
+            return {u"written line that ends in a double-byte character ending in 0x5C",
+                    u"written lines that end in a double-byte character ending in 0x5C"};
         case WarningKind::NulBytes:
         case WarningKind::CrLineEnds:
         case WarningKind::NoByteOrderMark:
-            break;
+            break;  // once a file at most
     }
-    return u"warnings";
+    return {u"warning", u"warnings"};
 }
 
 }  // namespace
@@ -161,10 +173,11 @@ std::vector<Warning> WarningLog::Warnings() const {
     for (std::size_t i = 0; i < kWarningKinds; ++i) {
         if (counts_[i] <= kShownPerKind) continue;
         const auto kind = static_cast<WarningKind>(i);
+        const MoreText more = MoreTextOf(kind);
         warnings.push_back({kind, 0,
-                            Decimal(counts_[i] - kShownPerKind) + u" more " +
-                                std::u16string(MoreText(kind)) + u" (" + Decimal(counts_[i]) +
-                                u" in all)"});
+                            Counted(counts_[i] - kShownPerKind, u"more " + std::u16string(more.one),
+                                    u"more " + std::u16string(more.many)) +
+                                u" (" + Decimal(counts_[i]) + u" in all)"});
     }
     return warnings;
 }
@@ -207,7 +220,7 @@ void HexChecks::OnLine(std::u16string_view line, std::size_t number, WarningLog&
             // A 4-byte one is either converted or has blanks around it (above).
             if (log.Count(WarningKind::OtherByteCount)) {
                 log.Add(WarningKind::OtherByteCount, number,
-                        u"data record with " + Count(record.count, u"data byte", u"data bytes") +
+                        u"data record with " + Counted(record.count, u"data byte", u"data bytes") +
                             u" skipped: only records with 4 data bytes are converted");
             }
             break;
@@ -259,8 +272,8 @@ void HexChecks::CheckConverted(std::u16string_view record, std::size_t number, W
         log.Add(WarningKind::Address, number,
                 u"record at address " + Address(address) + u" converted where " + Address(next_) +
                     u" was expected (" +
-                    (gap ? u"a gap of " + Count(distance, u"byte", u"bytes")
-                         : Count(distance, u"byte", u"bytes") + u" back") +
+                    (gap ? u"a gap of " + Counted(distance, u"byte", u"bytes")
+                         : Counted(distance, u"byte", u"bytes") + u" back") +
                     u"): the rows follow file order, so the program is shifted");
     }
     next_ = address + kRecordBytes;
@@ -271,13 +284,13 @@ void HexChecks::OnFinish(WarningLog& log) {
     if (nulLines_ > 0 && log.Count(WarningKind::NulBytes)) {
         log.Add(WarningKind::NulBytes, 0,
                 u"the file holds NUL bytes, as text saved as UTF-16 does: " +
-                    Count(nulLines_, u"line", u"lines") + u" holding them " +
+                    Counted(nulLines_, u"line", u"lines") + u" holding them " +
                     (nulLines_ == 1 ? u"was" : u"were") + u" skipped");
     }
     if (crLines_ > 0 && log.Count(WarningKind::CrLineEnds)) {
         log.Add(WarningKind::CrLineEnds, 0,
                 u"the file uses CR alone as line end, which does not end a line here: " +
-                    Count(crLines_, u"line", u"lines") + u" holding CRs " +
+                    Counted(crLines_, u"line", u"lines") + u" holding CRs " +
                     (crLines_ == 1 ? u"was" : u"were") + u" skipped whole");
     }
 }
@@ -285,7 +298,7 @@ void HexChecks::OnFinish(WarningLog& log) {
 std::u16string HexChecks::Summary() const {
     const std::uint64_t arrays =
         (rows_ + CHexRecordConverter::kRowsPerArray - 1) / CHexRecordConverter::kRowsPerArray;
-    return Count(arrays, u"array", u"arrays") + u", " + Count(rows_, u"row", u"rows");
+    return Counted(arrays, u"array", u"arrays") + u", " + Counted(rows_, u"row", u"rows");
 }
 
 // ---------------------------------------------------------------------------
@@ -319,8 +332,8 @@ void HeaderChecks::OnFinish(WarningLog& log) {
 }
 
 std::u16string HeaderChecks::Summary() const {
-    return Count(declarations_, u"declaration", u"declarations") + u", " +
-           Count(lines_, u"line", u"lines");
+    return Counted(declarations_, u"declaration", u"declarations") + u", " +
+           Counted(lines_, u"line", u"lines");
 }
 
 // ---------------------------------------------------------------------------
