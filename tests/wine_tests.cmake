@@ -7,3 +7,8 @@ foreach(locale IN ITEMS ja_JP.UTF-8 C.UTF-8)
     add_test(NAME wine.unit_tests.${locale}
              COMMAND ${TARVIK_WINE_RUN} --locale ${locale} $<TARGET_FILE:tarvik_unit_tests>)
 endforeach()
+
+# tarvik-cli's warning about a written line that ends in a Shift-JIS 0x5C.
+add_test(NAME wine.cli_warnings.ja_JP.UTF-8
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/wine_cli_warnings.sh ${TARVIK_WINE_RUN}
+                 $<TARGET_FILE:tarvik-cli>)
