@@ -190,7 +190,11 @@ void HexChecks::OnLine(std::u16string_view line, std::size_t number, WarningLog&
         return;
     }
 
-    const std::u16string_view trimmed = TrimBlanks(line);
+    // Bytes EF BB BF begin a file saved as UTF-8 with a byte-order mark.
+    std::u16string_view content = line;
+    const bool mark = number == 1 && content.starts_with(u"\u00EF\u00BB\u00BF");
+    if (mark) content.remove_prefix(3);
+    const std::u16string_view trimmed = TrimBlanks(content);
     if (line.find(u'\0') != std::u16string_view::npos) {
         ++nulLines_;
         return;
@@ -202,7 +206,9 @@ void HexChecks::OnLine(std::u16string_view line, std::size_t number, WarningLog&
     if (trimmed.size() != line.size() && CHexRecordConverter::IsDataRecord(trimmed)) {
         if (log.Count(WarningKind::Blanks)) {
             log.Add(WarningKind::Blanks, number,
-                    u"4-byte data record skipped because of the blanks around it");
+                    mark ? u"4-byte data record skipped because of the UTF-8 byte-order mark "
+                           u"before it"
+                         : u"4-byte data record skipped because of the blanks around it");
         }
         return;
     }

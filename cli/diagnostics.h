@@ -37,7 +37,7 @@ enum class WarningKind {
     CrLineEnds,       // HEX: CR alone as line end
     NoByteOrderMark,  // header: single-byte text read as UTF-16LE
     OtherByteCount,   // HEX: data record without 4 data bytes, skipped
-    Blanks,           // HEX: 4-byte data record with blanks around it, skipped
+    Blanks,           // HEX: 4-byte data record with blanks or a mark around it, skipped
     StartAddress,     // HEX: start-address record, skipped
     Malformed,        // HEX: line beginning with ':' that is no valid record
     NotHex,           // HEX: converted record with non-hexadecimal characters

@@ -181,6 +181,10 @@ std::vector<WarningCase> WarningCases() {
          "tarvik-cli: blanks.hex:3: warning: 4-byte data record skipped because of the blanks "
          "around it\n",
          "blanks.hex -> blanks.h: 0 arrays, 0 rows\n"},
+        {"mark.hex", "\xEF\xBB\xBF:0400000001020304F2\n:0400040005060708DE\n",
+         "tarvik-cli: mark.hex:1: warning: 4-byte data record skipped because of the UTF-8 "
+         "byte-order mark before it\n",
+         "mark.hex -> mark.h: 1 array, 1 row\n"},
         {"start.hex", ":0400000001020304F2\n:0400000500000000F7\n:0400000300001234B3\n",
          "tarvik-cli: start.hex:2: warning: start-address record (type 05) skipped: it holds no "
          "program data\n"
