@@ -17,3 +17,8 @@ if(TARVIK_AVR_TESTS)
                      --root ${PROJECT_SOURCE_DIR} japanese.cp932_runner
                      -- ${TARVIK_WINE_RUN} --locale ja_JP.UTF-8 $<TARGET_FILE:tarvik-cli>)
 endif()
+
+# tarvik-cli's warning about a written line that ends in a Shift-JIS 0x5C.
+add_test(NAME wine.cli_warnings.ja_JP.UTF-8
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/wine_cli_warnings.sh ${TARVIK_WINE_RUN}
+                 $<TARGET_FILE:tarvik-cli>)

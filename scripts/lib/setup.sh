@@ -25,6 +25,7 @@ ensure_packages() {
     ensure_locale ja_JP.UTF-8
     # A Shift-JIS locale for the AVR suite's native Japanese test.
     ensure_locale ja_JP.SJIS SHIFT_JIS
+    ensure_locale zh_CN.GBK GBK  # a code page whose double-byte characters may end in 0x5C
 }
 
 # Generates a locale once; Wine takes its ANSI code page from it. It is listed

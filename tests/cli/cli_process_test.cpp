@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,7 +59,8 @@ Result RunCli(const test::TempDir& dir, const std::vector<std::string>& argument
     return result;
 }
 
-constexpr const char* kUsage = "usage: tarvik-cli [--help] [--version] [--] FILE...\n";
+constexpr const char* kUsage =
+    "usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n";
 
 TEST(Cli, UsageErrors) {
     test::TempDir dir;
@@ -96,10 +99,11 @@ TEST(Cli, ConvertsEveryFileInOrderAndReportsFailures) {
         RunCli(dir, {"a.hex", "missing.hex", "folder", "c.hex", "b.h", "--", "-dash.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              "tarvik-cli: missing.hex: ファイルの読み込みに失敗しました (No such file or directory)\n"
-              "tarvik-cli: folder: ファイルの読み込みに失敗しました (Is a directory)\n"
-              "tarvik-cli: c.hex: ファイルの作成に失敗しました (Is a directory)\n");
+    EXPECT_EQ(
+        r.err,
+        "tarvik-cli: missing.hex: ファイルの読み込みに失敗しました (No such file or directory)\n"
+        "tarvik-cli: folder: ファイルの読み込みに失敗しました (Is a directory)\n"
+        "tarvik-cli: c.hex: ファイルの作成に失敗しました (Is a directory)\n");
     EXPECT_EQ(ReadBytes(dir / "a.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
     EXPECT_EQ(ReadBytes(dir / "b_c.h"), "const unsigned char ROM_00[] PROGMEM = {\r\n};\r\n");
@@ -135,6 +139,180 @@ TEST(Cli, MessagesFollowTheLocalesCharacterSet) {
     const Result r = RunCli(dir, {"missing.hex"}, "C");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tarvik-cli: missing.hex: ???????????????? (No such file or directory)\n");
+}
+
+// One input that draws warnings: the file, the locale of the run, the exact
+// warnings, and the summary line of -v.
+struct WarningCase {
+    const char* name;
+    std::string bytes;
+    std::string err;
+    std::string summary;
+    const char* locale = "C.UTF-8";
+};
+
+std::string Bom(std::u16string_view text) {
+    return "\xFF\xFE" + test::Utf16Le(text);
+}
+
+std::vector<WarningCase> WarningCases() {
+    return {
+        {"bytes16.hex",
+         ":020000000102FB\n"
+         ":10000000000102030405060708090A0B0C0D0E0F78\n"
+         ":10001000000102030405060708090A0B0C0D0E0F68\n"
+         ":10002000000102030405060708090A0B0C0D0E0F58\n"
+         ":10003000000102030405060708090A0B0C0D0E0F48\n"
+         ":00000001FF\n",
+         "tarvik-cli: bytes16.hex:1: warning: data record with 2 data bytes skipped: only "
+         "records with 4 data bytes are converted\n"
+         "tarvik-cli: bytes16.hex:2: warning: data record with 16 data bytes skipped: only "
+         "records with 4 data bytes are converted\n"
+         "tarvik-cli: bytes16.hex:3: warning: data record with 16 data bytes skipped: only "
+         "records with 4 data bytes are converted\n"
+         "tarvik-cli: bytes16.hex: warning: 2 more data records without 4 data bytes skipped "
+         "(5 in all)\n",
+         "bytes16.hex -> bytes16.h: 0 arrays, 0 rows\n"},
+        {"blanks.hex", ":0400000001020304F2 \n\t:0400040005060708DE\n:0400080001020304EA\r\r\n",
+         "tarvik-cli: blanks.hex:1: warning: 4-byte data record skipped because of the blanks "
+         "around it\n"
+         "tarvik-cli: blanks.hex:2: warning: 4-byte data record skipped because of the blanks "
+         "around it\n"
+         "tarvik-cli: blanks.hex:3: warning: 4-byte data record skipped because of the blanks "
+         "around it\n",
+         "blanks.hex -> blanks.h: 0 arrays, 0 rows\n"},
+        {"mark.hex", "\xEF\xBB\xBF:0400000001020304F2\n:0400040005060708DE\n",
+         "tarvik-cli: mark.hex:1: warning: 4-byte data record skipped because of the UTF-8 "
+         "byte-order mark before it\n",
+         "mark.hex -> mark.h: 1 array, 1 row\n"},
+        {"start.hex", ":0400000001020304F2\n:0400000500000000F7\n:0400000300001234B3\n",
+         "tarvik-cli: start.hex:2: warning: start-address record (type 05) skipped: it holds no "
+         "program data\n"
+         "tarvik-cli: start.hex:3: warning: start-address record (type 03) skipped: it holds no "
+         "program data\n",
+         "start.hex -> start.h: 1 array, 1 row\n"},
+        {"nothex.hex", ":04000000010203GGF2\n:0400040005060708de\n",
+         "tarvik-cli: nothex.hex:1: warning: record converted with characters that are not "
+         "hexadecimal digits, copied as they stand\n",
+         "nothex.hex -> nothex.h: 1 array, 2 rows\n"},
+        {"checksum.hex", ":0400000001020304F3\n",
+         "tarvik-cli: checksum.hex:1: warning: record converted with checksum 0xF3, but its "
+         "bytes need 0xF2\n",
+         "checksum.hex -> checksum.h: 1 array, 1 row\n"},
+        {"order.hex", ":0400000001020304F2\n:0400080001020304EA\n:0400040005060708DE\n",
+         "tarvik-cli: order.hex:2: warning: record at address 0x0008 converted where 0x0004 was "
+         "expected (a gap of 4 bytes): the rows follow file order, so the program is shifted\n"
+         "tarvik-cli: order.hex:3: warning: record at address 0x0004 converted where 0x000C was "
+         "expected (8 bytes back): the rows follow file order, so the program is shifted\n",
+         "order.hex -> order.h: 1 array, 3 rows\n"},
+        {"linear.hex",
+         ":020000040000FA\n:0400000001020304F2\n:0400040005060708DE\n:020000040001F9\n"
+         ":0400000001020304F2\n",
+         "tarvik-cli: linear.hex:5: warning: record at address 0x00010000 converted where 0x0008 "
+         "was expected (a gap of 65528 bytes): the rows follow file order, so the program is "
+         "shifted\n",
+         "linear.hex -> linear.h: 1 array, 3 rows\n"},
+        {"malformed.hex", ":04000000010203\n:00000001FF\n",
+         "tarvik-cli: malformed.hex:1: warning: line begins with ':' but is not a valid record; "
+         "skipped\n",
+         "malformed.hex -> malformed.h: 0 arrays, 0 rows\n"},
+        {"utf16.hex", Bom(u":0400000001020304F2\r\n:00000001FF\r\n"),
+         "tarvik-cli: utf16.hex: warning: the file holds NUL bytes, as text saved as UTF-16 "
+         "does: 3 lines holding them were skipped\n",
+         "utf16.hex -> utf16.h: 0 arrays, 0 rows\n"},
+        {"cr.hex", ":0400000001020304F2\r:0400040005060708DE\r",
+         "tarvik-cli: cr.hex: warning: the file uses CR alone as line end, which does not end a "
+         "line here: 1 line holding CRs was skipped whole\n",
+         "cr.hex -> cr.h: 0 arrays, 0 rows\n"},
+        {"single.h", "x[] = {\n1, 2,\n};\n",
+         "tarvik-cli: single.h: warning: the file has no byte-order mark and is read as "
+         "UTF-16LE, but its bytes look like single-byte text: save it as UTF-16LE or as UTF-8 "
+         "with a byte-order mark\n",
+         "single.h -> single_c.h: 0 declarations, 1 line\n"},
+        // 乗 is 0x81 0x5C in GBK.
+        {"kanji.h", Bom(u"// 乗\r\nx[] = {\r\n1, // 乗 \r\n#define A \\\r\n};\r\n"),
+         "tarvik-cli: kanji.h:1: warning: written line ends in a double-byte character (bytes "
+         "0x81 0x5C) whose last byte is a backslash to a C compiler, so the next line is joined "
+         "to it\n"
+         "tarvik-cli: kanji.h:3: warning: written line ends in a double-byte character (bytes "
+         "0x81 0x5C) whose last byte is a backslash to a C compiler, so the next line is joined "
+         "to it\n",
+         "kanji.h -> kanji_c.h: 1 declaration, 5 lines\n", "zh_CN.GBK"},
+        // Clean inputs print nothing.
+        {"bank.hex", test::ReadBytes(test::DataDir() / "bankA.hex"), "",
+         "bank.hex -> bank.h: 8 arrays, 1024 rows\n"},
+        {"segment.hex", ":04FFFC0001020304F7\n:020000021000EC\n:0400000001020304F2\n:00000001FF\n",
+         "", "segment.hex -> segment.h: 1 array, 2 rows\n"},
+        {"kanji.h", Bom(u"// 乗\r\nx[] = {\r\n1, // 乗 \r\n#define A \\\r\n};\r\n"), "",
+         "kanji.h -> kanji_c.h: 1 declaration, 5 lines\n"},
+        {"nomark.h", test::Utf16Le(u"// 日本語のコメント\nconst int x[] = {\n1, 2,\n};\n"), "",
+         "nomark.h -> nomark_c.h: 1 declaration, 4 lines\n"},
+    };
+}
+
+bool HasLocale(const char* name) {
+    const locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+    if (locale == nullptr) return false;
+    freelocale(locale);
+    return true;
+}
+
+// Every case prints its warnings, and the options change the exit status and
+// the texts but never the output.
+TEST(CliWarnings, EachCasePrintsItsWarningsAndTheOutputStaysTheSame) {
+    for (const WarningCase& c : WarningCases()) {
+        SCOPED_TRACE(c.name);
+        if (!HasLocale(c.locale)) {
+            ADD_FAILURE() << "locale " << c.locale << " is missing (scripts/test generates it)";
+            continue;
+        }
+        test::TempDir dir;
+        WriteBytes(dir / c.name, c.bytes);
+        const std::filesystem::path input = dir / c.name;
+        const auto output =
+            dir / (input.stem().string() + (input.extension() == ".hex" ? ".h" : "_c.h"));
+
+        Result r = RunCli(dir, {c.name}, c.locale);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        const std::string plain = ReadBytes(output);
+
+        r = RunCli(dir, {"-v", "--strict", c.name}, c.locale);
+        EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+        EXPECT_EQ(r.out, c.summary);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(ReadBytes(output), plain);
+
+        r = RunCli(dir, {"-q", c.name}, c.locale);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out + r.err, "");
+        EXPECT_EQ(ReadBytes(output), plain);
+    }
+}
+
+TEST(CliWarnings, QuietStrictNamesTheFilesWithWarningsAndTheFailures) {
+    test::TempDir dir;
+    WriteBytes(dir / "a.hex", ":0400000001020304F3\n:0400000001020304F3\n");
+    WriteBytes(dir / "b.hex", ":0400000001020304F2\n");
+    Result r = RunCli(dir, {"--strict", "-q", "a.hex", "missing.hex", "b.hex"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(
+        r.err,
+        "tarvik-cli: a.hex: 3 warnings (a failure with --strict)\n"
+        "tarvik-cli: missing.hex: ファイルの読み込みに失敗しました (No such file or directory)\n");
+
+    // Without --strict warnings leave the exit status alone; the last of -v and
+    // -q counts, and failed files have no summary.
+    r = RunCli(dir, {"-q", "-v", "a.hex", "missing.hex", "b.hex"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "a.hex -> a.h: 1 array, 2 rows\nb.hex -> b.h: 1 array, 1 row\n");
+    r = RunCli(dir, {"--strict", "b.hex", "a.hex"});
+    EXPECT_EQ(r.status, 1);
+    r = RunCli(dir, {"--strict", "b.hex"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out + r.err, "");
 }
 
 }  // namespace
