@@ -109,9 +109,10 @@ def write_header(ctx, name, lines, encoding, bom, line_end):
 # --- converting, compiling, reading back -------------------------------------
 
 def convert(ctx, names, locale="C.UTF-8"):
-    """Runs the converter on the named files of the temporary folder. A runner
-    such as Wine may talk on stderr; the converter itself must not."""
-    result = run([*ctx.cli, *names], ctx.tmp, locale_env(locale))
+    """Runs the converter on the named files of the temporary folder. Its
+    warnings are tested elsewhere (-q keeps them out); a runner such as Wine
+    may talk on stderr, but the converter itself must not fail."""
+    result = run([*ctx.cli, "-q", *names], ctx.tmp, locale_env(locale))
     quiet = not result.stderr if len(ctx.cli) == 1 else b"tarvik-cli" not in result.stderr
     check(result.returncode == 0 and quiet,
           f"tarvik-cli exit {result.returncode}: {result.stderr!r}")
