@@ -41,19 +41,29 @@ RECT WorkAreaOf(HWND hwnd) {
 
 }  // namespace
 
-Application::Application() { currentApplication = this; }
+Application::Application() {
+    currentApplication = this;
+}
 
 Application::~Application() {
     if (currentApplication == this) currentApplication = nullptr;
 }
 
-Application& Application::Current() { return *currentApplication; }
+Application& Application::Current() {
+    return *currentApplication;
+}
 
-bool Application::OnCommand(WORD) { return false; }
+bool Application::OnCommand(WORD) {
+    return false;
+}
 
-std::wstring Application::Name() const { return FileStem(ModulePath()); }
+std::wstring Application::Name() const {
+    return FileStem(ModulePath());
+}
 
-HWND Application::MainWindow() const { return mainWindow_ ? mainWindow_->Handle() : nullptr; }
+HWND Application::MainWindow() const {
+    return mainWindow_ ? mainWindow_->Handle() : nullptr;
+}
 
 int Application::ShowMessage(std::wstring_view text, UINT type) const {
     return MessageBoxW(MainWindow(), std::wstring(text).c_str(), Name().c_str(), type);
@@ -92,7 +102,9 @@ BOOL Dialog::OnInitDialog() {
     return TRUE;
 }
 
-MessageResult Dialog::OnMessage(UINT, WPARAM, LPARAM) { return kDefault; }
+MessageResult Dialog::OnMessage(UINT, WPARAM, LPARAM) {
+    return kDefault;
+}
 
 INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
@@ -115,21 +127,35 @@ INT_PTR Dialog::DispatchSafely(UINT message, WPARAM wParam, LPARAM lParam) {
 
 INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     if (const MessageResult result = OnMessage(message, wParam, lParam)) return *result;
+    // clang-format off
     switch (message) {
         case WM_INITDIALOG: return OnInitDialog();
         case WM_COMMAND: return OnCommand(LOWORD(wParam)).value_or(FALSE);
         case WM_HELP: return OnCommand(kHelpCommand).value_or(FALSE);
     }
+    // clang-format on
     return FALSE;
 }
 
 MessageResult Dialog::OnCommand(WORD id) {
+    // clang-format off
     switch (id) {
-        case IDOK: return OnOK(), kHandled;
-        case IDCANCEL: return OnCancel(), kHandled;
+        case IDOK: return OnOkCommand();
+        case IDCANCEL: return OnCancelCommand();
     }
+    // clang-format on
     if (Application::Current().OnCommand(id)) return kHandled;
     return kDefault;
+}
+
+MessageResult Dialog::OnOkCommand() {
+    OnOK();
+    return kHandled;
+}
+
+MessageResult Dialog::OnCancelCommand() {
+    OnCancel();
+    return kHandled;
 }
 
 void Dialog::CenterWindow() {

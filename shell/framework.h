@@ -87,6 +87,8 @@ private:
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR DispatchSafely(UINT message, WPARAM wParam, LPARAM lParam);
     MessageResult OnCommand(WORD id);
+    MessageResult OnOkCommand();
+    MessageResult OnCancelCommand();
     void CenterWindow();
 
     UINT templateId_;

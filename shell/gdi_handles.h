@@ -9,9 +9,9 @@ namespace tarvik::shell {
 class OwnedIcon {
 public:
     explicit OwnedIcon(UINT resourceId)
-        : icon_(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
-                                              MAKEINTRESOURCEW(resourceId), IMAGE_ICON, 0, 0,
-                                              LR_DEFAULTSIZE))) {}
+        : icon_(
+              static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId),
+                                            IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))) {}
     ~OwnedIcon() {
         if (icon_) DestroyIcon(icon_);
     }

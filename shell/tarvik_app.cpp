@@ -38,13 +38,17 @@ void CtarvikApp::RunMainWindow() {
 }
 
 bool CtarvikApp::OnCommand(WORD id) {
+    // clang-format off
     switch (id) {
         case ID_HELP: return OnHelp();
     }
+    // clang-format on
     return false;
 }
 
 // There is no help content; the command is taken and nothing happens.
-bool CtarvikApp::OnHelp() { return true; }
+bool CtarvikApp::OnHelp() {
+    return true;
+}
 
 }  // namespace tarvik::shell

@@ -29,12 +29,14 @@ BOOL CtarvikDlg::OnInitDialog() {
 }
 
 MessageResult CtarvikDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // clang-format off
     switch (message) {
         case WM_SYSCOMMAND: return OnSysCommand(wParam);
         case WM_PAINT: return OnPaint();
         case WM_QUERYDRAGICON: return OnQueryDragIcon();
         case WM_DROPFILES: return OnDropFiles(wParam, lParam);
     }
+    // clang-format on
     return kDefault;
 }
 
@@ -82,7 +84,9 @@ void CtarvikDlg::PaintMinimised() {
     DrawIcon(dc.get(), origin.x, origin.y, icon_.get());
 }
 
-MessageResult CtarvikDlg::OnQueryDragIcon() { return reinterpret_cast<INT_PTR>(icon_.get()); }
+MessageResult CtarvikDlg::OnQueryDragIcon() {
+    return reinterpret_cast<INT_PTR>(icon_.get());
+}
 
 // Converts every dropped path, then leaves the message to default processing
 // and releases the drop, whatever happened.

@@ -45,9 +45,9 @@ private:
 // The predefined classes by one name, whether the template gives their
 // ordinal or their name in any letter case.
 std::wstring PredefinedClass(const std::wstring& name) {
-    for (const auto& [ordinal, canonical] : {std::pair{L"#128", L"Button"},
-                                             std::pair{L"#129", L"Edit"},
-                                             std::pair{L"#130", L"Static"}}) {
+    for (const auto& [ordinal, canonical] :
+         {std::pair{L"#128", L"Button"}, std::pair{L"#129", L"Edit"},
+          std::pair{L"#130", L"Static"}}) {
         if (name == ordinal || _wcsicmp(name.c_str(), canonical) == 0) return canonical;
     }
     return name;

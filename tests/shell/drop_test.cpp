@@ -89,7 +89,8 @@ protected:
     // The drop is handled and the window takes messages again.
     void ExpectIdle() {
         DWORD_PTR ignored = 0;
-        EXPECT_TRUE(SendMessageTimeoutW(app_.mainWindow(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored));
+        EXPECT_TRUE(
+            SendMessageTimeoutW(app_.mainWindow(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored));
         EXPECT_EQ(VisibleWindows(app_.thread()), std::vector<HWND>{app_.mainWindow()});
         EXPECT_TRUE(IsWindowEnabled(app_.mainWindow()));
     }
@@ -161,15 +162,16 @@ TEST(DropErrorTest, AnErrorInTheMiddleOfAFileIsShownAndEndsTheDrop) {
     std::atomic<DWORD> worker{0};
     std::thread thread([&] {
         worker = GetCurrentThreadId();
-        const shell::DroppedFiles drop(static_cast<HDROP>(MakeDrop({dir / "a.hex", dir / "b.hex"})));
+        const shell::DroppedFiles drop(
+            static_cast<HDROP>(MakeDrop({dir / "a.hex", dir / "b.hex"})));
         shell::ConvertDroppedFiles(drop, files);
     });
     ASSERT_TRUE(WaitUntil([&] { return worker != 0; }));
     const SeenMessageBox box = DismissMessageBox(worker, nullptr);
     thread.join();
 
-    EXPECT_EQ(box.text, L"ファイルの書き込み中にエラーが発生しました\n\n" + (dir / "a.hex").wstring() +
-                            L"\n\ninjected write error");
+    EXPECT_EQ(box.text, L"ファイルの書き込み中にエラーが発生しました\n\n" +
+                            (dir / "a.hex").wstring() + L"\n\ninjected write error");
     EXPECT_EQ(box.caption, kCaption);
     EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_ERROR));
     EXPECT_EQ(ReadBytes(dir / "a.h"), "const unsigned char ROM_00[] PROGMEM = {\r\n");

@@ -48,8 +48,9 @@ TEST_F(MainWindowTest, ShowsItsTextsAndStylesStaysOnTopAndFocusesTheCloseButton)
     const std::vector<HWND> children = Children(main());
     ASSERT_EQ(children.size(), 2u);
     EXPECT_EQ(ClassOf(children[0]), L"Static");
-    EXPECT_EQ(WindowText(children[0]),
-              L"Spinasmのhやhexファイルをドラッグドロップするとascii形式の.hファイルに変換します。");
+    EXPECT_EQ(
+        WindowText(children[0]),
+        L"Spinasmのhやhexファイルをドラッグドロップするとascii形式の.hファイルに変換します。");
     EXPECT_EQ(children[1], closeButton());
     EXPECT_EQ(WindowText(children[1]), L"閉じる");
     EXPECT_EQ(FocusOf(thread()), closeButton());

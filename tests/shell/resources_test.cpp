@@ -51,8 +51,8 @@ TEST(ResourcesTest, AboutBoxTemplate) {
          kChild | WS_GROUP | SS_LEFT | SS_NOPREFIX, 0},
         {L"Static", L"Copyright (C) 2026 tarvik", -1, 42, 26, 114, 8, kChild | WS_GROUP | SS_LEFT,
          0},
-        {L"Button", L"OK", IDOK, 113, 41, 50, 14,
-         kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {L"Button", L"OK", IDOK, 113, 41, 50, 14, kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON,
+         0},
     };
     EXPECT_EQ(dialog.items, items);
 }
@@ -107,9 +107,9 @@ TEST(ResourcesTest, IconHoldsThirteenImagesThatAllLoad) {
         images.insert({size, entry.bitCount});
         EXPECT_EQ(IconImageSize(entry.id), size) << "image " << i;
     }
-    const std::set<std::pair<int, int>> expected = {
-        {16, 4}, {16, 8}, {16, 32}, {24, 4}, {24, 8}, {24, 32}, {32, 4},
-        {32, 8}, {32, 32}, {48, 4}, {48, 8}, {48, 32}, {256, 32}};
+    const std::set<std::pair<int, int>> expected = {{16, 4},  {16, 8},  {16, 32}, {24, 4},  {24, 8},
+                                                    {24, 32}, {32, 4},  {32, 8},  {32, 32}, {48, 4},
+                                                    {48, 8},  {48, 32}, {256, 32}};
     EXPECT_EQ(count, 13);
     EXPECT_EQ(images, expected);
 }
@@ -154,11 +154,12 @@ TEST(ResourcesTest, ManifestAsksForCommonControls6AsInvokerAndDpiAwareness) {
     const BYTE* data = ResourceData(MAKEINTRESOURCEW(1), RT_MANIFEST, &size);
     ASSERT_NE(data, nullptr);
     const std::string manifest(reinterpret_cast<const char*>(data), size);
-    for (const char* part : {
-             R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")",
-             R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)",
-             R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>)",
-         }) {
+    for (
+        const char* part : {
+            R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")",
+            R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)",
+            R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>)",
+        }) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
     }
 }
