@@ -1,0 +1,182 @@
+// Files dropped onto the real main window: the conversions, their order and
+// the message boxes, with a drop made as the shell makes one.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "drop_conversion.h"
+#include "dropped_files.h"
+#include "hdrop.h"
+#include "recording.h"
+#include "running_app.h"
+#include "test_files.h"
+#include "windows_under_test.h"
+
+namespace tarvik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Message boxes are captioned with the executable's name.
+constexpr wchar_t kCaption[] = L"tarvik_shell_tests";
+constexpr wchar_t kReadFailure[] = L"ファイルの読み込みに失敗しました";
+constexpr wchar_t kCreateFailure[] = L"ファイルの作成に失敗しました";
+
+// The three records of a small HEX file and the header they give.
+constexpr char kHex[] = ":0400000001020304F2\r\n:04000400A0B0C0D018\r\n:00000001FF\r\n";
+constexpr char kHexHeader[] =
+    "const unsigned char ROM_00[] PROGMEM = {\r\n"
+    "0x01,0x02,0x03,0x04,\r\n"
+    "0xA0,0xB0,0xC0,0xD0,\r\n"
+    "};\r\n";
+constexpr char kEmptyHexHeader[] = "};\r\n";
+
+// The file's bytes, or empty while it is missing or held open by its writer.
+std::string BytesIfReadable(const fs::path& file) {
+    try {
+        return ReadBytes(file);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// Holds a file open without sharing, as another program may.
+class LockedFile {
+public:
+    explicit LockedFile(const fs::path& file)
+        : handle_(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~LockedFile() { CloseHandle(handle_); }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+// A folder whose path has exactly this many characters.
+fs::path FolderWithPathLength(const fs::path& base, std::size_t length) {
+    fs::path folder = base;
+    while (folder.wstring().size() < length) {
+        const std::size_t left = length - folder.wstring().size();
+        folder /= std::wstring(std::min<std::size_t>(left - 1, 200), L'd');
+    }
+    fs::create_directories(folder);
+    return folder;
+}
+
+class DropTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(app_.mainWindow(), nullptr); }
+
+    void Drop(const std::vector<fs::path>& paths) {
+        PostMessageW(app_.mainWindow(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+    }
+    // The next message box, still open: the drop waits for it.
+    SeenMessageBox NextBox() { return WaitForMessageBox(app_.thread(), app_.mainWindow()); }
+    void ExpectWarning(const SeenMessageBox& box, const wchar_t* text) {
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.caption, kCaption);
+        EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_WARNING));
+        EXPECT_EQ(box.owner, app_.mainWindow());
+    }
+    // The drop is handled and the window takes messages again.
+    void ExpectIdle() {
+        DWORD_PTR ignored = 0;
+        EXPECT_TRUE(
+            SendMessageTimeoutW(app_.mainWindow(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored));
+        EXPECT_EQ(VisibleWindows(app_.thread()), std::vector<HWND>{app_.mainWindow()});
+        EXPECT_TRUE(IsWindowEnabled(app_.mainWindow()));
+    }
+
+    TempDir dir_;
+    RunningApp app_;
+};
+
+TEST_F(DropTest, ConvertsEveryFileInTheDropsOrderAndReportsEachFailureOnTheWay) {
+    WriteBytes(dir_ / "a.hex", kHex);
+    fs::create_directory(dir_ / "folder");
+    WriteBytes(dir_ / "b.h", "\xFF\xFE" + Utf16Le(u"// 音色\r\nconst int x[] = {\r\n1,2};\r\n"));
+    WriteBytes(dir_ / "locked.hex", kHex);
+    WriteBytes(dir_ / "locked.h", "LOCKED");
+    WriteBytes(dir_ / "last.hex", "");
+    LockedFile lock(dir_ / "locked.h");
+    ASSERT_TRUE(lock.held());
+
+    Drop({dir_ / "a.hex", dir_ / "folder", dir_ / "b.h", dir_ / "locked.hex", dir_ / "last.hex"});
+
+    const SeenMessageBox folderBox = NextBox();
+    ExpectWarning(folderBox, kReadFailure);
+    EXPECT_EQ(BytesIfReadable(dir_ / "a.h"), kHexHeader);
+    EXPECT_FALSE(fs::exists(dir_ / "b_c.h"));
+    Dismiss(folderBox);
+
+    const SeenMessageBox lockedBox = NextBox();
+    ExpectWarning(lockedBox, kCreateFailure);
+    // Code page 932: 音色 is 89 B9 90 46.
+    EXPECT_EQ(BytesIfReadable(dir_ / "b_c.h"),
+              "// \x89\xB9\x90\x46\r\nconst unsigned char ROM_00[] PROGMEM = {\r\n1,2};\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / "last.h"));
+    Dismiss(lockedBox);
+
+    EXPECT_TRUE(WaitUntil([&] { return BytesIfReadable(dir_ / "last.h") == kEmptyHexHeader; }));
+    ExpectIdle();
+    EXPECT_EQ(dir_.Listing(), "a.h a.hex b.h b_c.h folder last.h last.hex locked.h locked.hex");
+    EXPECT_EQ(ReadBytes(dir_ / "a.h"), kHexHeader);  // not touched again
+}
+
+TEST_F(DropTest, RefusesAPathLongerThan259CharactersInsteadOfCuttingItShort) {
+    // Cut back to 259 characters, the longer path would name x.hex.
+    const fs::path folder = FolderWithPathLength(dir_.path(), 259 - 6);
+    const fs::path exact = folder / "x.hex";
+    const fs::path longer = folder / "x.hexA";
+    ASSERT_EQ(exact.wstring().size(), 259u);
+    ASSERT_EQ(longer.wstring().size(), 260u);
+    WriteBytes(exact, "");
+
+    Drop({longer, exact});
+
+    const SeenMessageBox box = NextBox();
+    ExpectWarning(box, kReadFailure);
+    EXPECT_FALSE(fs::exists(folder / "x.h"));
+    Dismiss(box);
+    EXPECT_TRUE(WaitUntil([&] { return BytesIfReadable(folder / "x.h") == kEmptyHexHeader; }));
+    ExpectIdle();
+}
+
+// A write error in the middle of a file, made by the file system seam: the
+// box names the file, the file keeps what was written and the drop ends.
+TEST(DropErrorTest, AnErrorInTheMiddleOfAFileIsShownAndEndsTheDrop) {
+    TempDir dir;
+    WriteBytes(dir / "a.hex", kHex);
+    WriteBytes(dir / "b.hex", kHex);
+    WatchedFileSystem files(NativeFileSystem());
+    files.FailWrite(2);
+
+    std::atomic<DWORD> worker{0};
+    std::thread thread([&] {
+        worker = GetCurrentThreadId();
+        const shell::DroppedFiles drop(
+            static_cast<HDROP>(MakeDrop({dir / "a.hex", dir / "b.hex"})));
+        shell::ConvertDroppedFiles(drop, files);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return worker != 0; }));
+    const SeenMessageBox box = DismissMessageBox(worker, nullptr);
+    thread.join();
+
+    EXPECT_EQ(box.text, L"ファイルの書き込み中にエラーが発生しました\n\n" +
+                            (dir / "a.hex").wstring() + L"\n\ninjected write error");
+    EXPECT_EQ(box.caption, kCaption);
+    EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_EQ(ReadBytes(dir / "a.h"), "const unsigned char ROM_00[] PROGMEM = {\r\n");
+    EXPECT_EQ(dir.Listing(), "a.h a.hex b.hex");
+}
+
+}  // namespace
+}  // namespace tarvik::test

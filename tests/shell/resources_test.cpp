@@ -1,0 +1,168 @@
+// The resources linked into the program: dialog templates, the About item's
+// text, the icon, the version block and the manifest, as the system reads them.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialog_template.h"
+#include "framework.h"
+#include "resource.h"
+
+namespace tarvik::test {
+namespace {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+TEST(ResourcesTest, MainWindowTemplate) {
+    const DialogTemplate dialog = LoadDialogTemplate(IDD_TARVIK_DIALOG);
+    EXPECT_EQ(dialog.style,
+              DWORD{DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU});
+    EXPECT_EQ(dialog.exStyle, DWORD{WS_EX_ACCEPTFILES | WS_EX_APPWINDOW});
+    EXPECT_EQ(std::make_pair(dialog.cx, dialog.cy), std::make_pair(short{222}, short{72}));
+    EXPECT_EQ(dialog.caption, L"");
+    EXPECT_EQ(dialog.pointSize, 9);
+    EXPECT_EQ(dialog.font, L"MS UI Gothic");
+    const std::vector<TemplateItem> items = {
+        {L"Static",
+         L"Spinasmのhやhexファイルをドラッグドロップするとascii形式の.hファイルに変換します。", -1,
+         10, 13, 204, 23, kChild | SS_LEFT, 0},
+        {L"Button", L"閉じる", IDCANCEL, 162, 42, 54, 24, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    };
+    EXPECT_EQ(dialog.items, items);
+}
+
+TEST(ResourcesTest, AboutBoxTemplate) {
+    const DialogTemplate dialog = LoadDialogTemplate(IDD_ABOUTBOX);
+    EXPECT_EQ(dialog.style, DWORD{DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU});
+    EXPECT_EQ(dialog.exStyle, 0u);
+    EXPECT_EQ(std::make_pair(dialog.cx, dialog.cy), std::make_pair(short{170}, short{62}));
+    EXPECT_EQ(dialog.caption, L"tarvik について");
+    EXPECT_EQ(dialog.pointSize, 9);
+    EXPECT_EQ(dialog.font, L"MS UI Gothic");
+    const std::vector<TemplateItem> items = {
+        {L"Static", L"#128", -1, 14, 14, 21, 20, kChild | SS_ICON, 0},
+        {L"Static", L"tarvik、バージョン 1.0", -1, 42, 14, 114, 8,
+         kChild | WS_GROUP | SS_LEFT | SS_NOPREFIX, 0},
+        {L"Static", L"Copyright (C) 2026 tarvik", -1, 42, 26, 114, 8, kChild | WS_GROUP | SS_LEFT,
+         0},
+        {L"Button", L"OK", IDOK, 113, 41, 50, 14, kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON,
+         0},
+    };
+    EXPECT_EQ(dialog.items, items);
+}
+
+TEST(ResourcesTest, AboutItemText) {
+    EXPECT_EQ(framework::LoadResourceString(IDS_ABOUTBOX), L"tarvikについて(&A)...");
+}
+
+#pragma pack(push, 2)
+struct IconGroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+const BYTE* ResourceData(LPCWSTR name, LPCWSTR type, DWORD* size = nullptr) {
+    HRSRC resource = FindResourceW(nullptr, name, type);
+    if (!resource) return nullptr;
+    if (size) *size = SizeofResource(nullptr, resource);
+    return static_cast<const BYTE*>(LockResource(LoadResource(nullptr, resource)));
+}
+
+// The pixel size of an icon image, as the system makes an icon of it.
+int IconImageSize(WORD id) {
+    DWORD size = 0;
+    const BYTE* data = ResourceData(MAKEINTRESOURCEW(id), RT_ICON, &size);
+    HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(data), size, TRUE, 0x00030000, 0, 0,
+                                          LR_DEFAULTCOLOR);
+    if (!icon) return 0;
+    ICONINFO info{};
+    GetIconInfo(icon, &info);
+    BITMAP bitmap{};
+    GetObjectW(info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+    return bitmap.bmWidth;
+}
+
+TEST(ResourcesTest, IconHoldsThirteenImagesThatAllLoad) {
+    const BYTE* group = ResourceData(MAKEINTRESOURCEW(IDR_MAINFRAME), RT_GROUP_ICON);
+    ASSERT_NE(group, nullptr);
+    WORD count = 0;
+    std::memcpy(&count, group + 4, sizeof count);
+    std::set<std::pair<int, int>> images;
+    for (WORD i = 0; i < count; ++i) {
+        IconGroupEntry entry;
+        std::memcpy(&entry, group + 6 + i * sizeof entry, sizeof entry);
+        const int size = entry.width == 0 ? 256 : entry.width;
+        images.insert({size, entry.bitCount});
+        EXPECT_EQ(IconImageSize(entry.id), size) << "image " << i;
+    }
+    const std::set<std::pair<int, int>> expected = {{16, 4},  {16, 8},  {16, 32}, {24, 4},  {24, 8},
+                                                    {24, 32}, {32, 4},  {32, 8},  {32, 32}, {48, 4},
+                                                    {48, 8},  {48, 32}, {256, 32}};
+    EXPECT_EQ(count, 13);
+    EXPECT_EQ(images, expected);
+}
+
+std::wstring VersionString(const std::vector<BYTE>& block, const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041104B0\\") + name;
+    if (!VerQueryValueW(block.data(), path.c_str(), &value, &length) || length == 0) return {};
+    return static_cast<const wchar_t*>(value);
+}
+
+TEST(ResourcesTest, VersionBlock) {
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    std::vector<BYTE> block(GetFileVersionInfoSizeW(module, nullptr));
+    ASSERT_FALSE(block.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(module, 0, static_cast<DWORD>(block.size()), block.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000001u);
+
+    WORD* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(&translation), &length));
+    EXPECT_EQ(translation[0], 1041);
+
+    EXPECT_EQ(VersionString(block, L"FileVersion"), L"1.0.0.1");
+    EXPECT_EQ(VersionString(block, L"ProductVersion"), L"1.0.0.1");
+    EXPECT_EQ(VersionString(block, L"FileDescription"), L"tarvik");
+    EXPECT_EQ(VersionString(block, L"InternalName"), L"tarvik.exe");
+    EXPECT_EQ(VersionString(block, L"OriginalFilename"), L"tarvik.exe");
+}
+
+TEST(ResourcesTest, ManifestAsksForCommonControls6AsInvokerAndDpiAwareness) {
+    DWORD size = 0;
+    const BYTE* data = ResourceData(MAKEINTRESOURCEW(1), RT_MANIFEST, &size);
+    ASSERT_NE(data, nullptr);
+    const std::string manifest(reinterpret_cast<const char*>(data), size);
+    for (
+        const char* part : {
+            R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")",
+            R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)",
+            R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>)",
+        }) {
+        EXPECT_NE(manifest.find(part), std::string::npos) << part;
+    }
+}
+
+}  // namespace
+}  // namespace tarvik::test
