@@ -207,6 +207,7 @@ TEST_F(ConvertFileTest, OutputHeldOpenElsewhereIsNotChanged) {
     ASSERT_EQ(reporter_.reports.size(), 1u);
     EXPECT_EQ(reporter_.reports[0].failure, Failure::CreateOutput);
     EXPECT_EQ(reporter_.reports[0].openInputs, 0);
+    EXPECT_EQ(dir_.Listing(), "held.h held.hex");
 #ifdef _WIN32
     EXPECT_EQ(ReadBytes(dir_ / "held.h"), "keep me");
 #else
