@@ -38,7 +38,8 @@ public:
     const fs::path& path() const { return path_; }
     std::set<std::string> Listing() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) names.insert(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(path_))
+            names.insert(entry.path().filename());
         return names;
     }
     void Clear() const {
@@ -100,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.Clear();
     const fs::path input = folder.path() / kNames[which];
     const fs::path output = folder.path() / kOutputs[which];
-    std::ofstream(input, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(input, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (outputExists && input != output) std::ofstream(output, std::ios::binary) << "old output";
 
     CountingReporter reporter;

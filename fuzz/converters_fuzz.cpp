@@ -17,8 +17,9 @@ std::u16string Units(FuzzedDataProvider& provider, std::size_t count) {
     std::u16string text;
     for (std::size_t i = 0; i < count && provider.remaining_bytes() > 0; ++i) {
         // Mostly ASCII, so that records, "[]" and braces turn up often.
-        text += provider.ConsumeBool() ? provider.ConsumeIntegral<char16_t>()
-                                       : static_cast<char16_t>(provider.ConsumeIntegralInRange<int>(0, 127));
+        text += provider.ConsumeBool()
+                    ? provider.ConsumeIntegral<char16_t>()
+                    : static_cast<char16_t>(provider.ConsumeIntegralInRange<int>(0, 127));
     }
     return text;
 }
@@ -27,7 +28,8 @@ std::u16string Units(FuzzedDataProvider& provider, std::size_t count) {
 std::u16string NextLine(FuzzedDataProvider& provider) {
     switch (provider.ConsumeIntegralInRange<int>(0, 3)) {
         case 0:  // a record, possibly with a different type or length
-            return u":04" + Units(provider, 4) + (provider.ConsumeBool() ? u"00" : Units(provider, 2)) +
+            return u":04" + Units(provider, 4) +
+                   (provider.ConsumeBool() ? u"00" : Units(provider, 2)) +
                    Units(provider, provider.ConsumeIntegralInRange<std::size_t>(8, 11));
         case 1:
             return Units(provider, provider.ConsumeIntegralInRange<std::size_t>(0, 8)) + u"[]" +
@@ -80,7 +82,8 @@ void CheckHex(FuzzedDataProvider& provider) {
     std::vector<std::u16string> records;
     while (provider.remaining_bytes() > 0) {
         const std::u16string line = NextLine(provider);
-        const bool record = line.size() == 19 && line.starts_with(u":04") && line.substr(7, 2) == u"00";
+        const bool record =
+            line.size() == 19 && line.starts_with(u":04") && line.substr(7, 2) == u"00";
         Check(CHexRecordConverter::IsDataRecord(line) == record, "records are recognised");
         if (record) records.push_back(line.substr(9, 8));
         for (const std::u16string& text : converter.OnLine(line)) out += text;
@@ -97,11 +100,13 @@ void CheckHeader(FuzzedDataProvider& provider) {
     while (provider.remaining_bytes() > 0) {
         const std::u16string line = NextLine(provider);
         const OutputTexts texts = converter.OnLine(line);
-        Check(texts.size() == 1 && texts[0].ends_with(u"\r\n"), "one text per line, ending in CR LF");
+        Check(texts.size() == 1 && texts[0].ends_with(u"\r\n"),
+              "one text per line, ending in CR LF");
         if (line.find(u"[]") == std::u16string::npos) {
             Check(texts[0] == line + u"\r\n", "other lines are copied");
         } else {
-            Check(texts[0].starts_with(Opening(declarations++)), "declarations are numbered in turn");
+            Check(texts[0].starts_with(Opening(declarations++)),
+                  "declarations are numbered in turn");
         }
     }
     Check(converter.OnEnd().empty(), "header mode has no end text");

@@ -59,7 +59,8 @@ std::string WithCrLf(std::string_view bytes, ConversionMode mode) {
     if (layout.encoding == InputEncoding::Utf16Le) {
         std::size_t i = 0;
         for (; i + 1 < body.size(); i += 2) {
-            if (body[i] == '\n' && body[i + 1] == 0 && !out.ends_with(std::string_view("\r\0", 2))) {
+            if (body[i] == '\n' && body[i + 1] == 0 &&
+                !out.ends_with(std::string_view("\r\0", 2))) {
                 out.append("\r\0", 2);
             }
             out.append(body.substr(i, 2));
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tarvik;
     using namespace tarvik::fuzz;
     FuzzedDataProvider provider(data, size);
-    const ConversionMode mode = provider.ConsumeBool() ? ConversionMode::Hex : ConversionMode::Header;
+    const ConversionMode mode =
+        provider.ConsumeBool() ? ConversionMode::Hex : ConversionMode::Header;
     const std::size_t chunk = provider.ConsumeIntegralInRange<std::size_t>(1, 64);
     std::vector<std::size_t> steps(provider.ConsumeIntegralInRange<std::size_t>(0, 4));
     for (std::size_t& step : steps) step = provider.ConsumeIntegralInRange<std::size_t>(1, 64);

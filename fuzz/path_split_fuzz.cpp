@@ -17,11 +17,12 @@ void CheckPath(std::u16string_view path, PathStyle style) {
     const PathParts parts = SplitPath(path, style);
     Check(parts.drive + parts.directory + parts.name + parts.extension == path,
           "the parts join to the path");
-    Check(parts.drive.empty() || (style == PathStyle::Windows && parts.drive.size() == 2 &&
-                                  parts.drive[1] == u':'),
+    Check(parts.drive.empty() ||
+              (style == PathStyle::Windows && parts.drive.size() == 2 && parts.drive[1] == u':'),
           "a drive is a letter and a colon, on Windows only");
-    Check(parts.directory.empty() || separators.find(parts.directory.back()) != std::u16string::npos,
-          "the directory ends with a separator");
+    Check(
+        parts.directory.empty() || separators.find(parts.directory.back()) != std::u16string::npos,
+        "the directory ends with a separator");
     const std::u16string last = parts.name + parts.extension;
     Check(last.find_first_of(separators) == std::u16string::npos, "the file name has no separator");
     Check(parts.extension.empty() ||

@@ -17,8 +17,7 @@ std::atomic<int> counter{0};
 
 }  // namespace
 
-CliProcess::CliProcess(const std::filesystem::path& workDir,
-                       const std::filesystem::path& streamDir,
+CliProcess::CliProcess(const std::filesystem::path& workDir, const std::filesystem::path& streamDir,
                        const std::vector<std::string>& arguments, const Preparation& prepare) {
     const std::string stem = "cli" + std::to_string(counter++);
     outPath_ = streamDir / (stem + ".out");

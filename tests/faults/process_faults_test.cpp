@@ -74,12 +74,14 @@ TEST_F(ProcessFaultTest, FileSizeLimitCutsTheOutputAndTheNextFileConverts) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tarvik-cli: big.hex: ファイルの書き込み中にエラーが発生しました (File too large)\n");
+    EXPECT_EQ(r.err,
+              "tarvik-cli: big.hex: ファイルの書き込み中にエラーが発生しました (File too large)\n");
     EXPECT_EQ(ReadBytes(work_ / "big.h"), full.substr(0, kLimit));
     EXPECT_EQ(ReadBytes(work_ / "next.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
     EXPECT_EQ(ReadBytes(work_ / "big.hex"), big);
-    EXPECT_EQ(TreeListing(outer_.path()), "work/ work/big.h work/big.hex work/next.h work/next.hex");
+    EXPECT_EQ(TreeListing(outer_.path()),
+              "work/ work/big.h work/big.hex work/next.h work/next.hex");
 }
 
 constexpr uid_t kNobody = 65534;
@@ -116,12 +118,13 @@ TEST_F(ProcessFaultTest, RefusedPermissionsAndMissingFolders) {
         });
     if (r.status == 77) GTEST_SKIP() << "cannot run tarvik-cli as a user without root's rights";
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "tarvik-cli: readonly.hex: ファイルの作成に失敗しました (Permission denied)\n"
-              "tarvik-cli: dir.hex: ファイルの作成に失敗しました (Is a directory)\n"
-              "tarvik-cli: nodir/x.hex: ファイルの読み込みに失敗しました (No such file or directory)\n"
-              "tarvik-cli: secret.hex: ファイルの読み込みに失敗しました (Permission denied)\n"
-              "tarvik-cli: locked/in.hex: ファイルの作成に失敗しました (Permission denied)\n");
+    EXPECT_EQ(
+        r.err,
+        "tarvik-cli: readonly.hex: ファイルの作成に失敗しました (Permission denied)\n"
+        "tarvik-cli: dir.hex: ファイルの作成に失敗しました (Is a directory)\n"
+        "tarvik-cli: nodir/x.hex: ファイルの読み込みに失敗しました (No such file or directory)\n"
+        "tarvik-cli: secret.hex: ファイルの読み込みに失敗しました (Permission denied)\n"
+        "tarvik-cli: locked/in.hex: ファイルの作成に失敗しました (Permission denied)\n");
     EXPECT_EQ(ReadBytes(work_ / "readonly.h"), "old output");
     EXPECT_EQ(ReadBytes(work_ / "ok.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
@@ -164,7 +167,8 @@ TEST_F(ProcessFaultTest, TwoProcessesWritingTheSameOutput) {
             std::string only;  // the output of the one that converted, if only one did
             int converted = 0;
             for (int i = 0; i < 2; ++i) {
-                const std::string output = inputs[i] == std::string("big.txt") ? fromHeader : fromHex;
+                const std::string output =
+                    inputs[i] == std::string("big.txt") ? fromHeader : fromHex;
                 if (results[i].status == 0) {
                     EXPECT_EQ(results[i].err, "");
                     ++converted;

@@ -27,7 +27,9 @@ using test::ReadBytes;
 using test::WriteBytes;
 namespace fs = std::filesystem;
 
-std::u16string U16(const fs::path& path) { return path.u16string(); }
+std::u16string U16(const fs::path& path) {
+    return path.u16string();
+}
 
 // count 4-byte data records with an extended-address record before them and
 // the end-of-file record after them, LF line ends.
@@ -51,7 +53,8 @@ std::string HexOutputOfCompleteLines(std::string_view bytes) {
     for (std::size_t end = bytes.find('\n'); end != std::string_view::npos;
          start = end + 1, end = bytes.find('\n', start)) {
         const std::string_view line = bytes.substr(start, end - start);
-        for (const std::u16string& text : converter.OnLine(std::u16string(line.begin(), line.end()))) {
+        for (const std::u16string& text :
+             converter.OnLine(std::u16string(line.begin(), line.end()))) {
             out.append(text.begin(), text.end());
         }
     }
@@ -60,7 +63,8 @@ std::string HexOutputOfCompleteLines(std::string_view bytes) {
 
 class WriteRecorder final : public ConversionObserver {
 public:
-    void OnStart(std::u16string_view, std::u16string_view, ConversionMode, const LineReader&) override {}
+    void OnStart(std::u16string_view, std::u16string_view, ConversionMode,
+                 const LineReader&) override {}
     void OnLine(std::u16string_view) override {}
     void OnWrite(std::string_view bytes) override { writes.emplace_back(bytes); }
     void OnFinish() override {}
@@ -74,7 +78,8 @@ protected:
 };
 
 TEST_F(SeamFaultTest, WriteErrorAtAnyWriteKeepsExactlyTheEarlierWrites) {
-    const std::string header = "\xFF\xFE" + test::Utf16Le(u"// bank\nunsigned char a[] = {\n1,\n};\n");
+    const std::string header =
+        "\xFF\xFE" + test::Utf16Le(u"// bank\nunsigned char a[] = {\n1,\n};\n");
     for (const auto& [input, output, bytes] :
          {std::tuple{"w.hex", "w.h", HexRecords(130)}, std::tuple{"w.txt", "w_c.h", header}}) {
         SCOPED_TRACE(input);
@@ -129,7 +134,8 @@ TEST_F(SeamFaultTest, ReadErrorAtAnyReadKeepsTheLinesReadBefore) {
         } catch (const FileError& error) {
             EXPECT_EQ(error.failure(), Failure::ReadInput);
             EXPECT_EQ(error.reason(), u"injected read error");
-            expected = HexOutputOfCompleteLines(std::string_view(hex).substr(0, (failing - 1) * kChunk));
+            expected =
+                HexOutputOfCompleteLines(std::string_view(hex).substr(0, (failing - 1) * kChunk));
         }
         EXPECT_TRUE(reporter.reports.empty());
         EXPECT_EQ(files.openInputs(), 0);
@@ -210,7 +216,8 @@ TEST_F(SeamFaultTest, CliReportsAnErrorInTheMiddleAndConvertsTheNextFile) {
 class LockProbe final : public ConversionObserver {
 public:
     explicit LockProbe(std::string output) : output_(std::move(output)) {}
-    void OnStart(std::u16string_view, std::u16string_view, ConversionMode, const LineReader&) override {
+    void OnStart(std::u16string_view, std::u16string_view, ConversionMode,
+                 const LineReader&) override {
         Probe();
     }
     void OnLine(std::u16string_view) override {}
@@ -279,15 +286,21 @@ TEST_F(SeamFaultTest, TenThousandConversionsLeaveNoDescriptorBehind) {
     int thrown = 0;
     const int before = OpenDescriptors();
     for (int i = 0; i < 10000; ++i) {
-        static const char* const kInputs[] = {"ok.hex", "ok.txt", "ok.hex", "ok.txt", "ok.hex",
-                                              "missing.hex", "folder.hex", "to-folder.hex",
-                                              "big-endian.txt", "faulty.hex"};
+        static const char* const kInputs[] = {
+            "ok.hex",      "ok.txt",     "ok.hex",        "ok.txt",         "ok.hex",
+            "missing.hex", "folder.hex", "to-folder.hex", "big-endian.txt", "faulty.hex"};
         const char* input = kInputs[i % 10];
         if (i % 10 == 9) {
             switch (i / 10 % 3) {
-                case 0: files.FailRead(files.reads() + 1); break;
-                case 1: files.FailWrite(files.writes() + 2); break;
-                default: input = "held.hex"; break;
+                case 0:
+                    files.FailRead(files.reads() + 1);
+                    break;
+                case 1:
+                    files.FailWrite(files.writes() + 2);
+                    break;
+                default:
+                    input = "held.hex";
+                    break;
             }
         }
         try {
@@ -306,9 +319,9 @@ TEST_F(SeamFaultTest, TenThousandConversionsLeaveNoDescriptorBehind) {
     for (const auto& report : reporter.reports) {
         (report.failure == Failure::OpenInput ? openFailures : createFailures)++;
     }
-    EXPECT_EQ(openFailures, 3000);           // missing, a folder, a big-endian mark
-    EXPECT_EQ(createFailures, 1000 + 333);   // the folder output, the held output
-    EXPECT_EQ(thrown, 334 + 333);            // read and write errors
+    EXPECT_EQ(openFailures, 3000);          // missing, a folder, a big-endian mark
+    EXPECT_EQ(createFailures, 1000 + 333);  // the folder output, the held output
+    EXPECT_EQ(thrown, 334 + 333);           // read and write errors
     EXPECT_EQ(dir_.Listing(),
               "big-endian.txt faulty.h faulty.hex folder.hex held.h held.hex ok.h ok.hex ok.txt "
               "ok_c.h to-folder.h to-folder.hex");
