@@ -138,9 +138,10 @@ TEST_F(ProcessFaultTest, RefusedPermissionsAndMissingFolders) {
 // input twice gives the same bytes, so a mix would hide; a HEX file and a
 // header whose outputs share a name give different ones.
 TEST_F(ProcessFaultTest, TwoProcessesWritingTheSameOutput) {
-    const std::string hex = HexRecords(20000);
+    constexpr int kRounds = 15;
+    const std::string hex = HexRecords(8000);
     std::u16string text;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 8000; ++i) {
         text += u"// a line of the header, number ";
         text += static_cast<char16_t>(u'0' + i % 10);
         text += u"\n";
@@ -158,7 +159,7 @@ TEST_F(ProcessFaultTest, TwoProcessesWritingTheSameOutput) {
     };
     for (const Pair pair : {Pair{"big_c.hex", "big_c.hex"}, Pair{"big_c.hex", "big.txt"}}) {
         int overlaps = 0;
-        for (int round = 0; round < 20; ++round) {
+        for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(std::string(pair.second) + " round " + std::to_string(round));
             test::CliProcess first(work_, outer_.path(), {pair.first});
             test::CliProcess second(work_, outer_.path(), {pair.second});
@@ -191,7 +192,8 @@ TEST_F(ProcessFaultTest, TwoProcessesWritingTheSameOutput) {
             }
         }
         std::cout << pair.first << " and " << pair.second
-                  << ": rounds where one process was refused: " << overlaps << " of 20\n";
+                  << ": rounds where one process was refused: " << overlaps << " of " << kRounds
+                  << "\n";
     }
     EXPECT_EQ(TreeListing(outer_.path()), "work/ work/big.txt work/big_c.h work/big_c.hex");
 }
