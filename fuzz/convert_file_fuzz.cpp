@@ -96,7 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NarrowEncoder& encoder = provider.ConsumeBool() ? *utf8 : *cp932;
     const std::size_t chunk = provider.ConsumeIntegralInRange<std::size_t>(1, 300);
     const bool outputExists = provider.ConsumeBool();
-    const std::string bytes = provider.ConsumeRemainingBytesAsString();
+    // Sometimes the bytes many times over, so that arrays fill up.
+    const std::size_t repeat = provider.ConsumeIntegralInRange<int>(0, 7) == 0 ? 140 : 1;
+    std::string bytes;
+    for (const std::string piece = provider.ConsumeRemainingBytesAsString();
+         bytes.size() < piece.size() * repeat;) {
+        bytes += piece;
+    }
 
     folder.Clear();
     const fs::path input = folder.path() / kNames[which];

@@ -85,8 +85,12 @@ void CheckHex(FuzzedDataProvider& provider) {
         const bool record =
             line.size() == 19 && line.starts_with(u":04") && line.substr(7, 2) == u"00";
         Check(CHexRecordConverter::IsDataRecord(line) == record, "records are recognised");
-        if (record) records.push_back(line.substr(9, 8));
-        for (const std::u16string& text : converter.OnLine(line)) out += text;
+        // Now and then a line many times over, so that arrays fill up.
+        const int repeat = provider.ConsumeIntegralInRange<int>(0, 7) == 0 ? 130 : 1;
+        for (int i = 0; i < repeat; ++i) {
+            if (record) records.push_back(line.substr(9, 8));
+            for (const std::u16string& text : converter.OnLine(line)) out += text;
+        }
     }
     const OutputTexts end = converter.OnEnd();
     Check(end.size() == 1 && end[0] == u"};\r\n", "the end text is the closing");
