@@ -13,6 +13,7 @@
 #include <string>
 
 #include "convert_file.h"
+#include "hex_records.h"
 #include "process.h"
 #include "recording.h"
 #include "test_files.h"
@@ -20,22 +21,12 @@
 namespace tarvik {
 namespace {
 
+using test::HexRecords;
 using test::ReadBytes;
 using test::RunCli;
 using test::TreeListing;
 using test::WriteBytes;
 namespace fs = std::filesystem;
-
-std::string HexRecords(int count) {
-    std::string hex;
-    char line[32];
-    for (int i = 0; i < count; ++i) {
-        std::snprintf(line, sizeof line, ":04%04X00%08X00\n", (i * 4) & 0xFFFF,
-                      static_cast<unsigned>(i) * 2654435761u);
-        hex += line;
-    }
-    return hex + ":00000001FF\n";
-}
 
 // What a conversion of bytes as name gives, made in a folder of its own.
 std::string ConvertedCopy(const std::string& name, const std::string& bytes,

@@ -16,6 +16,7 @@
 #include "cli.h"
 #include "convert_file.h"
 #include "hex_record_converter.h"
+#include "hex_records.h"
 #include "recording.h"
 #include "test_files.h"
 
@@ -23,25 +24,13 @@ namespace tarvik {
 namespace {
 
 using namespace std::string_literals;
+using test::HexRecords;
 using test::ReadBytes;
 using test::WriteBytes;
 namespace fs = std::filesystem;
 
 std::u16string U16(const fs::path& path) {
     return path.u16string();
-}
-
-// count 4-byte data records with an extended-address record before them and
-// the end-of-file record after them, LF line ends.
-std::string HexRecords(int count) {
-    std::string hex = ":020000040000FA\n";
-    char line[32];
-    for (int i = 0; i < count; ++i) {
-        std::snprintf(line, sizeof line, ":04%04X00%08X00\n", (i * 4) & 0xFFFF,
-                      static_cast<unsigned>(i) * 2654435761u);
-        hex += line;
-    }
-    return hex + ":00000001FF\n";
 }
 
 // The HEX converter's texts for the complete (LF-ended) lines of bytes, without
