@@ -39,6 +39,10 @@ private:
     int fd_;
 };
 
+// The system would take a path only up to its first NUL and open another file
+// than the one named.
+bool HasNul(std::u16string_view path) { return path.find(u'\0') != std::u16string_view::npos; }
+
 // Opens without blocking (a FIFO must not hang the job), then switches the
 // descriptor back to blocking reads and writes.
 int OpenNonBlocking(const std::string& path, int flags) {
@@ -93,6 +97,7 @@ private:
 class PosixFileSystem final : public FileSystem {
 public:
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override {
+        if (HasNul(path)) return {nullptr, Reason(EINVAL)};
         Descriptor fd(OpenNonBlocking(ToUtf8Name(path), O_RDONLY));
         if (fd.get() < 0) return {nullptr, Reason(errno)};
         struct stat info {};
@@ -102,6 +107,7 @@ public:
     }
 
     OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId& input) override {
+        if (HasNul(path)) return {nullptr, Reason(EINVAL)};
         // Not truncated yet: nothing changes before the file is known to be ours.
         Descriptor fd(OpenNonBlocking(ToUtf8Name(path), O_WRONLY | O_CREAT));
         if (fd.get() < 0) return {nullptr, Reason(errno)};

@@ -34,6 +34,10 @@ private:
 // characters; refuse longer ones the same way on every version and under Wine.
 bool TooLong(std::u16string_view path) { return path.size() >= MAX_PATH; }
 
+// The system would take a path only up to its first NUL and open another file
+// than the one named.
+bool HasNul(std::u16string_view path) { return path.find(u'\0') != std::u16string_view::npos; }
+
 std::wstring Terminated(std::u16string_view path) { return std::wstring(path.begin(), path.end()); }
 
 class Win32Reader final : public ByteReader {
@@ -85,6 +89,7 @@ class Win32FileSystem final : public FileSystem {
 public:
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override {
         if (TooLong(path)) return {nullptr, SystemErrorText(ERROR_FILENAME_EXCED_RANGE)};
+        if (HasNul(path)) return {nullptr, SystemErrorText(ERROR_INVALID_NAME)};
         Handle handle(CreateFileW(Terminated(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -94,6 +99,7 @@ public:
 
     OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId&) override {
         if (TooLong(path)) return {nullptr, SystemErrorText(ERROR_FILENAME_EXCED_RANGE)};
+        if (HasNul(path)) return {nullptr, SystemErrorText(ERROR_INVALID_NAME)};
         Handle handle(CreateFileW(Terminated(path).c_str(), GENERIC_WRITE, 0, nullptr,
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!handle.valid()) return {nullptr, SystemErrorText(GetLastError())};

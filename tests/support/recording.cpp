@@ -4,22 +4,31 @@ namespace tarvik::test {
 
 class WatchedFileSystem::Reader final : public ByteReader {
 public:
-    Reader(std::unique_ptr<ByteReader> inner, int& open) : inner_(std::move(inner)), open_(open) {
-        ++open_;
+    Reader(std::unique_ptr<ByteReader> inner, WatchedFileSystem& owner)
+        : inner_(std::move(inner)), owner_(owner) {
+        ++owner_.openInputs_;
     }
-    ~Reader() override { --open_; }
-    std::size_t Read(char* buffer, std::size_t size) override { return inner_->Read(buffer, size); }
+    ~Reader() override { --owner_.openInputs_; }
+    std::size_t Read(char* buffer, std::size_t size) override {
+        if (++owner_.reads_ == owner_.failingRead_) {
+            throw FileError(Failure::ReadInput, u"injected read error");
+        }
+        return inner_->Read(buffer, size);
+    }
     FileId Id() const override { return inner_->Id(); }
 
 private:
     std::unique_ptr<ByteReader> inner_;
-    int& open_;
+    WatchedFileSystem& owner_;
 };
 
 class WatchedFileSystem::Writer final : public ByteWriter {
 public:
     Writer(std::unique_ptr<ByteWriter> inner, WatchedFileSystem& owner)
-        : inner_(std::move(inner)), owner_(owner) {}
+        : inner_(std::move(inner)), owner_(owner) {
+        ++owner_.openOutputs_;
+    }
+    ~Writer() override { --owner_.openOutputs_; }
     void Write(const char* bytes, std::size_t size) override {
         if (++owner_.writes_ == owner_.failingWrite_) {
             throw FileError(Failure::WriteOutput, u"injected write error");
@@ -35,7 +44,7 @@ private:
 
 OpenResult<ByteReader> WatchedFileSystem::OpenInput(std::u16string_view path) {
     OpenResult<ByteReader> result = inner_.OpenInput(path);
-    if (result.file) result.file = std::make_unique<Reader>(std::move(result.file), openInputs_);
+    if (result.file) result.file = std::make_unique<Reader>(std::move(result.file), *this);
     return result;
 }
 

@@ -17,7 +17,8 @@ struct ReportedFailure {
     int openInputs;  // inputs still open when the report was made
 };
 
-// Wraps a real file system, counts open inputs and can fail the n-th write.
+// Wraps a real file system, counts open files and can fail the n-th read or
+// write.
 class WatchedFileSystem final : public FileSystem {
 public:
     explicit WatchedFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -26,9 +27,16 @@ public:
     OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId& input) override;
 
     int openInputs() const { return openInputs_; }
+    int openOutputs() const { return openOutputs_; }
     // Makes the write with this number (counted from 1 over the object's life)
     // fail; 0 fails none.
     void FailWrite(int number) { failingWrite_ = number; }
+    // The same for reads; the failing read throws FileError with the reason
+    // "injected read error".
+    void FailRead(int number) { failingRead_ = number; }
+    // Reads and writes so far, failed ones included.
+    int reads() const { return reads_; }
+    int writes() const { return writes_; }
 
 private:
     class Reader;
@@ -36,7 +44,10 @@ private:
 
     FileSystem& inner_;
     int openInputs_ = 0;
+    int openOutputs_ = 0;
+    int reads_ = 0;
     int writes_ = 0;
+    int failingRead_ = 0;
     int failingWrite_ = 0;
 };
 

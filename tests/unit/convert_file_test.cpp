@@ -160,6 +160,17 @@ TEST_F(ConvertFileTest, InputThatCannotBeOpened) {
     EXPECT_EQ(FailureText(Failure::OpenInput), u"ファイルの読み込みに失敗しました");
 }
 
+// The system stops reading a path at a NUL; the job must not convert the file
+// named by the part before it.
+TEST_F(ConvertFileTest, PathWithANulIsRefused) {
+    WriteBytes(dir_ / "a.he", test::Utf16Le(u"x[]\n"));
+    ConvertFile(U16(dir_ / "a.he") + u'\0' + u"x", Context());
+    ASSERT_EQ(reporter_.reports.size(), 1u);
+    EXPECT_EQ(reporter_.reports[0].failure, Failure::OpenInput);
+    EXPECT_FALSE(reporter_.reports[0].reason.empty());
+    EXPECT_EQ(dir_.Listing(), "a.he");
+}
+
 TEST_F(ConvertFileTest, OutputThatCannotBeCreatedIsReportedAfterTheInputIsClosed) {
     WriteBytes(dir_ / "a.hex", ":0400000001020304F2\n");
     std::filesystem::create_directory(dir_ / "a.h");
@@ -207,6 +218,7 @@ TEST_F(ConvertFileTest, OutputHeldOpenElsewhereIsNotChanged) {
     ASSERT_EQ(reporter_.reports.size(), 1u);
     EXPECT_EQ(reporter_.reports[0].failure, Failure::CreateOutput);
     EXPECT_EQ(reporter_.reports[0].openInputs, 0);
+    EXPECT_EQ(dir_.Listing(), "held.h held.hex");
 #ifdef _WIN32
     EXPECT_EQ(ReadBytes(dir_ / "held.h"), "keep me");
 #else
