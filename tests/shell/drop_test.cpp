@@ -5,7 +5,12 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +18,7 @@
 #include "drop_conversion.h"
 #include "dropped_files.h"
 #include "hdrop.h"
+#include "process_handles.h"
 #include "recording.h"
 #include "running_app.h"
 #include "test_files.h"
@@ -71,6 +77,70 @@ fs::path FolderWithPathLength(const fs::path& base, std::size_t length) {
     return folder;
 }
 
+// A drop in a folder of its own in which every other file converts and the
+// files between fail in turn in five ways: missing, a folder, an output held
+// open without sharing, a path over 259 characters, a header marked FE FF.
+struct FailingDrop {
+    std::vector<fs::path> paths;
+    std::vector<std::wstring> boxes;  // the warnings, in the drop's order
+    std::set<fs::path> names;         // what the folder holds afterwards
+    std::vector<fs::path> converted;  // outputs from kHex
+    std::vector<fs::path> held;       // outputs held open, each "LOCKED"
+    std::vector<std::unique_ptr<LockedFile>> locks;
+
+    FailingDrop(const fs::path& folder, const fs::path& longFolder, int count) {
+        fs::create_directory(folder);
+        for (int i = 0; i < count; ++i) {
+            const std::string name = std::to_string(i);
+            const fs::path hex = folder / (name + ".hex");
+            if (i % 2 == 0) {
+                Input(hex, kHex);
+                Output(folder / (name + ".h"), converted);
+                continue;
+            }
+            switch (i / 2 % 5) {
+                case 0:
+                    paths.push_back(hex);
+                    break;
+                case 1:
+                    fs::create_directory(hex);
+                    Input(hex, {});
+                    break;
+                case 2:
+                    Input(hex, kHex);
+                    WriteBytes(folder / (name + ".h"), "LOCKED");
+                    Output(folder / (name + ".h"), held);
+                    locks.push_back(std::make_unique<LockedFile>(folder / (name + ".h")));
+                    break;
+                case 3:
+                    paths.push_back(longFolder / ("a_file_name_of_some_length_" + name + ".hex"));
+                    break;
+                case 4:
+                    Input(folder / (name + ".h"),
+                          "\xFE\xFF" + Utf16Le(u"const int x[] = {1};\r\n"));
+                    break;
+            }
+            boxes.push_back(i / 2 % 5 == 2 ? kCreateFailure : kReadFailure);
+        }
+    }
+
+    void Input(const fs::path& file, std::string_view bytes) {
+        if (!fs::exists(file)) WriteBytes(file, bytes);
+        paths.push_back(file);
+        names.insert(file.filename());
+    }
+    void Output(const fs::path& file, std::vector<fs::path>& list) {
+        list.push_back(file);
+        names.insert(file.filename());
+    }
+};
+
+std::set<fs::path> Names(const fs::path& folder) {
+    std::set<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
 class DropTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(app_.mainWindow(), nullptr); }
@@ -95,6 +165,18 @@ protected:
         EXPECT_TRUE(IsWindowEnabled(app_.mainWindow()));
     }
 
+    // Dismisses the next count boxes and gives their texts; stops early when
+    // none comes.
+    std::vector<std::wstring> DismissBoxes(std::size_t count) {
+        std::vector<std::wstring> texts;
+        while (texts.size() < count) {
+            const SeenMessageBox box = DismissMessageBox(app_.thread(), app_.mainWindow());
+            if (!box.box) break;
+            texts.push_back(box.text);
+        }
+        return texts;
+    }
+
     TempDir dir_;
     RunningApp app_;
 };
@@ -106,8 +188,8 @@ TEST_F(DropTest, ConvertsEveryFileInTheDropsOrderAndReportsEachFailureOnTheWay) 
     WriteBytes(dir_ / "locked.hex", kHex);
     WriteBytes(dir_ / "locked.h", "LOCKED");
     WriteBytes(dir_ / "last.hex", "");
-    LockedFile lock(dir_ / "locked.h");
-    ASSERT_TRUE(lock.held());
+    std::optional<LockedFile> lock(dir_ / "locked.h");
+    ASSERT_TRUE(lock->held());
 
     Drop({dir_ / "a.hex", dir_ / "folder", dir_ / "b.h", dir_ / "locked.hex", dir_ / "last.hex"});
 
@@ -119,6 +201,7 @@ TEST_F(DropTest, ConvertsEveryFileInTheDropsOrderAndReportsEachFailureOnTheWay) 
 
     const SeenMessageBox lockedBox = NextBox();
     ExpectWarning(lockedBox, kCreateFailure);
+    EXPECT_TRUE(LockedFile(dir_ / "locked.hex").held()) << "the input is still open";
     // Code page 932: 音色 is 89 B9 90 46.
     EXPECT_EQ(BytesIfReadable(dir_ / "b_c.h"),
               "// \x89\xB9\x90\x46\r\nconst unsigned char ROM_00[] PROGMEM = {\r\n1,2};\r\n");
@@ -129,6 +212,8 @@ TEST_F(DropTest, ConvertsEveryFileInTheDropsOrderAndReportsEachFailureOnTheWay) 
     ExpectIdle();
     EXPECT_EQ(dir_.Listing(), "a.h a.hex b.h b_c.h folder last.h last.hex locked.h locked.hex");
     EXPECT_EQ(ReadBytes(dir_ / "a.h"), kHexHeader);  // not touched again
+    lock.reset();
+    EXPECT_EQ(ReadBytes(dir_ / "locked.h"), "LOCKED");
 }
 
 TEST_F(DropTest, RefusesAPathLongerThan259CharactersInsteadOfCuttingItShort) {
@@ -148,6 +233,56 @@ TEST_F(DropTest, RefusesAPathLongerThan259CharactersInsteadOfCuttingItShort) {
     Dismiss(box);
     EXPECT_TRUE(WaitUntil([&] { return BytesIfReadable(folder / "x.h") == kEmptyHexHeader; }));
     ExpectIdle();
+}
+
+// Every input and output of a large drop is closed again, whether its
+// conversion worked or failed; a first drop takes the one-time allocations.
+TEST_F(DropTest, ADropOfAThousandFilesHalfFailingLeavesNoHandleBehind) {
+    const fs::path longFolder = FolderWithPathLength(dir_.path(), 240);
+    FailingDrop warmUp(dir_ / "warm-up", longFolder, 10);
+    FailingDrop drop(dir_ / "drop", longFolder, 1000);
+    ASSERT_EQ(drop.paths.size(), 1000u);
+    ASSERT_EQ(drop.boxes.size(), 500u);
+    for (const auto& lock : drop.locks) ASSERT_TRUE(lock->held());
+
+    Drop(warmUp.paths);
+    EXPECT_EQ(DismissBoxes(warmUp.boxes.size()), warmUp.boxes);
+    ExpectIdle();
+
+    const HANDLE self = GetCurrentProcess();
+    const HandleCount handlesBefore = CountOwnHandles();
+    ASSERT_NE(handlesBefore.count, 0u);
+    const DWORD gdiBefore = GetGuiResources(self, GR_GDIOBJECTS);
+    const DWORD userBefore = GetGuiResources(self, GR_USEROBJECTS);
+    const auto start = std::chrono::steady_clock::now();
+
+    Drop(drop.paths);
+    EXPECT_EQ(DismissBoxes(drop.boxes.size()), drop.boxes);
+    ExpectIdle();
+
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    const HandleCount handlesAfter = CountOwnHandles();
+    EXPECT_LE(handlesAfter.count, handlesBefore.count);
+    const DWORD gdiAfter = GetGuiResources(self, GR_GDIOBJECTS);
+    const DWORD userAfter = GetGuiResources(self, GR_USEROBJECTS);
+    std::printf(
+        "1,000 files in %.1f s; handles %zu before, %zu after, counted by %s; "
+        "GDI objects %lu/%lu, USER objects %lu/%lu\n",
+        seconds.count(), handlesBefore.count, handlesAfter.count, handlesAfter.source.c_str(),
+        gdiBefore, gdiAfter, userBefore, userAfter);
+    if (gdiBefore == 0 && userBefore == 0) {
+        std::printf(
+            "GetGuiResources counts nothing on this system (Wine gives 0): "
+            "GDI and USER objects not checked\n");
+    } else {
+        EXPECT_LE(gdiAfter, gdiBefore);
+        EXPECT_LE(userAfter, userBefore);
+    }
+
+    drop.locks.clear();
+    EXPECT_EQ(Names(dir_ / "drop"), drop.names);
+    for (const auto& output : drop.converted) ASSERT_EQ(ReadBytes(output), kHexHeader) << output;
+    for (const auto& output : drop.held) ASSERT_EQ(ReadBytes(output), "LOCKED") << output;
 }
 
 // A write error in the middle of a file, made by the file system seam: the
