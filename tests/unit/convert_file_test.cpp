@@ -183,6 +183,23 @@ TEST_F(ConvertFileTest, OutputThatCannotBeCreatedIsReportedAfterTheInputIsClosed
     EXPECT_EQ(ReadBytes(dir_ / "a.hex"), ":0400000001020304F2\n");
 }
 
+#ifdef _WIN32
+// Without long-path support Windows takes at most 259 characters: an input that
+// fits whose output would not gets the creation-failure message.
+TEST_F(ConvertFileTest, OutputPathOver259CharactersCannotBeCreated) {
+    const std::u16string folder = U16(dir_.path()) + u"\\";
+    const std::u16string stem(258 - folder.size() - 2, u'n');
+    const std::filesystem::path input(folder + stem + u".h");
+    ASSERT_EQ(input.u16string().size(), 258u);
+    WriteBytes(input, "");
+    ConvertFile(input.u16string(), Context());
+    ASSERT_EQ(reporter_.reports.size(), 1u);
+    EXPECT_EQ(reporter_.reports[0].failure, Failure::CreateOutput);
+    EXPECT_EQ(reporter_.reports[0].openInputs, 0);
+    EXPECT_EQ(dir_.Listing(), std::string(stem.begin(), stem.end()) + ".h");
+}
+#endif
+
 TEST_F(ConvertFileTest, WriteErrorKeepsWhatWasWrittenAndClosesBothFiles) {
     WriteBytes(dir_ / "w.hex", ":0400000001020304F2\n:0400040005060708F2\n");
     files_.FailWrite(3);
