@@ -15,7 +15,9 @@ namespace tarvik {
 
 namespace {
 
-std::u16string Reason(int error) { return FromUtf8Name(std::strerror(error)); }
+std::u16string Reason(int error) {
+    return FromUtf8Name(std::strerror(error));
+}
 
 FileId IdOf(const struct stat& info) {
     return FileId{true, static_cast<std::uint64_t>(info.st_dev),
@@ -41,7 +43,9 @@ private:
 
 // The system would take a path only up to its first NUL and open another file
 // than the one named.
-bool HasNul(std::u16string_view path) { return path.find(u'\0') != std::u16string_view::npos; }
+bool HasNul(std::u16string_view path) {
+    return path.find(u'\0') != std::u16string_view::npos;
+}
 
 // Opens without blocking (a FIFO must not hang the job), then switches the
 // descriptor back to blocking reads and writes.
@@ -117,7 +121,8 @@ public:
         // Another conversion writing the same output holds this lock; the two
         // would otherwise mix their texts in one file.
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) return {nullptr, u"the file is being written by another process"};
+            if (errno == EWOULDBLOCK)
+                return {nullptr, u"the file is being written by another process"};
             if (errno != ENOLCK && errno != EINVAL) return {nullptr, Reason(errno)};
         }
         if (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0) return {nullptr, Reason(errno)};

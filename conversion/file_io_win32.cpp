@@ -32,13 +32,19 @@ private:
 
 // Without long-path support Windows takes paths of at most MAX_PATH - 1
 // characters; refuse longer ones the same way on every version and under Wine.
-bool TooLong(std::u16string_view path) { return path.size() >= MAX_PATH; }
+bool TooLong(std::u16string_view path) {
+    return path.size() >= MAX_PATH;
+}
 
 // The system would take a path only up to its first NUL and open another file
 // than the one named.
-bool HasNul(std::u16string_view path) { return path.find(u'\0') != std::u16string_view::npos; }
+bool HasNul(std::u16string_view path) {
+    return path.find(u'\0') != std::u16string_view::npos;
+}
 
-std::wstring Terminated(std::u16string_view path) { return std::wstring(path.begin(), path.end()); }
+std::wstring Terminated(std::u16string_view path) {
+    return std::wstring(path.begin(), path.end());
+}
 
 class Win32Reader final : public ByteReader {
 public:

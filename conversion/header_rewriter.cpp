@@ -34,6 +34,8 @@ OutputTexts CHeaderRewriter::OnLine(std::u16string_view line) {
     return texts;
 }
 
-OutputTexts CHeaderRewriter::OnEnd() { return {}; }
+OutputTexts CHeaderRewriter::OnEnd() {
+    return {};
+}
 
 }  // namespace tarvik

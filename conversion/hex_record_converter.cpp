@@ -42,6 +42,8 @@ OutputTexts CHexRecordConverter::OnLine(std::u16string_view line) {
     return texts;
 }
 
-OutputTexts CHexRecordConverter::OnEnd() { return {u"};\r\n"}; }
+OutputTexts CHexRecordConverter::OnEnd() {
+    return {u"};\r\n"};
+}
 
 }  // namespace tarvik

@@ -47,8 +47,7 @@ class LineReader {
 public:
     static constexpr std::size_t kDefaultChunkSize = 64 * 1024;
 
-    LineReader(ByteReader& source, ConversionMode mode,
-               std::size_t chunkSize = kDefaultChunkSize);
+    LineReader(ByteReader& source, ConversionMode mode, std::size_t chunkSize = kDefaultChunkSize);
 
     // Reads the start of the input and settles its encoding. False when the
     // input cannot be read in its mode (a big-endian mark in header mode).
@@ -69,13 +68,13 @@ private:
     ByteReader& source_;
     ConversionMode mode_;
     TextDecoder decoder_;
-    std::vector<char> bytes_;     // undecoded tail followed by the next chunk
-    std::size_t carried_ = 0;     // undecoded bytes at the front of bytes_
+    std::vector<char> bytes_;  // undecoded tail followed by the next chunk
+    std::size_t carried_ = 0;  // undecoded bytes at the front of bytes_
     std::size_t chunkSize_;
-    std::u16string text_;         // characters not yet handed out as lines
-    std::size_t lineStart_ = 0;   // where the next line begins in text_
-    std::size_t scanned_ = 0;     // text_ holds no LF before this position
-    bool ended_ = false;          // nothing more is read from the source
+    std::u16string text_;        // characters not yet handed out as lines
+    std::size_t lineStart_ = 0;  // where the next line begins in text_
+    std::size_t scanned_ = 0;    // text_ holds no LF before this position
+    bool ended_ = false;         // nothing more is read from the source
     bool skippedMark_ = false;
 };
 

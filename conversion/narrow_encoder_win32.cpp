@@ -26,8 +26,8 @@ public:
                 --count;
             }
             const int units = static_cast<int>(count);
-            const int size =
-                WideCharToMultiByte(CP_THREAD_ACP, 0, wide + done, units, nullptr, 0, nullptr, nullptr);
+            const int size = WideCharToMultiByte(CP_THREAD_ACP, 0, wide + done, units, nullptr, 0,
+                                                 nullptr, nullptr);
             const std::size_t start = out.size();
             out.resize(start + static_cast<std::size_t>(size));
             WideCharToMultiByte(CP_THREAD_ACP, 0, wide + done, units, out.data() + start, size,

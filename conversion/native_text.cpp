@@ -51,10 +51,11 @@ std::u16string FromUtf8Name(std::string_view bytes) {
     const std::size_t size = bytes.size();
     for (std::size_t i = 0; i < size;) {
         const unsigned char lead = p[i];
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                                     : lead >= 0xE0 && lead <= 0xEF   ? 3
-                                     : lead >= 0xF0 && lead <= 0xF4   ? 4
-                                                                      : 0;
+        std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
         char32_t c = length <= 1 ? lead : lead & (0xFF >> (length + 1));
         bool valid = length != 0 && i + length <= size;
         for (std::size_t k = 1; valid && k < length; ++k) {

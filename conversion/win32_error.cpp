@@ -13,14 +13,15 @@ std::u16string SystemErrorText(DWORD error) {
                              text.back() == u'.')) {
         text.pop_back();
     }
-    if (text.empty()) text = u"error " + [&] {
-        std::u16string digits;
-        for (DWORD value = error;; value /= 10) {
-            digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-            if (value < 10) break;
-        }
-        return digits;
-    }();
+    if (text.empty())
+        text = u"error " + [&] {
+            std::u16string digits;
+            for (DWORD value = error;; value /= 10) {
+                digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+                if (value < 10) break;
+            }
+            return digits;
+        }();
     return text;
 }
 

@@ -15,7 +15,8 @@ inline std::string HexRecord(unsigned address, unsigned type, std::uint32_t data
     for (int i = dataBytes - 1; i >= 0; --i) {
         const unsigned byte = (data >> (8 * i)) & 0xFF;
         sum += byte;
-        length += std::snprintf(line + length, sizeof line - static_cast<unsigned>(length), "%02X", byte);
+        length +=
+            std::snprintf(line + length, sizeof line - static_cast<unsigned>(length), "%02X", byte);
     }
     std::snprintf(line + length, sizeof line - static_cast<unsigned>(length), "%02X\n",
                   (0x100 - (sum & 0xFF)) & 0xFF);

@@ -66,6 +66,8 @@ std::string Utf16Le(std::u16string_view text) {
     return bytes;
 }
 
-std::filesystem::path DataDir() { return TARVIK_TEST_DATA_DIR; }
+std::filesystem::path DataDir() {
+    return TARVIK_TEST_DATA_DIR;
+}
 
 }  // namespace tarvik::test

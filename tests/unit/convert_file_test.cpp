@@ -20,7 +20,9 @@ using namespace std::string_literals;
 using test::ReadBytes;
 using test::WriteBytes;
 
-std::u16string U16(const std::filesystem::path& path) { return path.u16string(); }
+std::u16string U16(const std::filesystem::path& path) {
+    return path.u16string();
+}
 
 // The header a HEX bank must give, built from the bank's raw bytes.
 std::string ExpectedHeader(const std::string& bank) {
@@ -47,9 +49,7 @@ class ConvertFileTest : public ::testing::Test {
 protected:
     ConvertFileTest() : files_(NativeFileSystem()), reporter_(&files_) {}
 
-    void Convert(const std::filesystem::path& input) {
-        ConvertFile(U16(input), Context());
-    }
+    void Convert(const std::filesystem::path& input) { ConvertFile(U16(input), Context()); }
     ConversionContext Context() { return {files_, *encoder_, reporter_}; }
 
     std::string LF(std::string text) {

@@ -64,8 +64,7 @@ std::u16string ExpectedArrays(unsigned n) {
     for (unsigned i = 0; i < n; ++i) {
         if (i % 128 == 0) {
             if (i != 0) all += u"};\r\n";
-            all += u"const unsigned char ROM_" +
-                   std::u16string(i / 128 < 10 ? u"0" : u"") +
+            all += u"const unsigned char ROM_" + std::u16string(i / 128 < 10 ? u"0" : u"") +
                    [](unsigned v) {
                        std::u16string s;
                        for (char c : std::to_string(v)) s += static_cast<char16_t>(c);
@@ -104,9 +103,10 @@ TEST(HexRecordConverter, ArrayChangeIsOneText) {
 
 TEST(HexRecordConverter, The101stArrayIsRom100) {
     const std::u16string out = ConvertHex(Records(100 * 128 + 1));
-    EXPECT_NE(out.find(u"};\r\nconst unsigned char ROM_99[] PROGMEM = {\r\n"), std::u16string::npos);
-    EXPECT_TRUE(out.ends_with(u"};\r\nconst unsigned char ROM_100[] PROGMEM = {\r\n" +
-                              Row(12800) + u"};\r\n"));
+    EXPECT_NE(out.find(u"};\r\nconst unsigned char ROM_99[] PROGMEM = {\r\n"),
+              std::u16string::npos);
+    EXPECT_TRUE(out.ends_with(u"};\r\nconst unsigned char ROM_100[] PROGMEM = {\r\n" + Row(12800) +
+                              u"};\r\n"));
 }
 
 TEST(HexRecordConverter, WithoutDataRecordsOnlyTheClosingIsWritten) {
@@ -121,15 +121,15 @@ TEST(HexRecordConverter, WhichLinesAreDataRecords) {
     };
     const Case cases[] = {
         {u":0400000001020304F2", true},
-        {u":04FFFC0001020304F2", true},                    // address is not looked at
-        {u":0400000001020304ZZ", true},                    // nor the checksum
-        {u":04000000zz!#  ..F2", true},                    // nor the data digits
-        {u":0400000301020304F2", false},                   // start segment address
-        {u":0400000501020304F2", false},                   // start linear address
-        {u":0400000101020304F2", false},                   // type 01 is not data
-        {u":0400000001020304F2 ", false},                  // trailing blank
-        {u" :0400000001020304F2", false},                  // leading blank
-        {u":040000000102030F2", false},                    // 18 characters
+        {u":04FFFC0001020304F2", true},                           // address is not looked at
+        {u":0400000001020304ZZ", true},                           // nor the checksum
+        {u":04000000zz!#  ..F2", true},                           // nor the data digits
+        {u":0400000301020304F2", false},                          // start segment address
+        {u":0400000501020304F2", false},                          // start linear address
+        {u":0400000101020304F2", false},                          // type 01 is not data
+        {u":0400000001020304F2 ", false},                         // trailing blank
+        {u" :0400000001020304F2", false},                         // leading blank
+        {u":040000000102030F2", false},                           // 18 characters
         {u":1000000001020304050607080910111213141516F2", false},  // 16 data bytes
         {u";0400000001020304F2", false},
         {u":0500000001020304F2", false},
@@ -162,8 +162,8 @@ TEST(HexRecordConverter, SixteenByteRecordsAreSkipped) {
 }
 
 TEST(HeaderRewriter, ReplacesDeclarationsAndCopiesOtherLines) {
-    EXPECT_EQ(ConvertHeader({u"// bank", u"unsigned char prog0[] = {", u"0x00, 0x01,", u"};",
-                             u"", u"unsigned char prog1[] =", u"{", u"0x02,", u"};"}),
+    EXPECT_EQ(ConvertHeader({u"// bank", u"unsigned char prog0[] = {", u"0x00, 0x01,", u"};", u"",
+                             u"unsigned char prog1[] =", u"{", u"0x02,", u"};"}),
               u"// bank\r\n"
               u"const unsigned char ROM_00[] PROGMEM = {\r\n"
               u"0x00, 0x01,\r\n"
@@ -208,7 +208,8 @@ TEST(HeaderRewriter, DeclarationLines) {
 TEST(HeaderRewriter, NumbersRunOnAndEndAddsNothing) {
     CHeaderRewriter converter;
     for (unsigned i = 0; i < 100; ++i) converter.OnLine(u"x[]");
-    EXPECT_EQ(converter.OnLine(u"/* [] */"), OutputTexts{u"const unsigned char ROM_100[] PROGMEM = {\r\n"});
+    EXPECT_EQ(converter.OnLine(u"/* [] */"),
+              OutputTexts{u"const unsigned char ROM_100[] PROGMEM = {\r\n"});
     EXPECT_EQ(converter.OnLine(u"};"), OutputTexts{u"};\r\n"});
     EXPECT_TRUE(converter.OnEnd().empty());
 }

@@ -78,10 +78,12 @@ TEST(LineReader, SplitsLines) {
         {"a\nb\n", {u"a", u"b"}},
         {"a\r\nb\r\n", {u"a", u"b"}},
         {"a\r\n\r\nb", {u"a", u"", u"b"}},
-        {"a\rb\n", {u"a\rb"}},            // a lone CR stays
+        {"a\rb\n", {u"a\rb"}},  // a lone CR stays
         {"a\r\r\n", {u"a\r"}},
         {"a\r", {u"a\r"}},
-        {"a\n\x1A" "b\n", {u"a"}},        // Ctrl-Z ends the input
+        {"a\n\x1A"
+         "b\n",
+         {u"a"}},  // Ctrl-Z ends the input
         {"a\x1A\nb", {u"a"}},
         {"a\r\x1A", {u"a\r"}},
         {"\x1A", {}},
@@ -99,17 +101,22 @@ TEST(LineReader, HeaderModeEncodings) {
     const std::string le = "a\0\r\0\n\0\xFF\x30\n\0"s;
     const Case cases[] = {
         {"", {}},
-        {"a", {u"\uFFFD"}},                                   // a lone byte
+        {"a", {u"\uFFFD"}},  // a lone byte
         {"a\0"s, {u"a"}},
-        {"\xFF\xFE" + le, {u"a", u"\u30FF"}},                 // FF FE is skipped
-        {le, {u"a", u"\u30FF"}},                              // no mark: UTF-16LE
-        {"a\0b"s, {u"a\uFFFD"}},                              // an odd last byte
-        {"hi\r\n"s, {u"\u6968\u0A0D"}},                       // single-byte text read as UTF-16LE
-        {"\x00\xD8x\0"s, {std::u16string{0xD800, u'x'}}},     // unpaired surrogate kept
+        {"\xFF\xFE" + le, {u"a", u"\u30FF"}},              // FF FE is skipped
+        {le, {u"a", u"\u30FF"}},                           // no mark: UTF-16LE
+        {"a\0b"s, {u"a\uFFFD"}},                           // an odd last byte
+        {"hi\r\n"s, {u"\u6968\u0A0D"}},                    // single-byte text read as UTF-16LE
+        {"\x00\xD8x\0"s, {std::u16string{0xD800, u'x'}}},  // unpaired surrogate kept
         {"\x1A\0a\0"s, {}},
-        {"\xEF\xBB\xBF" "a\r\nb\xC3\xA9\n\xE6\x97\xA5\xF0\x9F\x8E\xB8", {u"a", u"b\u00E9", u"\u65E5\U0001F3B8"}},
-        {"\xEF\xBB\xBF" "\x1A" "b", {}},
-        {"\xEF\xBB", {u"\uBBEF"}},                            // too short for a mark
+        {"\xEF\xBB\xBF"
+         "a\r\nb\xC3\xA9\n\xE6\x97\xA5\xF0\x9F\x8E\xB8",
+         {u"a", u"b\u00E9", u"\u65E5\U0001F3B8"}},
+        {"\xEF\xBB\xBF"
+         "\x1A"
+         "b",
+         {}},
+        {"\xEF\xBB", {u"\uBBEF"}},  // too short for a mark
     };
     for (const Case& c : cases) EXPECT_EQ(Lines(c.bytes, kHeader), c.lines);
 }

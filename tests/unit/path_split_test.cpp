@@ -8,7 +8,9 @@
 namespace tarvik {
 namespace {
 
-std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(std::u16string_view text) {
+    return std::string(text.begin(), text.end());
+}
 
 TEST(PathSplit, WindowsPaths) {
     struct Case {
@@ -68,14 +70,15 @@ TEST(OutputPath, NamesTheOutputBesideTheInput) {
         std::u16string input, output;
     };
     const Case cases[] = {
-        {u"C:\\p\\FIRM.HEX", u"C:\\p\\FIRM.h"},   {u"C:\\p\\firm.Hex", u"C:\\p\\firm.h"},
-        {u"C:\\p\\prog.h", u"C:\\p\\prog_c.h"},   {u"C:\\p\\prog_c.h", u"C:\\p\\prog_c_c.h"},
-        {u"C:\\p\\notes", u"C:\\p\\notes_c.h"},   {u"C:\\p\\a.hex.txt", u"C:\\p\\a.hex_c.h"},
-        {u"C:\\p\\.hex", u"C:\\p\\.h"},           {u"rel\\x.hex", u"rel\\x.h"},
+        {u"C:\\p\\FIRM.HEX", u"C:\\p\\FIRM.h"}, {u"C:\\p\\firm.Hex", u"C:\\p\\firm.h"},
+        {u"C:\\p\\prog.h", u"C:\\p\\prog_c.h"}, {u"C:\\p\\prog_c.h", u"C:\\p\\prog_c_c.h"},
+        {u"C:\\p\\notes", u"C:\\p\\notes_c.h"}, {u"C:\\p\\a.hex.txt", u"C:\\p\\a.hex_c.h"},
+        {u"C:\\p\\.hex", u"C:\\p\\.h"},         {u"rel\\x.hex", u"rel\\x.h"},
     };
     for (const Case& c : cases) {
         const PathParts parts = SplitPath(c.input, PathStyle::Windows);
-        EXPECT_EQ(OutputPath(parts, ModeForExtension(parts.extension)), c.output) << Narrow(c.input);
+        EXPECT_EQ(OutputPath(parts, ModeForExtension(parts.extension)), c.output)
+            << Narrow(c.input);
     }
 }
 
