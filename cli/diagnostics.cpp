@@ -1,5 +1,7 @@
 #include "diagnostics.h"
 
+#include <array>
+
 #include <algorithm>
 
 #include "header_rewriter.h"
@@ -34,11 +36,21 @@ std::u16string Counted(std::uint64_t count, std::u16string_view one, std::u16str
     return Decimal(count) + u" " + std::u16string(count == 1 ? one : many);
 }
 
+// The value of every ASCII character as a hexadecimal digit, -1 for none.
+constexpr std::array<signed char, 128> kHexValues = [] {
+    std::array<signed char, 128> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        values[static_cast<std::size_t>('0' + i)] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) {
+        values[static_cast<std::size_t>('A' + i)] = static_cast<signed char>(10 + i);
+        values[static_cast<std::size_t>('a' + i)] = static_cast<signed char>(10 + i);
+    }
+    return values;
+}();
+
 int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
+    return c < kHexValues.size() ? kHexValues[c] : -1;
 }
 
 bool AllHex(std::u16string_view text) {
@@ -251,7 +263,16 @@ void HexChecks::OnLine(std::u16string_view line, std::size_t number, WarningLog&
 
 void HexChecks::CheckConverted(std::u16string_view record, std::size_t number, WarningLog& log) {
     ++rows_;
-    if (!AllHex(record.substr(1))) {
+    // The nine bytes of the record, byte count to checksum, in one pass.
+    std::array<unsigned, 9> bytes{};
+    int invalid = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const int high = HexValue(record[1 + 2 * i]);
+        const int low = HexValue(record[2 + 2 * i]);
+        invalid |= high | low;
+        bytes[i] = static_cast<unsigned>(high * 16 + low);
+    }
+    if (invalid < 0) {
         if (log.Count(WarningKind::NotHex)) {
             log.Add(WarningKind::NotHex, number,
                     u"record converted with characters that are not hexadecimal digits, "
@@ -262,16 +283,16 @@ void HexChecks::CheckConverted(std::u16string_view record, std::size_t number, W
     }
 
     unsigned sum = 0;
-    for (std::size_t position = 1; position < 17; position += 2) sum += ByteAt(record, position);
+    for (std::size_t i = 0; i < 8; ++i) sum += bytes[i];
     const unsigned expected = (0x100 - (sum & 0xFF)) & 0xFF;
-    const unsigned checksum = ByteAt(record, 17);
+    const unsigned checksum = bytes[8];
     if (checksum != expected && log.Count(WarningKind::Checksum)) {
         log.Add(WarningKind::Checksum, number,
                 u"record converted with checksum " + Hex(checksum, 2) + u", but its bytes need " +
                     Hex(expected, 2));
     }
 
-    const std::uint64_t address = base_ + (ByteAt(record, 3) << 8 | ByteAt(record, 5));
+    const std::uint64_t address = base_ + (bytes[1] << 8 | bytes[2]);
     if (haveAddress_ && address != next_ && log.Count(WarningKind::Address)) {
         const bool gap = address > next_;
         const std::uint64_t distance = gap ? address - next_ : next_ - address;

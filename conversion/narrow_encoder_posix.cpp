@@ -31,11 +31,12 @@ private:
     // Copies text that is all ASCII; false, with out unspecified, otherwise.
     static bool CopyAscii(std::u16string_view text, std::string& out) {
         out.resize(text.size());
+        char16_t all = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] >= 0x80) return false;
+            all |= text[i];
             out[i] = static_cast<char>(text[i]);
         }
-        return true;
+        return all < 0x80;
     }
 
     // Most character sets keep ASCII as it is; those that do not (a few East
