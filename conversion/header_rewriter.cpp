@@ -1,19 +1,30 @@
 #include "header_rewriter.h"
 
+#include "find_unit.h"
+
 namespace tarvik {
 
 namespace {
 
 constexpr std::u16string_view kBrackets = u"[]";
 
+// Where "[]" first stands in the line, or npos.
+std::size_t FindBrackets(std::u16string_view line) {
+    for (std::size_t open = FindUnit(line, u'['); open != std::u16string_view::npos;
+         open = FindUnit(line, u'[', open + 1)) {
+        if (open + 1 < line.size() && line[open + 1] == u']') return open;
+    }
+    return std::u16string_view::npos;
+}
+
 }  // namespace
 
 bool CHeaderRewriter::IsDeclaration(std::u16string_view line) {
-    return line.find(kBrackets) != std::u16string_view::npos;
+    return FindBrackets(line) != std::u16string_view::npos;
 }
 
 OutputTexts CHeaderRewriter::OnLine(std::u16string_view line) {
-    const std::size_t brackets = line.find(kBrackets);
+    const std::size_t brackets = FindBrackets(line);
     OutputTexts texts(1);  // built in place: a braced list would copy the text
     std::u16string& text = texts.front();
     if (brackets == std::u16string_view::npos) {

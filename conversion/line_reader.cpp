@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "find_unit.h"
+
 namespace tarvik {
 
 namespace {
@@ -153,7 +155,7 @@ bool LineReader::Start() {
 
 bool LineReader::ReadLine(std::u16string_view& line) {
     for (;;) {
-        const std::size_t lineEnd = text_.find(u'\n', scanned_);
+        const std::size_t lineEnd = FindUnit(text_, u'\n', scanned_);
         if (lineEnd != std::u16string::npos) {
             // CR LF reads as LF; any other CR is an ordinary character.
             const bool crlf = lineEnd > lineStart_ && text_[lineEnd - 1] == u'\r';
@@ -188,7 +190,7 @@ void LineReader::Fill() {
     carried_ = undecoded;
 
     // Ctrl-Z ends the input: it and everything after it are not read.
-    const std::size_t endOfInput = text_.find(kEndOfInput, from);
+    const std::size_t endOfInput = FindUnit(text_, kEndOfInput, from);
     if (endOfInput != std::u16string::npos) text_.resize(endOfInput);
     ended_ = final || endOfInput != std::u16string::npos;
 }

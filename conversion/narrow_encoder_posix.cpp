@@ -31,10 +31,12 @@ private:
     // Copies text that is all ASCII; false, with out unspecified, otherwise.
     static bool CopyAscii(std::u16string_view text, std::string& out) {
         out.resize(text.size());
+        const char16_t* const source = text.data();
+        char* const target = out.data();
         char16_t all = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            all |= text[i];
-            out[i] = static_cast<char>(text[i]);
+            all |= source[i];
+            target[i] = static_cast<char>(source[i]);
         }
         return all < 0x80;
     }
