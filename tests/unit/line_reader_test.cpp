@@ -8,29 +8,14 @@
 
 #include "failure.h"
 #include "line_reader.h"
+#include "memory_reader.h"
 
 namespace tarvik {
 namespace {
 
 using namespace std::string_literals;
 
-// Serves fixed bytes, at most `step` at a time.
-class MemoryReader final : public ByteReader {
-public:
-    MemoryReader(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
-    std::size_t Read(char* buffer, std::size_t size) override {
-        const std::size_t count = std::min({size, step_, bytes_.size() - position_});
-        std::memcpy(buffer, bytes_.data() + position_, count);
-        position_ += count;
-        return count;
-    }
-    FileId Id() const override { return {}; }
-
-private:
-    std::string bytes_;
-    std::size_t step_;
-    std::size_t position_ = 0;
-};
+using test::MemoryReader;
 
 struct Reading {
     bool started = false;
@@ -39,7 +24,7 @@ struct Reading {
 
 Reading ReadAll(const std::string& bytes, ConversionMode mode, std::size_t chunk,
                 std::size_t step) {
-    MemoryReader source(bytes, step);
+    MemoryReader source(bytes, {step});
     LineReader reader(source, mode, chunk);
     Reading reading;
     reading.started = reader.Start();

@@ -1,0 +1,37 @@
+// An input served from memory, for tests of the line reader.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "file_io.h"
+
+namespace tarvik::test {
+
+// Serves fixed bytes; the n-th read returns at most steps[n % steps.size()]
+// bytes (at least one, so that only the end returns 0).
+class MemoryReader final : public ByteReader {
+public:
+    MemoryReader(std::string_view bytes, std::vector<std::size_t> steps)
+        : bytes_(bytes), steps_(std::move(steps)) {
+        if (steps_.empty()) steps_.push_back(bytes_.size() + 1);
+    }
+    std::size_t Read(char* buffer, std::size_t size) override {
+        const std::size_t step = std::max<std::size_t>(steps_[reads_++ % steps_.size()], 1);
+        const std::size_t count = std::min({size, step, bytes_.size() - position_});
+        std::memcpy(buffer, bytes_.data() + position_, count);
+        position_ += count;
+        return count;
+    }
+    FileId Id() const override { return {}; }
+
+private:
+    std::string_view bytes_;
+    std::vector<std::size_t> steps_;
+    std::size_t reads_ = 0;
+    std::size_t position_ = 0;
+};
+
+}  // namespace tarvik::test
