@@ -17,22 +17,8 @@ namespace tarvik::fuzz {
 
 using test::MemoryReader;
 
-struct Reading {
-    bool started = false;
-    std::vector<std::u16string> lines;
-
-    bool operator==(const Reading&) const = default;
-};
-
-inline Reading ReadLines(ByteReader& source, ConversionMode mode, std::size_t chunkSize) {
-    LineReader reader(source, mode, chunkSize);
-    Reading reading;
-    reading.started = reader.Start();
-    if (!reading.started) return reading;
-    std::u16string_view line;
-    while (reader.ReadLine(line)) reading.lines.emplace_back(line);
-    return reading;
-}
+using test::Reading;
+using test::ReadLines;
 
 inline Reading ReadLines(std::string_view bytes, ConversionMode mode) {
     MemoryReader source(bytes, {});

@@ -1,12 +1,15 @@
-// An input served from memory, for tests of the line reader.
+// An input served from memory, and reading all its lines, for tests of the
+// line reader.
 #pragma once
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "file_io.h"
+#include "line_reader.h"
 
 namespace tarvik::test {
 
@@ -33,5 +36,23 @@ private:
     std::size_t reads_ = 0;
     std::size_t position_ = 0;
 };
+
+// Whether the reader started, and the lines it gave.
+struct Reading {
+    bool started = false;
+    std::vector<std::u16string> lines;
+
+    bool operator==(const Reading&) const = default;
+};
+
+inline Reading ReadLines(ByteReader& source, ConversionMode mode, std::size_t chunkSize) {
+    LineReader reader(source, mode, chunkSize);
+    Reading reading;
+    reading.started = reader.Start();
+    if (!reading.started) return reading;
+    std::u16string_view line;
+    while (reader.ReadLine(line)) reading.lines.emplace_back(line);
+    return reading;
+}
 
 }  // namespace tarvik::test

@@ -16,22 +16,12 @@ namespace {
 using namespace std::string_literals;
 
 using test::MemoryReader;
-
-struct Reading {
-    bool started = false;
-    std::vector<std::u16string> lines;
-};
+using test::Reading;
 
 Reading ReadAll(const std::string& bytes, ConversionMode mode, std::size_t chunk,
                 std::size_t step) {
     MemoryReader source(bytes, {step});
-    LineReader reader(source, mode, chunk);
-    Reading reading;
-    reading.started = reader.Start();
-    if (!reading.started) return reading;
-    std::u16string_view line;
-    while (reader.ReadLine(line)) reading.lines.emplace_back(line);
-    return reading;
+    return test::ReadLines(source, mode, chunk);
 }
 
 // Reads bytes with many chunk and step sizes and checks that all agree.
