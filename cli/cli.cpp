@@ -82,20 +82,14 @@ void PrintWarnings(Console& console, std::u16string_view path, const WarningLog&
         line += u": ";
         line += path;
         if (warning.line != 0) {
-            const std::string number = std::to_string(warning.line);
-            line += u":";
-            line.append(number.begin(), number.end());
+            line += u':';
+            line += Decimal(warning.line);
         }
         line += u": warning: ";
         line += warning.text;
         line += u"\n";
         console.Error(line);
     }
-}
-
-std::u16string WarningCount(std::size_t count) {
-    const std::string number = std::to_string(count);
-    return std::u16string(number.begin(), number.end()) + (count == 1 ? u" warning" : u" warnings");
 }
 
 }  // namespace
@@ -138,7 +132,7 @@ int Run(const std::vector<std::u16string>& arguments, Console& console, FileSyst
     const LeadBytes leads = NativeLeadBytes();
     bool warned = false;
     for (const std::u16string_view path : paths) {
-        FileDiagnostics diagnostics(leads);
+        FileDiagnostics diagnostics(leads, verbosity == Verbosity::Verbose);
         ConversionContext context{files, encoder, printer};
         context.observer = &diagnostics;
         try {
@@ -152,7 +146,8 @@ int Run(const std::vector<std::u16string>& arguments, Console& console, FileSyst
         if (verbosity != Verbosity::Quiet) PrintWarnings(console, path, diagnostics.log());
         if (verbosity == Verbosity::Quiet && strict && warnings > 0) {
             console.Error(std::u16string(kProgram) + u": " + std::u16string(path) + u": " +
-                          WarningCount(warnings) + u" (a failure with --strict)\n");
+                          Counted(warnings, u"warning", u"warnings") +
+                          u" (a failure with --strict)\n");
         }
         if (verbosity == Verbosity::Verbose) console.Out(diagnostics.Summary() + u"\n");
     }

@@ -1,15 +1,12 @@
 #include "diagnostics.h"
 
-#include <array>
-
 #include <algorithm>
+#include <array>
 
 #include "header_rewriter.h"
 #include "hex_record_converter.h"
 
 namespace tarvik::cli {
-
-namespace {
 
 std::u16string Decimal(std::uint64_t value) {
     std::u16string digits;
@@ -20,6 +17,12 @@ std::u16string Decimal(std::uint64_t value) {
     return digits;
 }
 
+std::u16string Counted(std::uint64_t count, std::u16string_view one, std::u16string_view many) {
+    return Decimal(count) + u" " + std::u16string(count == 1 ? one : many);
+}
+
+namespace {
+
 // "0x" and at least `width` upper-case hexadecimal digits.
 std::u16string Hex(std::uint64_t value, std::size_t width) {
     std::u16string digits;
@@ -29,11 +32,6 @@ std::u16string Hex(std::uint64_t value, std::size_t width) {
     } while (value != 0);
     if (digits.size() < width) digits.insert(0, width - digits.size(), u'0');
     return u"0x" + digits;
-}
-
-// "1 line" or "2 lines".
-std::u16string Counted(std::uint64_t count, std::u16string_view one, std::u16string_view many) {
-    return Decimal(count) + u" " + std::u16string(count == 1 ? one : many);
 }
 
 // The value of every ASCII character as a hexadecimal digit, -1 for none.
@@ -332,7 +330,7 @@ std::u16string HexChecks::Summary() const {
 
 void HeaderChecks::OnLine(std::u16string_view line, std::size_t, WarningLog&) {
     ++lines_;
-    if (CHeaderRewriter::IsDeclaration(line)) ++declarations_;
+    if (countDeclarations_ && CHeaderRewriter::IsDeclaration(line)) ++declarations_;
     if (!watch_) return;
     characters_ += line.size();
     for (const char16_t c : line) {
@@ -414,8 +412,8 @@ void FileDiagnostics::OnStart(std::u16string_view inputPath, std::u16string_view
     if (mode == ConversionMode::Hex) {
         checks_ = std::make_unique<HexChecks>();
     } else {
-        checks_ = std::make_unique<HeaderChecks>(reader.encoding() == InputEncoding::Utf16Le &&
-                                                 !reader.skippedMark());
+        checks_ = std::make_unique<HeaderChecks>(
+            reader.encoding() == InputEncoding::Utf16Le && !reader.skippedMark(), summarize_);
     }
 }
 

@@ -16,6 +16,11 @@
 
 namespace tarvik::cli {
 
+// value in decimal digits.
+std::u16string Decimal(std::uint64_t value);
+// "1 line" or "2 lines": count and the word for one or for several.
+std::u16string Counted(std::uint64_t count, std::u16string_view one, std::u16string_view many);
+
 // The first bytes of the double-byte characters of a narrow code page. Empty
 // for single-byte code pages and for UTF-8, whose characters never end in a
 // byte below 0x80.
@@ -109,13 +114,17 @@ private:
 // single-byte text, which the converter reads as UTF-16LE all the same.
 class HeaderChecks final : public ModeChecks {
 public:
-    explicit HeaderChecks(bool readWithoutMarkAsUtf16) : watch_(readWithoutMarkAsUtf16) {}
+    // countDeclarations: only the summary needs them, and finding them costs a
+    // second search of every line.
+    HeaderChecks(bool readWithoutMarkAsUtf16, bool countDeclarations)
+        : watch_(readWithoutMarkAsUtf16), countDeclarations_(countDeclarations) {}
     void OnLine(std::u16string_view line, std::size_t number, WarningLog& log) override;
     void OnFinish(WarningLog& log) override;
     std::u16string Summary() const override;
 
 private:
     bool watch_;
+    bool countDeclarations_;
     std::uint64_t lines_ = 0;
     std::uint64_t declarations_ = 0;
     std::uint64_t characters_ = 0;
@@ -143,7 +152,9 @@ private:
 // The observer tarvik-cli gives ConvertFile for one file.
 class FileDiagnostics final : public ConversionObserver {
 public:
-    explicit FileDiagnostics(const LeadBytes& leads) : written_(leads) {}
+    // summarize: Summary() will be asked for.
+    FileDiagnostics(const LeadBytes& leads, bool summarize)
+        : written_(leads), summarize_(summarize) {}
 
     void OnStart(std::u16string_view inputPath, std::u16string_view outputPath, ConversionMode mode,
                  const LineReader& reader) override;
@@ -154,7 +165,8 @@ public:
     // The conversion ran to its end: the warnings and the summary are complete.
     bool finished() const { return finished_; }
     const WarningLog& log() const { return log_; }
-    // "INPUT -> OUTPUT: N arrays, M rows" (HEX) or "...: N declarations, M lines".
+    // "INPUT -> OUTPUT: N arrays, M rows" (HEX) or "...: N declarations, M lines";
+    // only when made with summarize.
     std::u16string Summary() const;
 
 private:
@@ -162,6 +174,7 @@ private:
     std::unique_ptr<ModeChecks> checks_;
     WrittenLineChecks written_;
     WarningLog log_;
+    bool summarize_;
     std::size_t lines_ = 0;
     bool finished_ = false;
 };
