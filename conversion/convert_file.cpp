@@ -9,76 +9,62 @@ namespace tarvik {
 
 namespace {
 
-std::unique_ptr<CLineConverter> MakeConverter(ConversionMode mode) {
-    if (mode == ConversionMode::Hex) return std::make_unique<CHexRecordConverter>();
-    return std::make_unique<CHeaderRewriter>();
+std::unique_ptr<CLineConverter> MakeConverter(ConversionMode mode, ConversionObserver* observer) {
+    if (mode == ConversionMode::Hex) return std::make_unique<CHexRecordConverter>(observer);
+    return std::make_unique<CHeaderRewriter>(observer);
 }
 
-// Writes each text as it comes, as its own write.
-class TextWriter {
-public:
-    TextWriter(ByteWriter& output, NarrowEncoder& encoder, ConversionObserver* observer)
-        : output_(output), encoder_(encoder), observer_(observer) {}
-
-    void Write(const OutputTexts& texts) {
-        for (const std::u16string& text : texts) {
-            if (text.empty()) continue;
-            encoder_.Encode(text, bytes_);
-            if (bytes_.empty()) continue;
-            output_.Write(bytes_.data(), bytes_.size());
-            if (observer_) observer_->OnWrite(bytes_);
-        }
+// Opens the input and reads its start; nothing when it cannot be read in its
+// mode.
+ConversionResult OpenInput(std::u16string_view path, ConversionMode mode,
+                           const ConversionContext& context, std::unique_ptr<LineReader>& reader,
+                           FileId& id) {
+    OpenResult<ByteReader> input = context.files.OpenInput(path);
+    if (!input.file) return {Outcome::InputNotOpened, std::move(input.reason)};
+    id = input.file->Id();
+    reader = std::make_unique<LineReader>(std::move(input.file), mode, context.chunkSize);
+    if (context.observer) reader->Watch();
+    try {
+        if (reader->Start()) return {};
+        reader.reset();
+        return {Outcome::InputNotOpened, u"UTF-16 big-endian text is not supported"};
+    } catch (const FileError& error) {
+        reader.reset();
+        return {Outcome::InputNotOpened, error.reason()};
     }
-
-private:
-    ByteWriter& output_;
-    NarrowEncoder& encoder_;
-    ConversionObserver* observer_;
-    std::string bytes_;
-};
+}
 
 }  // namespace
 
-void ConvertFile(std::u16string_view path, const ConversionContext& context) {
-    const PathParts parts = SplitPath(path, context.pathStyle);
+ConversionResult ConvertFile(std::u16string_view path, const ConversionContext& context) {
+    const PathParts parts = SplitPath(path);
     const ConversionMode mode = ModeForExtension(parts.extension);
     const std::u16string outputPath = OutputPath(parts, mode);
 
-    OpenResult<ByteReader> input = context.files.OpenInput(path);
     std::unique_ptr<LineReader> reader;
-    if (input.file) {
-        reader = std::make_unique<LineReader>(*input.file, mode, context.chunkSize);
-        try {
-            if (!reader->Start()) input.reason = u"UTF-16 big-endian text is not supported";
-        } catch (const FileError& error) {
-            input.reason = error.reason();
-        }
-        if (!input.reason.empty()) input.file.reset();
+    FileId inputId;
+    if (ConversionResult opened = OpenInput(path, mode, context, reader, inputId);
+        !opened.converted()) {
+        return opened;
     }
-    if (!input.file) {
-        context.reporter.ReportFailure(Failure::OpenInput, path, input.reason);
-        return;
-    }
+    OpenResult<ByteWriter> output = context.files.CreateOutput(outputPath, inputId);
+    if (!output.file) return {Outcome::OutputNotCreated, std::move(output.reason)};
 
-    OpenResult<ByteWriter> output = context.files.CreateOutput(outputPath, input.file->Id());
-    if (!output.file) {
-        reader.reset();
-        input.file.reset();  // the input is closed before the user hears of it
-        context.reporter.ReportFailure(Failure::CreateOutput, path, output.reason);
-        return;
+    ConversionObserver* const observer = context.observer;
+    if (observer) observer->OnStart({path, outputPath, mode, reader->facts()});
+    const std::unique_ptr<CLineConverter> converter = MakeConverter(mode, observer);
+    OutputSink sink(*output.file, context.encoder, context.writes, observer);
+    try {
+        std::u16string_view line;
+        while (reader->ReadLine(line)) converter->OnLine(line, sink);
+        converter->OnEnd(sink);
+        if (observer) observer->OnEnd(reader->facts());
+        sink.Close();
+    } catch (const FileError& error) {
+        if (error.outcome() == Outcome::ReadFailed) sink.KeepGathered();
+        return {error.outcome(), error.reason()};
     }
-
-    if (context.observer) context.observer->OnStart(path, outputPath, mode, *reader);
-    const std::unique_ptr<CLineConverter> converter = MakeConverter(mode);
-    TextWriter writer(*output.file, context.encoder, context.observer);
-    std::u16string_view line;
-    while (reader->ReadLine(line)) {
-        if (context.observer) context.observer->OnLine(line);
-        writer.Write(converter->OnLine(line));
-    }
-    writer.Write(converter->OnEnd());
-    output.file->Close();
-    if (context.observer) context.observer->OnFinish();
+    return {};
 }
 
 }  // namespace tarvik

@@ -5,43 +5,35 @@
 #include <string>
 #include <string_view>
 
+#include "conversion_observer.h"
 #include "failure.h"
 #include "file_io.h"
 #include "line_reader.h"
 #include "narrow_encoder.h"
-#include "path_split.h"
+#include "output_sink.h"
 
 namespace tarvik {
-
-// Watches a conversion from beside it, for diagnostics; it changes nothing.
-class ConversionObserver {
-public:
-    virtual ~ConversionObserver() = default;
-    // Both files are open; the input is read with this encoding.
-    virtual void OnStart(std::u16string_view inputPath, std::u16string_view outputPath,
-                         ConversionMode mode, const LineReader& reader) = 0;
-    // A line, as the converter is given it.
-    virtual void OnLine(std::u16string_view line) = 0;
-    // Bytes written to the output, one call for every write.
-    virtual void OnWrite(std::string_view bytes) = 0;
-    // The output was closed after the last write.
-    virtual void OnFinish() = 0;
-};
 
 // What the job needs from its surroundings.
 struct ConversionContext {
     FileSystem& files;
     NarrowEncoder& encoder;
-    FailureReporter& reporter;
+    WriteMode writes = WriteMode::EachText;
     ConversionObserver* observer = nullptr;
-    PathStyle pathStyle = kNativePathStyle;
     std::size_t chunkSize = LineReader::kDefaultChunkSize;
 };
 
-// Converts one file. A failure to open the input or to create the output goes
-// to the reporter, and the job returns. A read or write error after both files
-// are open leaves as FileError, after both files are closed; the output keeps
-// what was written before it.
-void ConvertFile(std::u16string_view path, const ConversionContext& context);
+struct ConversionResult {
+    Outcome outcome = Outcome::Converted;
+    std::u16string reason;  // the system's explanation of a failure, or empty
+
+    bool converted() const { return outcome == Outcome::Converted; }
+};
+
+// Converts one file and says how it went; both files are closed when it
+// returns. An input that cannot be opened leaves nothing created; after a read
+// or write error in the middle of the file the output keeps what was written
+// before it. Whether to go on with other files is the caller's choice.
+ConversionResult ConvertFile(std::u16string_view path, const ConversionContext& context);
 
 }  // namespace tarvik

@@ -2,15 +2,17 @@
 
 namespace tarvik {
 
-std::u16string_view FailureText(Failure failure) {
-    switch (failure) {
-        case Failure::OpenInput:
+std::u16string_view FailureText(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Converted:
+            break;
+        case Outcome::InputNotOpened:
             return u"ファイルの読み込みに失敗しました";
-        case Failure::CreateOutput:
+        case Outcome::OutputNotCreated:
             return u"ファイルの作成に失敗しました";
-        case Failure::ReadInput:
+        case Outcome::ReadFailed:
             return u"ファイルの読み込み中にエラーが発生しました";
-        case Failure::WriteOutput:
+        case Outcome::WriteFailed:
             return u"ファイルの書き込み中にエラーが発生しました";
     }
     return {};

@@ -1,4 +1,4 @@
-// How the conversion job tells the user what went wrong.
+// How a conversion ends, and the window's words for the ways it can fail.
 #pragma once
 
 #include <exception>
@@ -7,40 +7,30 @@
 
 namespace tarvik {
 
-enum class Failure {
-    OpenInput,     // the input could not be opened
-    CreateOutput,  // the output could not be created
-    ReadInput,     // reading failed after both files were open
-    WriteOutput,   // writing failed after both files were open
+enum class Outcome {
+    Converted,
+    InputNotOpened,    // the input could not be opened; nothing was created
+    OutputNotCreated,  // the output could not be created
+    ReadFailed,        // reading failed after both files were open
+    WriteFailed,       // writing failed after both files were open
 };
 
-// The text shown to the user for a failure.
-std::u16string_view FailureText(Failure failure);
+// The window's text for a failed outcome (empty for Converted).
+std::u16string_view FailureText(Outcome outcome);
 
-// Receives the two failures the job anticipates. The window shows a message
-// box, the command line prints a line, the tests record them.
-class FailureReporter {
-public:
-    virtual ~FailureReporter() = default;
-    // path is the input as given; reason is the system's own explanation, or
-    // empty when there is none.
-    virtual void ReportFailure(Failure failure, std::u16string_view path,
-                               std::u16string_view reason) = 0;
-};
-
-// A read or write error in the middle of a file. It leaves the conversion job
-// after both files are closed; whoever started the job presents it.
+// A read or write error in the middle of a file, as the file seams throw it.
+// The conversion job turns it into its outcome.
 class FileError : public std::exception {
 public:
-    FileError(Failure failure, std::u16string reason)
-        : failure_(failure), reason_(std::move(reason)) {}
+    FileError(Outcome outcome, std::u16string reason)
+        : outcome_(outcome), reason_(std::move(reason)) {}
 
-    Failure failure() const { return failure_; }
+    Outcome outcome() const { return outcome_; }
     const std::u16string& reason() const { return reason_; }
     const char* what() const noexcept override { return "file read or write error"; }
 
 private:
-    Failure failure_;
+    Outcome outcome_;
     std::u16string reason_;
 };
 

@@ -9,7 +9,7 @@
 
 #include "failure.h"
 #include "file_io.h"
-#include "native_text.h"
+#include "text.h"
 
 namespace tarvik {
 
@@ -63,7 +63,7 @@ public:
         for (;;) {
             const ssize_t count = ::read(fd_.get(), buffer, size);
             if (count >= 0) return static_cast<std::size_t>(count);
-            if (errno != EINTR) throw FileError(Failure::ReadInput, Reason(errno));
+            if (errno != EINTR) throw FileError(Outcome::ReadFailed, Reason(errno));
         }
     }
     FileId Id() const override { return id_; }
@@ -82,7 +82,7 @@ public:
             const ssize_t count = ::write(fd_.get(), bytes, size);
             if (count < 0) {
                 if (errno == EINTR) continue;
-                throw FileError(Failure::WriteOutput, Reason(errno));
+                throw FileError(Outcome::WriteFailed, Reason(errno));
             }
             bytes += count;
             size -= static_cast<std::size_t>(count);
@@ -90,7 +90,7 @@ public:
     }
     void Close() override {
         if (::close(fd_.release()) != 0 && errno != EINTR) {
-            throw FileError(Failure::WriteOutput, Reason(errno));
+            throw FileError(Outcome::WriteFailed, Reason(errno));
         }
     }
 

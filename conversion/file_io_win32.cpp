@@ -6,6 +6,8 @@
 
 #include "failure.h"
 #include "file_io.h"
+#include "path_split.h"
+#include "text.h"
 #include "win32_error.h"
 
 namespace tarvik {
@@ -16,6 +18,7 @@ namespace {
 class Handle {
 public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
+    Handle(Handle&& other) noexcept : handle_(other.release()) {}
     ~Handle() {
         if (valid()) CloseHandle(handle_);
     }
@@ -30,20 +33,15 @@ private:
     HANDLE handle_;
 };
 
-// Without long-path support Windows takes paths of at most MAX_PATH - 1
-// characters; refuse longer ones the same way on every version and under Wine.
+// Refuse longer paths the same way on every version of Windows and under Wine.
 bool TooLong(std::u16string_view path) {
-    return path.size() >= MAX_PATH;
+    return path.size() > kMaxPathLength;
 }
 
 // The system would take a path only up to its first NUL and open another file
 // than the one named.
 bool HasNul(std::u16string_view path) {
     return path.find(u'\0') != std::u16string_view::npos;
-}
-
-std::wstring Terminated(std::u16string_view path) {
-    return std::wstring(path.begin(), path.end());
 }
 
 class Win32Reader final : public ByteReader {
@@ -54,7 +52,7 @@ public:
         DWORD count = 0;
         const auto request = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         if (!ReadFile(handle_.get(), buffer, request, &count, nullptr)) {
-            throw FileError(Failure::ReadInput, SystemErrorText(GetLastError()));
+            throw FileError(Outcome::ReadFailed, SystemErrorText(GetLastError()));
         }
         return count;
     }
@@ -75,7 +73,7 @@ public:
             DWORD count = 0;
             const auto request = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
             if (!WriteFile(handle_.get(), bytes, request, &count, nullptr)) {
-                throw FileError(Failure::WriteOutput, SystemErrorText(GetLastError()));
+                throw FileError(Outcome::WriteFailed, SystemErrorText(GetLastError()));
             }
             bytes += count;
             size -= count;
@@ -83,7 +81,7 @@ public:
     }
     void Close() override {
         if (!CloseHandle(handle_.release())) {
-            throw FileError(Failure::WriteOutput, SystemErrorText(GetLastError()));
+            throw FileError(Outcome::WriteFailed, SystemErrorText(GetLastError()));
         }
     }
 
@@ -91,25 +89,40 @@ private:
     Handle handle_;
 };
 
+// Opens or creates the file with CreateFileW; an invalid handle and the
+// system's reason when it cannot.
+Handle Open(std::u16string_view path, DWORD access, DWORD share, DWORD disposition,
+            std::u16string& reason) {
+    if (TooLong(path)) {
+        reason = SystemErrorText(ERROR_FILENAME_EXCED_RANGE);
+    } else if (HasNul(path)) {
+        reason = SystemErrorText(ERROR_INVALID_NAME);
+    } else {
+        Handle handle(CreateFileW(Wide(path).c_str(), access, share, nullptr, disposition,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle.valid()) reason = SystemErrorText(GetLastError());
+        return handle;
+    }
+    return Handle(INVALID_HANDLE_VALUE);
+}
+
 class Win32FileSystem final : public FileSystem {
 public:
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override {
-        if (TooLong(path)) return {nullptr, SystemErrorText(ERROR_FILENAME_EXCED_RANGE)};
-        if (HasNul(path)) return {nullptr, SystemErrorText(ERROR_INVALID_NAME)};
-        Handle handle(CreateFileW(Terminated(path).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!handle.valid()) return {nullptr, SystemErrorText(GetLastError())};
-        return {std::make_unique<Win32Reader>(handle.release()), {}};
+        OpenResult<ByteReader> result;
+        Handle handle = Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                             result.reason);
+        if (handle.valid()) result.file = std::make_unique<Win32Reader>(handle.release());
+        return result;
     }
 
+    // No sharing: another program holding the file, or the input itself, makes
+    // the creation fail before anything of the file is changed.
     OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId&) override {
-        if (TooLong(path)) return {nullptr, SystemErrorText(ERROR_FILENAME_EXCED_RANGE)};
-        if (HasNul(path)) return {nullptr, SystemErrorText(ERROR_INVALID_NAME)};
-        Handle handle(CreateFileW(Terminated(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!handle.valid()) return {nullptr, SystemErrorText(GetLastError())};
-        return {std::make_unique<Win32Writer>(handle.release()), {}};
+        OpenResult<ByteWriter> result;
+        Handle handle = Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS, result.reason);
+        if (handle.valid()) result.file = std::make_unique<Win32Writer>(handle.release());
+        return result;
     }
 };
 

@@ -19,34 +19,27 @@ std::size_t FindBrackets(std::u16string_view line) {
 
 }  // namespace
 
-bool CHeaderRewriter::IsDeclaration(std::u16string_view line) {
-    return FindBrackets(line) != std::u16string_view::npos;
-}
-
-OutputTexts CHeaderRewriter::OnLine(std::u16string_view line) {
+void CHeaderRewriter::OnLine(std::u16string_view line, TextSink& out) {
     const std::size_t brackets = FindBrackets(line);
-    OutputTexts texts(1);  // built in place: a braced list would copy the text
-    std::u16string& text = texts.front();
-    if (brackets == std::u16string_view::npos) {
-        text.reserve(line.size() + 2);
-        text.append(line).append(u"\r\n");
-        return texts;
+    const bool declaration = brackets != std::u16string_view::npos;
+    if (observer()) observer()->OnHeaderLine(declaration);
+    if (!declaration) {
+        text_.assign(line).append(u"\r\n");
+        out.Write(text_);
+        return;
     }
 
     // The declaration replaces the line up to its opening brace; values written
     // after that brace on the same line are kept behind the new declaration.
-    text = FormatArrayOpening(declarations_++);
+    text_ = FormatArrayOpening(declarations_++);
     const std::size_t brace = line.find(u'{', brackets + kBrackets.size());
     if (brace != std::u16string_view::npos && brace + 1 < line.size()) {
-        text.resize(text.size() - 2);  // the values continue the declaration's line
-        text += line.substr(brace + 1);
-        text += u"\r\n";
+        text_.resize(text_.size() - 2);  // the values continue the declaration's line
+        text_.append(line.substr(brace + 1)).append(u"\r\n");
     }
-    return texts;
+    out.Write(text_);
 }
 
-OutputTexts CHeaderRewriter::OnEnd() {
-    return {};
-}
+void CHeaderRewriter::OnEnd(TextSink&) {}
 
 }  // namespace tarvik

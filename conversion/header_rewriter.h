@@ -2,19 +2,21 @@
 // every other line is copied with a CR LF end.
 #pragma once
 
+#include "conversion_observer.h"
 #include "line_converter.h"
 
 namespace tarvik {
 
 class CHeaderRewriter final : public CLineConverter {
 public:
-    OutputTexts OnLine(std::u16string_view line) override;
-    OutputTexts OnEnd() override;
+    explicit CHeaderRewriter(ConversionObserver* observer = nullptr) : CLineConverter(observer) {}
 
-    static bool IsDeclaration(std::u16string_view line);
+    void OnLine(std::u16string_view line, TextSink& out) override;
+    void OnEnd(TextSink& out) override;
 
 private:
     unsigned declarations_ = 0;  // declaration lines replaced so far
+    std::u16string text_;        // the text being written, kept for its capacity
 };
 
 }  // namespace tarvik

@@ -1,24 +1,22 @@
-// HEX mode: every 4-byte data record becomes one row of four byte literals,
-// 128 rows to an array.
+// HEX mode: every line of the exact 4-byte data record shape becomes one row
+// of four byte literals, 128 rows to an array.
 #pragma once
 
+#include "conversion_observer.h"
 #include "line_converter.h"
 
 namespace tarvik {
 
 class CHexRecordConverter final : public CLineConverter {
 public:
-    static constexpr unsigned kRowsPerArray = 128;
+    explicit CHexRecordConverter(ConversionObserver* observer = nullptr)
+        : CLineConverter(observer) {}
 
-    OutputTexts OnLine(std::u16string_view line) override;
-    OutputTexts OnEnd() override;
-
-    // True for a line of exactly 19 characters that starts with ":04" and has
-    // the data record type "00". Nothing else in the line is examined.
-    static bool IsDataRecord(std::u16string_view line);
+    void OnLine(std::u16string_view line, TextSink& out) override;
+    void OnEnd(TextSink& out) override;
 
 private:
-    unsigned rows_ = 0;  // data records emitted so far
+    unsigned rows_ = 0;  // rows written so far
 };
 
 }  // namespace tarvik

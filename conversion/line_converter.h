@@ -3,24 +3,37 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tarvik {
 
-// Pieces of output text a converter hands back, in the order they are written.
-using OutputTexts = std::vector<std::u16string>;
+// Takes the output texts of a converter, one piece at a time, in order.
+class TextSink {
+public:
+    virtual ~TextSink() = default;
+    virtual void Write(std::u16string_view text) = 0;
+};
+
+class ConversionObserver;
 
 // Turns the lines of one input file into output texts. A converter keeps its
-// state from line to line and serves exactly one file.
+// state from line to line and serves exactly one file. It tells its observer,
+// if it has one, what it did with every line.
 class CLineConverter {
 public:
+    explicit CLineConverter(ConversionObserver* observer) : observer_(observer) {}
     virtual ~CLineConverter() = default;
 
     // One input line, without its line end.
-    virtual OutputTexts OnLine(std::u16string_view line) = 0;
+    virtual void OnLine(std::u16string_view line, TextSink& out) = 0;
 
     // Called once after the last line, also when the input had no line at all.
-    virtual OutputTexts OnEnd() = 0;
+    virtual void OnEnd(TextSink& out) = 0;
+
+protected:
+    ConversionObserver* observer() const { return observer_; }
+
+private:
+    ConversionObserver* observer_;
 };
 
 // "const unsigned char ROM_nn[] PROGMEM = {" CR LF, the opening both converters

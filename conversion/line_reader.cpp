@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "find_unit.h"
+#include "text.h"
 
 namespace tarvik {
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
 constexpr char16_t kEndOfInput = 0x1A;
 
 std::size_t DecodeBytes(const unsigned char* bytes, std::size_t size, std::u16string& out) {
@@ -29,79 +30,27 @@ std::size_t DecodeUtf16Le(const unsigned char* bytes, std::size_t size, bool fin
     }
     const std::size_t odd = size % 2;
     if (odd != 0 && final) {
-        out += kReplacement;
+        out += kReplacementCharacter;
         return 0;
     }
     return odd;
 }
 
-// Returns the range the byte after the lead byte must lie in, or false when
-// the byte cannot start a sequence. length is the whole sequence's length.
-bool Utf8Lead(unsigned char lead, std::size_t& length, unsigned char& low, unsigned char& high) {
-    low = 0x80;
-    high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return false;
-    }
-    return true;
-}
-
-void AppendCodePoint(char32_t c, std::u16string& out) {
-    if (c < 0x10000) {
-        out += static_cast<char16_t>(c);
-    } else {
-        c -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (c >> 10));
-        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    }
-}
-
-std::size_t DecodeUtf8(const unsigned char* bytes, std::size_t size, bool final,
-                       std::u16string& out) {
-    std::size_t i = 0;
-    while (i < size) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            out += lead;
-            ++i;
+std::size_t DecodeUtf8Text(const unsigned char* bytes, std::size_t size, bool final,
+                           std::u16string& out) {
+    for (std::size_t i = 0; i < size;) {
+        if (bytes[i] < 0x80) {
+            out += bytes[i++];
             continue;
         }
-        std::size_t length = 0;
-        unsigned char low = 0, high = 0;
-        if (!Utf8Lead(lead, length, low, high)) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        // Count the bytes that continue the sequence correctly.
-        std::size_t valid = 1;
-        while (valid < length && i + valid < size) {
-            const unsigned char next = bytes[i + valid];
-            if (next < low || next > high) break;
-            low = 0x80;
-            high = 0xBF;
-            ++valid;
-        }
-        if (valid == length) {
-            char32_t c = lead & (0xFF >> (length + 1));
-            for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (bytes[i + k] & 0x3F);
-            AppendCodePoint(c, out);
-        } else if (i + valid == size && !final) {
-            return size - i;  // the sequence may go on in the next bytes
+        const Utf8Step step = DecodeUtf8(bytes + i, size - i);
+        if (step.kind == Utf8Step::Kind::Incomplete && !final) return size - i;
+        if (step.kind == Utf8Step::Kind::Character) {
+            AppendUtf16(step.codePoint, out);
         } else {
-            out += kReplacement;  // one replacement for the whole broken prefix
+            out += kReplacementCharacter;  // one for the whole broken sequence
         }
-        i += valid;
+        i += step.length;
     }
     return 0;
 }
@@ -117,24 +66,26 @@ std::size_t TextDecoder::Decode(const char* bytes, std::size_t size, bool final,
         case InputEncoding::Utf16Le:
             return DecodeUtf16Le(data, size, final, out);
         case InputEncoding::Utf8:
-            return DecodeUtf8(data, size, final, out);
+            return DecodeUtf8Text(data, size, final, out);
     }
     return 0;
 }
 
-LineReader::LineReader(ByteReader& source, ConversionMode mode, std::size_t chunkSize)
-    : source_(source),
-      mode_(mode),
+LineReader::LineReader(std::unique_ptr<ByteReader> source, ConversionMode mode,
+                       std::size_t chunkSize)
+    : source_(std::move(source)),
       decoder_(mode == ConversionMode::Hex ? InputEncoding::Bytes : InputEncoding::Utf16Le),
+      maxLine_(mode == ConversionMode::Hex ? kMaxHexLineLength
+                                           : std::numeric_limits<std::size_t>::max()),
       chunkSize_(std::max<std::size_t>(chunkSize, 1)) {}
 
 bool LineReader::Start() {
-    if (mode_ == ConversionMode::Hex) return true;
+    if (decoder_.encoding() == InputEncoding::Bytes) return true;
 
     // The first bytes of a header decide how the rest is decoded.
     bytes_.resize(std::max<std::size_t>(chunkSize_, 3) + 3);
     while (carried_ < 3) {
-        const std::size_t count = source_.Read(bytes_.data() + carried_, 3 - carried_);
+        const std::size_t count = source_->Read(bytes_.data() + carried_, 3 - carried_);
         if (count == 0) break;
         carried_ += count;
     }
@@ -147,28 +98,42 @@ bool LineReader::Start() {
         mark = 3;
         decoder_ = TextDecoder(InputEncoding::Utf8);
     }
-    skippedMark_ = mark != 0;
+    markSkipped_ = mark != 0;
+    sniffing_ = watched_ && !markSkipped_;
     std::memmove(bytes_.data(), bytes_.data() + mark, carried_ - mark);
     carried_ -= mark;
+    Sniff(bytes_.data(), carried_);
     return true;
 }
 
 bool LineReader::ReadLine(std::u16string_view& line) {
     for (;;) {
-        const std::size_t lineEnd = FindUnit(text_, u'\n', scanned_);
+        std::size_t lineEnd = FindUnit(text_, u'\n', scanned_);
+        if (cut_ && text_.size() > lineStart_ + maxLine_) {
+            // Drop what follows the kept start of a cut line, up to its LF.
+            const std::size_t keep = lineStart_ + maxLine_;
+            const std::size_t stop = lineEnd == std::u16string::npos ? text_.size() : lineEnd;
+            text_.erase(keep, stop - keep);
+            if (lineEnd != std::u16string::npos) lineEnd = keep;
+        }
         if (lineEnd != std::u16string::npos) {
             // CR LF reads as LF; any other CR is an ordinary character.
-            const bool crlf = lineEnd > lineStart_ && text_[lineEnd - 1] == u'\r';
-            line = std::u16string_view(text_).substr(lineStart_, lineEnd - lineStart_ - crlf);
+            const bool crlf = !cut_ && lineEnd > lineStart_ && text_[lineEnd - 1] == u'\r';
+            Hand(line, lineStart_, lineEnd - lineStart_ - crlf);
             lineStart_ = scanned_ = lineEnd + 1;
             return true;
         }
         scanned_ = text_.size();
         if (ended_) {
             if (lineStart_ == text_.size()) return false;
-            line = std::u16string_view(text_).substr(lineStart_);
+            Hand(line, lineStart_, text_.size() - lineStart_);
             lineStart_ = scanned_ = text_.size();
             return true;
+        }
+        if (!cut_ && text_.size() - lineStart_ > maxLine_) {
+            cut_ = true;
+            text_.resize(lineStart_ + maxLine_);
+            scanned_ = text_.size();
         }
         // Drop the lines already handed out before reading more.
         text_.erase(0, lineStart_);
@@ -178,9 +143,19 @@ bool LineReader::ReadLine(std::u16string_view& line) {
     }
 }
 
+void LineReader::Hand(std::u16string_view& line, std::size_t start, std::size_t length) {
+    line = std::u16string_view(text_).substr(start, std::min(length, maxLine_));
+    cut_ = false;
+    if (watched_ && line.size() > 1 &&
+        FindUnit(line.substr(0, line.size() - 1), u'\r') != std::u16string_view::npos) {
+        ++crSplitLines_;
+    }
+}
+
 void LineReader::Fill() {
     if (bytes_.size() < carried_ + chunkSize_) bytes_.resize(carried_ + chunkSize_);
-    const std::size_t count = source_.Read(bytes_.data() + carried_, chunkSize_);
+    const std::size_t count = source_->Read(bytes_.data() + carried_, chunkSize_);
+    Sniff(bytes_.data() + carried_, count);
     const bool final = count == 0;
     const std::size_t available = carried_ + count;
 
@@ -193,6 +168,19 @@ void LineReader::Fill() {
     const std::size_t endOfInput = FindUnit(text_, kEndOfInput, from);
     if (endOfInput != std::u16string::npos) text_.resize(endOfInput);
     ended_ = final || endOfInput != std::u16string::npos;
+}
+
+void LineReader::Sniff(const char* bytes, std::size_t size) {
+    if (sniffing_) sniffer_.Feed(bytes, size);
+}
+
+InputFacts LineReader::facts() const {
+    InputFacts facts;
+    facts.encoding = decoder_.encoding();
+    facts.markSkipped = markSkipped_;
+    facts.crSplitLines = crSplitLines_;
+    if (sniffing_) facts.look = sniffer_.Verdict();
+    return facts;
 }
 
 }  // namespace tarvik

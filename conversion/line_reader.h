@@ -9,21 +9,35 @@
 // bytes ends in one U+FFFD, and every maximal ill-formed UTF-8 sequence reads
 // as one U+FFFD. Unpaired UTF-16 surrogates are passed on as they stand.
 //
-// The input is read in chunks, so memory follows the longest line, not the
-// size of the file.
+// The input is read in chunks. A header line is kept whole, so memory follows
+// the longest line. No HEX record is longer than a few hundred characters, so
+// a longer HEX line is cut after kMaxHexLineLength characters and the rest of
+// it is skipped unread into memory: HEX mode reads in constant memory.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "file_io.h"
 #include "path_split.h"
+#include "text_sniffer.h"
 
 namespace tarvik {
 
 enum class InputEncoding { Bytes, Utf16Le, Utf8 };
+
+// What the reading found out about the input as a whole.
+struct InputFacts {
+    InputEncoding encoding = InputEncoding::Bytes;
+    bool markSkipped = false;  // a byte-order mark was found and skipped
+    // Only when watched:
+    std::uint64_t crSplitLines = 0;    // lines holding a CR with more text after it
+    TextLook look = TextLook::AsRead;  // a header without mark: how its bytes look
+};
 
 // Turns bytes into UTF-16 code units, carrying incomplete sequences from one
 // call to the next.
@@ -46,8 +60,15 @@ private:
 class LineReader {
 public:
     static constexpr std::size_t kDefaultChunkSize = 64 * 1024;
+    // Longer than any Intel HEX record with blanks around it.
+    static constexpr std::size_t kMaxHexLineLength = 1024;
 
-    LineReader(ByteReader& source, ConversionMode mode, std::size_t chunkSize = kDefaultChunkSize);
+    // The reader owns its input and closes it when it goes.
+    LineReader(std::unique_ptr<ByteReader> source, ConversionMode mode,
+               std::size_t chunkSize = kDefaultChunkSize);
+
+    // Also collect the facts that only a watcher asks for (facts()).
+    void Watch() { watched_ = true; }
 
     // Reads the start of the input and settles its encoding. False when the
     // input cannot be read in its mode (a big-endian mark in header mode).
@@ -58,24 +79,30 @@ public:
     // character is left. Throws FileError when a read fails.
     bool ReadLine(std::u16string_view& line);
 
-    InputEncoding encoding() const { return decoder_.encoding(); }
-    // Whether a byte-order mark was found and skipped.
-    bool skippedMark() const { return skippedMark_; }
+    // Complete once ReadLine() has returned false.
+    InputFacts facts() const;
 
 private:
     void Fill();
+    void Sniff(const char* bytes, std::size_t size);
+    void Hand(std::u16string_view& line, std::size_t start, std::size_t length);
 
-    ByteReader& source_;
-    ConversionMode mode_;
+    std::unique_ptr<ByteReader> source_;
     TextDecoder decoder_;
+    std::size_t maxLine_;      // longer lines are cut to this many characters
     std::vector<char> bytes_;  // undecoded tail followed by the next chunk
     std::size_t carried_ = 0;  // undecoded bytes at the front of bytes_
     std::size_t chunkSize_;
     std::u16string text_;        // characters not yet handed out as lines
     std::size_t lineStart_ = 0;  // where the next line begins in text_
     std::size_t scanned_ = 0;    // text_ holds no LF before this position
+    bool cut_ = false;           // the line at lineStart_ is being cut
     bool ended_ = false;         // nothing more is read from the source
-    bool skippedMark_ = false;
+    bool markSkipped_ = false;
+    bool watched_ = false;
+    bool sniffing_ = false;  // a header without mark: its bytes are judged
+    std::uint64_t crSplitLines_ = 0;
+    TextSniffer sniffer_;
 };
 
 }  // namespace tarvik

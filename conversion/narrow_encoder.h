@@ -10,9 +10,15 @@ namespace tarvik {
 class NarrowEncoder {
 public:
     virtual ~NarrowEncoder() = default;
-    // Replaces out with the text in the narrow encoding; characters without a
+    // Appends the text in the narrow encoding to out; characters without a
     // mapping become the encoding's default character.
-    virtual void Encode(std::u16string_view text, std::string& out) = 0;
+    virtual void Append(std::u16string_view text, std::string& out) = 0;
+
+    // Replaces out with the text in the narrow encoding.
+    void Encode(std::u16string_view text, std::string& out) {
+        out.clear();
+        Append(text, out);
+    }
 };
 
 // On Windows the thread's ANSI code page. On POSIX the character set of the

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "narrow_encoder.h"
+#include "text.h"
 
 namespace tarvik {
 
@@ -22,23 +23,26 @@ public:
     IconvEncoder(const IconvEncoder&) = delete;
     IconvEncoder& operator=(const IconvEncoder&) = delete;
 
-    void Encode(std::u16string_view text, std::string& out) override {
-        if (asciiIsIdentity_ && CopyAscii(text, out)) return;
+    void Append(std::u16string_view text, std::string& out) override {
+        if (asciiIsIdentity_ && AppendAscii(text, out)) return;
         Convert(text, out);
     }
 
 private:
-    // Copies text that is all ASCII; false, with out unspecified, otherwise.
-    static bool CopyAscii(std::u16string_view text, std::string& out) {
-        out.resize(text.size());
+    // Appends text that is all ASCII; false, with out as it was, otherwise.
+    static bool AppendAscii(std::u16string_view text, std::string& out) {
+        const std::size_t start = out.size();
+        out.resize(start + text.size());
         const char16_t* const source = text.data();
-        char* const target = out.data();
+        char* const target = out.data() + start;
         char16_t all = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             all |= source[i];
             target[i] = static_cast<char>(source[i]);
         }
-        return all < 0x80;
+        if (all < 0x80) return true;
+        out.resize(start);
+        return false;
     }
 
     // Most character sets keep ASCII as it is; those that do not (a few East
@@ -54,7 +58,6 @@ private:
     }
 
     void Convert(std::u16string_view text, std::string& out) {
-        out.clear();
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         auto* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
         std::size_t inLeft = text.size() * sizeof(char16_t);
@@ -70,10 +73,10 @@ private:
             std::size_t skip = 2;
             const auto unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
                                                     (static_cast<unsigned char>(in[1]) << 8));
-            if (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 4) {
+            if (IsHighSurrogate(unit) && inLeft >= 4) {
                 const auto low = static_cast<char16_t>(static_cast<unsigned char>(in[2]) |
                                                        (static_cast<unsigned char>(in[3]) << 8));
-                if (low >= 0xDC00 && low <= 0xDFFF) skip = 4;
+                if (IsLowSurrogate(low)) skip = 4;
             }
             if (inLeft < skip) skip = inLeft;
             in += skip;

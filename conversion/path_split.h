@@ -1,10 +1,16 @@
 // Splitting an input path, choosing the conversion mode and naming the output.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tarvik {
+
+// The longest path tarvik takes on Windows: without long-path support the
+// system takes at most MAX_PATH - 1 characters, what a buffer of 260 holds
+// with its terminator. Longer paths are refused whole, never cut short.
+inline constexpr std::size_t kMaxPathLength = 259;
 
 // The four parts of a path; joined in order they give the path back.
 struct PathParts {

@@ -2,7 +2,8 @@
 // native file system. Properties: no crash; the output equals the converter's
 // texts over the decoded lines, encoded; nothing but the output appears in the
 // folder; the input is unchanged; a failure is reported only for an input that
-// cannot be read in its mode.
+// cannot be read in its mode; writing each text or gathering them gives the
+// same bytes.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "fuzz_support.h"
 #include "header_rewriter.h"
 #include "hex_record_converter.h"
+#include "text_recorder.h"
 
 namespace {
 
@@ -50,14 +52,6 @@ private:
     fs::path path_;
 };
 
-class CountingReporter final : public FailureReporter {
-public:
-    void ReportFailure(Failure failure, std::u16string_view, std::u16string_view) override {
-        failures.push_back(failure);
-    }
-    std::vector<Failure> failures;
-};
-
 std::string Read(const fs::path& file) {
     std::ifstream stream(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
@@ -70,15 +64,11 @@ std::string Expected(const fuzz::Reading& reading, ConversionMode mode, NarrowEn
     } else {
         converter = std::make_unique<CHeaderRewriter>();
     }
-    std::string out, bytes;
-    const auto append = [&](const OutputTexts& texts) {
-        for (const std::u16string& text : texts) {
-            encoder.Encode(text, bytes);
-            out += bytes;
-        }
-    };
-    for (const std::u16string& line : reading.lines) append(converter->OnLine(line));
-    append(converter->OnEnd());
+    test::TextRecorder texts;
+    for (const std::u16string& line : reading.lines) converter->OnLine(line, texts);
+    converter->OnEnd(texts);
+    std::string out;
+    for (const std::u16string& text : texts.texts) encoder.Append(text, out);
     return out;
 }
 
@@ -96,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NarrowEncoder& encoder = provider.ConsumeBool() ? *utf8 : *cp932;
     const std::size_t chunk = provider.ConsumeIntegralInRange<std::size_t>(1, 300);
     const bool outputExists = provider.ConsumeBool();
+    const bool buffered = provider.ConsumeBool();
     // Sometimes the bytes many times over, so that arrays fill up.
     const std::size_t repeat = provider.ConsumeIntegralInRange<int>(0, 7) == 0 ? 140 : 1;
     std::string bytes;
@@ -111,17 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (outputExists && input != output) std::ofstream(output, std::ios::binary) << "old output";
 
-    CountingReporter reporter;
-    ConversionContext context{NativeFileSystem(), encoder, reporter};
+    ConversionContext context{NativeFileSystem(), encoder};
+    context.writes = buffered ? WriteMode::Buffered : WriteMode::EachText;
     context.chunkSize = chunk;
-    ConvertFile(input.u16string(), context);
+    const ConversionResult result = ConvertFile(input.u16string(), context);
 
     const ConversionMode mode = which < 2 ? ConversionMode::Hex : ConversionMode::Header;
     const fuzz::Reading reading = fuzz::ReadLines(bytes, mode);
     Check(Read(input) == bytes, "the input is unchanged");
     if (!reading.started) {
-        Check(reporter.failures == std::vector<Failure>{Failure::OpenInput},
-              "an unreadable input is reported");
+        Check(result.outcome == Outcome::InputNotOpened, "an unreadable input is reported");
         const std::set<std::string> expected =
             outputExists ? std::set<std::string>{kNames[which], kOutputs[which]}
                          : std::set<std::string>{kNames[which]};
@@ -129,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (outputExists) Check(Read(output) == "old output", "the old output is unchanged");
         return 0;
     }
-    Check(reporter.failures.empty(), "a readable input converts");
+    Check(result.converted(), "a readable input converts");
     Check(folder.Listing() == std::set<std::string>{kNames[which], kOutputs[which]},
           "only the output is added");
     Check(Read(output) == Expected(reading, mode, encoder), "the output is the converted lines");

@@ -8,7 +8,9 @@
 
 #include "fuzz_support.h"
 #include "header_rewriter.h"
+#include "hex_record.h"
 #include "hex_record_converter.h"
+#include "text_recorder.h"
 
 namespace tarvik::fuzz {
 namespace {
@@ -76,26 +78,63 @@ std::vector<std::u16string> ParseHexOutput(std::u16string_view out) {
     return rows;
 }
 
+std::u16string UpperCase(std::u16string_view text) {
+    std::u16string upper(text);
+    for (char16_t& c : upper) {
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    }
+    return upper;
+}
+
+// What the reader says of a line agrees with the line: a record written out
+// again from its fields is the line's content; a row has the row's shape.
+void CheckRecord(std::u16string_view line, const HexLine& read) {
+    if (read.IsRow()) {
+        Check(line.size() == 19 && line.starts_with(u":04"), "a row is a 19-character :04 line");
+    }
+    if (!read.IsRecord()) return;
+    std::u16string record = u":";
+    const auto put = [&record](unsigned byte) {
+        record += u"0123456789ABCDEF"[byte >> 4];
+        record += u"0123456789ABCDEF"[byte & 0xF];
+    };
+    put(read.count);
+    put(read.address >> 8u);
+    put(read.address & 0xFFu);
+    put(read.type);
+    for (unsigned i = 0; i < read.count; ++i) put(read.data[i]);
+    put(read.checksum);
+    Check(UpperCase(line).find(record) != std::u16string::npos,
+          "a record's fields spell its content");
+    Check(read.surround != HexLine::Surround::None || record.size() == line.size(),
+          "a record without surroundings is the whole line");
+    unsigned sum = read.count + (read.address >> 8u) + (read.address & 0xFFu) + read.type;
+    for (unsigned i = 0; i < read.count; ++i) sum += read.data[i];
+    Check(read.checksumValid == (((sum + read.checksum) & 0xFFu) == 0),
+          "the checksum is valid when all bytes add up to zero");
+}
+
 void CheckHex(FuzzedDataProvider& provider) {
     CHexRecordConverter converter;
-    std::u16string out;
+    test::TextRecorder out;
     std::vector<std::u16string> records;
     while (provider.remaining_bytes() > 0) {
         const std::u16string line = NextLine(provider);
-        const bool record =
-            line.size() == 19 && line.starts_with(u":04") && line.substr(7, 2) == u"00";
-        Check(CHexRecordConverter::IsDataRecord(line) == record, "records are recognised");
+        const HexLine read = ReadHexLine(line);
+        CheckRecord(line, read);
         // Now and then a line many times over, so that arrays fill up.
         const int repeat = provider.ConsumeIntegralInRange<int>(0, 7) == 0 ? 130 : 1;
         for (int i = 0; i < repeat; ++i) {
-            if (record) records.push_back(line.substr(9, 8));
-            for (const std::u16string& text : converter.OnLine(line)) out += text;
+            if (read.IsRow()) records.push_back(line.substr(9, 8));
+            converter.OnLine(line, out);
         }
     }
-    const OutputTexts end = converter.OnEnd();
-    Check(end.size() == 1 && end[0] == u"};\r\n", "the end text is the closing");
-    out += end[0];
-    Check(ParseHexOutput(out) == records, "the HEX output holds exactly the records given");
+    const std::u16string lines = out.Joined();
+    out.texts.clear();
+    converter.OnEnd(out);
+    Check(out.texts == std::vector<std::u16string>{u"};\r\n"}, "the end text is the closing");
+    Check(ParseHexOutput(lines + out.texts[0]) == records,
+          "the HEX output holds exactly the rows of the lines given");
 }
 
 void CheckHeader(FuzzedDataProvider& provider) {
@@ -103,7 +142,9 @@ void CheckHeader(FuzzedDataProvider& provider) {
     unsigned declarations = 0;
     while (provider.remaining_bytes() > 0) {
         const std::u16string line = NextLine(provider);
-        const OutputTexts texts = converter.OnLine(line);
+        test::TextRecorder out;
+        converter.OnLine(line, out);
+        const std::vector<std::u16string>& texts = out.texts;
         Check(texts.size() == 1 && texts[0].ends_with(u"\r\n"),
               "one text per line, ending in CR LF");
         if (line.find(u"[]") == std::u16string::npos) {
@@ -113,7 +154,9 @@ void CheckHeader(FuzzedDataProvider& provider) {
                   "declarations are numbered in turn");
         }
     }
-    Check(converter.OnEnd().empty(), "header mode has no end text");
+    test::TextRecorder end;
+    converter.OnEnd(end);
+    Check(end.texts.empty(), "header mode has no end text");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,8 @@ using test::Reading;
 using test::ReadLines;
 
 inline Reading ReadLines(std::string_view bytes, ConversionMode mode) {
-    MemoryReader source(bytes, {});
-    return ReadLines(source, mode, LineReader::kDefaultChunkSize);
+    return ReadLines(std::make_unique<MemoryReader>(bytes, std::vector<std::size_t>{}), mode,
+                     LineReader::kDefaultChunkSize);
 }
 
 // Ends the run with a message when a property does not hold; libFuzzer keeps

@@ -2,7 +2,8 @@
 // chunk sizes. Properties:
 // - the lines do not depend on how the bytes arrive;
 // - they equal a plain decoding of all bytes at once, cut at Ctrl-Z, with
-//   CR LF read as LF and split at LF;
+//   CR LF read as LF and split at LF, and in HEX mode every line cut to the
+//   longest the reader keeps;
 // - the same text with CR LF line ends gives the same lines.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -44,7 +45,9 @@ Reading PlainReading(std::string_view bytes, ConversionMode mode) {
     while (start < joined.size()) {
         std::size_t end = joined.find(u'\n', start);
         if (end == std::u16string::npos) end = joined.size();
-        reading.lines.push_back(joined.substr(start, end - start));
+        std::size_t length = end - start;
+        if (mode == ConversionMode::Hex) length = std::min(length, LineReader::kMaxHexLineLength);
+        reading.lines.push_back(joined.substr(start, length));
         start = end + 1;
     }
     return reading;
@@ -93,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::u16string& line : whole.lines) {
         Check(line.find(u'\n') == std::u16string::npos, "no line holds an LF");
     }
-    MemoryReader pieces(bytes, steps);
-    Check(ReadLines(pieces, mode, chunk) == whole, "read and chunk sizes change nothing");
+    Check(ReadLines(std::make_unique<MemoryReader>(bytes, steps), mode, chunk) == whole,
+          "read and chunk sizes change nothing");
     Check(PlainReading(bytes, mode) == whole, "lines equal the plain decoding");
     Check(ReadLines(WithCrLf(bytes, mode), mode) == whole, "CR LF reads as LF");
     return 0;

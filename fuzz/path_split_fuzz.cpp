@@ -12,6 +12,28 @@ namespace {
 using namespace tarvik;
 using fuzz::Check;
 
+// The mode depends on the extension's letters, not on their case; only an
+// extension of four characters, ".hex" in some case, selects HEX mode, and
+// nothing longer that begins with it.
+void CheckMode(const std::u16string& extension) {
+    std::u16string upper = extension, lower = extension;
+    for (char16_t& c : upper) {
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    }
+    for (char16_t& c : lower) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    }
+    const ConversionMode mode = ModeForExtension(extension);
+    Check(ModeForExtension(upper) == mode && ModeForExtension(lower) == mode,
+          "the letter case of the extension changes nothing");
+    if (mode == ConversionMode::Hex) {
+        Check(lower == u".hex", "only .hex selects HEX mode");
+        Check(ModeForExtension(extension + u"x") == ConversionMode::Header &&
+                  ModeForExtension(extension.substr(0, 3)) == ConversionMode::Header,
+              "an extension that only begins with .hex, or is cut short, is no HEX extension");
+    }
+}
+
 void CheckPath(std::u16string_view path, PathStyle style) {
     const std::u16string_view separators = style == PathStyle::Windows ? u"\\/" : u"/";
     const PathParts parts = SplitPath(path, style);
@@ -44,14 +66,7 @@ void CheckPath(std::u16string_view path, PathStyle style) {
         Check(again.drive == parts.drive && again.directory == parts.directory,
               "the output splits into the input's folder");
     }
-    const ConversionMode mode = ModeForExtension(parts.extension);
-    bool hex = parts.extension.size() == 4;
-    for (std::size_t i = 0; hex && i < 4; ++i) {
-        char16_t c = parts.extension[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-        hex = c == u".hex"[i];
-    }
-    Check((mode == ConversionMode::Hex) == hex, "HEX mode is chosen by .hex in any case");
+    CheckMode(parts.extension);
 }
 
 }  // namespace
@@ -68,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckPath(path, PathStyle::Windows);
     CheckPath(path, PathStyle::Posix);
+    Check(ModeForExtension(u".hEx") == ConversionMode::Hex, "a .hex extension selects HEX mode");
     return 0;
 }

@@ -9,9 +9,6 @@
 // System-menu command that opens the About box.
 #define IDM_ABOUTBOX 0x0010
 
-// The standard help command.
-#define ID_HELP 0xE146
-
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)
 #endif

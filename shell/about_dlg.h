@@ -10,7 +10,7 @@ namespace tarvik::shell {
 // close command. All of it comes from its template.
 class CAboutDlg : public framework::Dialog {
 public:
-    CAboutDlg() : Dialog(IDD_ABOUTBOX) {}
+    explicit CAboutDlg(HWND owner) : Dialog(IDD_ABOUTBOX, owner) {}
 };
 
 }  // namespace tarvik::shell

@@ -1,5 +1,7 @@
 #include "dropped_files.h"
 
+#include "text.h"
+
 namespace tarvik::shell {
 
 UINT DroppedFiles::PathLength(UINT index) const {
@@ -9,7 +11,7 @@ UINT DroppedFiles::PathLength(UINT index) const {
 std::u16string DroppedFiles::Path(UINT index, UINT length) const {
     std::wstring path(length + 1, L'\0');
     path.resize(DragQueryFileW(drop_, index, path.data(), length + 1));
-    return std::u16string(path.begin(), path.end());
+    return FromWide(path);
 }
 
 }  // namespace tarvik::shell

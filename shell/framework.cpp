@@ -6,11 +6,6 @@ namespace tarvik::framework {
 
 namespace {
 
-Application* currentApplication = nullptr;
-
-// The help command the framework sends for F1.
-constexpr WORD kHelpCommand = 0xE146;
-
 // The text of the box shown when a handler fails in a way nobody anticipated.
 constexpr wchar_t kUnexpectedErrorText[] = L"予期しないエラーが発生しました。";
 
@@ -41,32 +36,17 @@ RECT WorkAreaOf(HWND hwnd) {
 
 }  // namespace
 
-Application::Application() {
-    currentApplication = this;
+int RunApplication(Application& application) {
+    application.InitInstance();
+    return 0;
 }
 
-Application::~Application() {
-    if (currentApplication == this) currentApplication = nullptr;
-}
-
-Application& Application::Current() {
-    return *currentApplication;
-}
-
-bool Application::OnCommand(WORD) {
-    return false;
-}
-
-std::wstring Application::Name() const {
+std::wstring ApplicationName() {
     return FileStem(ModulePath());
 }
 
-HWND Application::MainWindow() const {
-    return mainWindow_ ? mainWindow_->Handle() : nullptr;
-}
-
-int Application::ShowMessage(std::wstring_view text, UINT type) const {
-    return MessageBoxW(MainWindow(), std::wstring(text).c_str(), Name().c_str(), type);
+int ShowMessage(HWND owner, std::wstring_view text, UINT type) {
+    return MessageBoxW(owner, std::wstring(text).c_str(), ApplicationName().c_str(), type);
 }
 
 std::wstring LoadResourceString(UINT id) {
@@ -76,20 +56,9 @@ std::wstring LoadResourceString(UINT id) {
     return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
 }
 
-int RunApplication() {
-    if (!Application::Current().InitInstance()) return 0;
-    MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return static_cast<int>(message.wParam);
-}
-
 Dialog::Dialog(UINT templateId, HWND owner) : templateId_(templateId), owner_(owner) {}
 
 INT_PTR Dialog::DoModal() {
-    if (!owner_) owner_ = Application::Current().MainWindow();
     const INT_PTR result =
         DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), owner_,
                         &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
@@ -120,7 +89,7 @@ INT_PTR Dialog::DispatchSafely(UINT message, WPARAM wParam, LPARAM lParam) {
     try {
         return Dispatch(message, wParam, lParam);
     } catch (const std::exception&) {
-        Application::Current().ShowMessage(kUnexpectedErrorText, MB_OK | MB_ICONSTOP);
+        ShowMessage(hwnd_, kUnexpectedErrorText, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
 }
@@ -131,7 +100,6 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: return OnInitDialog();
         case WM_COMMAND: return OnCommand(LOWORD(wParam)).value_or(FALSE);
-        case WM_HELP: return OnCommand(kHelpCommand).value_or(FALSE);
     }
     // clang-format on
     return FALSE;
@@ -140,22 +108,11 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 MessageResult Dialog::OnCommand(WORD id) {
     // clang-format off
     switch (id) {
-        case IDOK: return OnOkCommand();
-        case IDCANCEL: return OnCancelCommand();
+        case IDOK: OnOK(); return kHandled;
+        case IDCANCEL: OnCancel(); return kHandled;
     }
     // clang-format on
-    if (Application::Current().OnCommand(id)) return kHandled;
     return kDefault;
-}
-
-MessageResult Dialog::OnOkCommand() {
-    OnOK();
-    return kHandled;
-}
-
-MessageResult Dialog::OnCancelCommand() {
-    OnCancel();
-    return kHandled;
 }
 
 void Dialog::CenterWindow() {

@@ -1,6 +1,8 @@
-// A small window framework for tarvik's shell: one application object and
-// modal dialogs built from templates, each dialog dispatching its messages to
-// named handlers.
+// A small window framework for tarvik's shell, holding what its two modal
+// dialogs need: an application object whose start-up hook runs the program,
+// dialogs built from templates that dispatch their messages to named
+// handlers, and the program's message box. Every window of the program is a
+// modal dialog, which runs its own message loop, so the framework has none.
 #pragma once
 
 #include <windows.h>
@@ -11,42 +13,31 @@
 
 namespace tarvik::framework {
 
-class Dialog;
-
-// The process's single application object. Its start-up hook runs the whole
-// program; the framework enters a message loop only when the hook asks for it.
+// The process's single application object.
 class Application {
 public:
-    Application();
-    virtual ~Application();
+    Application() = default;
+    virtual ~Application() = default;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    static Application& Current();
-
-    // The start-up hook. Returning false ends the program at once.
-    virtual bool InitInstance() { return true; }
-    // A command no dialog handled; returns whether it was handled.
-    virtual bool OnCommand(WORD id);
-
-    // The executable's file name without its extension.
-    std::wstring Name() const;
-    HWND MainWindow() const;
-    void SetMainWindow(Dialog* window) { mainWindow_ = window; }
-
-    // A modal message box owned by the main window, captioned with Name().
-    int ShowMessage(std::wstring_view text, UINT type) const;
-
-private:
-    Dialog* mainWindow_ = nullptr;
+    // The start-up hook: runs the whole program. Returns whether the framework
+    // should go on running; this framework always ends the process after it.
+    virtual bool InitInstance() = 0;
 };
+
+// The framework's main routine: runs the start-up hook, returns the exit code.
+int RunApplication(Application& application);
+
+// The executable's file name without its extension: the caption of the
+// program's message boxes.
+std::wstring ApplicationName();
+
+// A modal message box owned by owner, captioned with ApplicationName().
+int ShowMessage(HWND owner, std::wstring_view text, UINT type);
 
 // A string resource of the executable; empty when it is missing.
 std::wstring LoadResourceString(UINT id);
-
-// The framework's main routine: runs the start-up hook and, when it asks for
-// one, a message loop. Returns the process exit code.
-int RunApplication();
 
 // What a message handler answers: a result, or nothing to leave the message to
 // the dialog manager's default processing.
@@ -57,7 +48,7 @@ inline constexpr MessageResult kHandled = TRUE;
 // A modal dialog made from a dialog template of the executable.
 class Dialog {
 public:
-    // Without an owner the dialog belongs to the application's main window.
+    // owner: the window the dialog is modal to, none for the main window.
     explicit Dialog(UINT templateId, HWND owner = nullptr);
     virtual ~Dialog() = default;
     Dialog(const Dialog&) = delete;
@@ -87,8 +78,6 @@ private:
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR DispatchSafely(UINT message, WPARAM wParam, LPARAM lParam);
     MessageResult OnCommand(WORD id);
-    MessageResult OnOkCommand();
-    MessageResult OnCancelCommand();
     void CenterWindow();
 
     UINT templateId_;

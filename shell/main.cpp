@@ -8,5 +8,5 @@
 tarvik::shell::CtarvikApp theApp;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    return tarvik::framework::RunApplication();
+    return tarvik::framework::RunApplication(theApp);
 }

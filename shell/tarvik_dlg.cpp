@@ -62,7 +62,7 @@ void CtarvikDlg::StayOnTop() {
 
 MessageResult CtarvikDlg::OnSysCommand(WPARAM command) {
     if ((command & 0xFFF0) != IDM_ABOUTBOX) return kDefault;
-    CAboutDlg about;
+    CAboutDlg about(Handle());
     about.DoModal();
     return kHandled;
 }
@@ -92,7 +92,7 @@ MessageResult CtarvikDlg::OnQueryDragIcon() {
 // and releases the drop, whatever happened.
 MessageResult CtarvikDlg::OnDropFiles(WPARAM wParam, LPARAM lParam) {
     const DroppedFiles drop(reinterpret_cast<HDROP>(wParam));
-    ConvertDroppedFiles(drop, NativeFileSystem());
+    ConvertDroppedFiles(drop, NativeFileSystem(), Handle());
     Default(WM_DROPFILES, wParam, lParam);
     return kHandled;
 }

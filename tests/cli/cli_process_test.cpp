@@ -59,6 +59,13 @@ Result RunCli(const test::TempDir& dir, const std::vector<std::string>& argument
     return result;
 }
 
+bool HasLocale(const char* name) {
+    const locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+    if (locale == nullptr) return false;
+    freelocale(locale);
+    return true;
+}
+
 constexpr const char* kUsage =
     "usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n";
 
@@ -99,11 +106,10 @@ TEST(Cli, ConvertsEveryFileInOrderAndReportsFailures) {
         RunCli(dir, {"a.hex", "missing.hex", "folder", "c.hex", "b.h", "--", "-dash.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(
-        r.err,
-        "tarvik-cli: missing.hex: ファイルの読み込みに失敗しました (No such file or directory)\n"
-        "tarvik-cli: folder: ファイルの読み込みに失敗しました (Is a directory)\n"
-        "tarvik-cli: c.hex: ファイルの作成に失敗しました (Is a directory)\n");
+    EXPECT_EQ(r.err,
+              "tarvik-cli: missing.hex: failed to read the file (No such file or directory)\n"
+              "tarvik-cli: folder: failed to read the file (Is a directory)\n"
+              "tarvik-cli: c.hex: failed to create the file (Is a directory)\n");
     EXPECT_EQ(ReadBytes(dir / "a.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
     EXPECT_EQ(ReadBytes(dir / "b_c.h"), "const unsigned char ROM_00[] PROGMEM = {\r\n};\r\n");
@@ -129,16 +135,41 @@ TEST(Cli, WriteErrorIsReportedAndTheNextFileConverted) {
     const Result r = RunCli(dir, {"full.hex", "next.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              "tarvik-cli: full.hex: ファイルの書き込み中にエラーが発生しました "
+              "tarvik-cli: full.hex: error while writing the file "
               "(No space left on device)\n");
     EXPECT_EQ(ReadBytes(dir / "next.h"), "};\r\n");
 }
 
-TEST(Cli, MessagesFollowTheLocalesCharacterSet) {
-    test::TempDir dir;
-    const Result r = RunCli(dir, {"missing.hex"}, "C");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tarvik-cli: missing.hex: ???????????????? (No such file or directory)\n");
+// Japanese where the user's language is Japanese and the character set can
+// write it (the window's own words for the failures), English otherwise.
+TEST(Cli, MessagesFollowTheUsersLanguageAndCharacterSet) {
+    struct Case {
+        const char* locale;
+        std::string failure;
+        std::string usage;
+    };
+    const Case cases[] = {
+        {"C", "failed to read the file", "no FILE given"},
+        {"C.UTF-8", "failed to read the file", "no FILE given"},
+        {"ja_JP.UTF-8", "ファイルの読み込みに失敗しました", "FILEが指定されていません"},
+        {"ja_JP.SJIS",
+         "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x93\xC7\x82\xDD\x8D\x9E"
+         "\x82\xDD\x82\xC9\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD",
+         "FILE\x82\xAA\x8E\x77\x92\xE8\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        if (!HasLocale(c.locale)) {
+            ADD_FAILURE() << "locale " << c.locale << " is missing (scripts/test generates it)";
+            continue;
+        }
+        test::TempDir dir;
+        Result r = RunCli(dir, {"missing.hex"}, c.locale);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.starts_with("tarvik-cli: missing.hex: " + c.failure + " (")) << r.err;
+        r = RunCli(dir, {}, c.locale);
+        EXPECT_TRUE(r.err.starts_with("tarvik-cli: " + c.usage + "\n")) << r.err;
+    }
 }
 
 // One input that draws warnings: the file, the locale of the run, the exact
@@ -250,13 +281,6 @@ std::vector<WarningCase> WarningCases() {
     };
 }
 
-bool HasLocale(const char* name) {
-    const locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
-    if (locale == nullptr) return false;
-    freelocale(locale);
-    return true;
-}
-
 // Every case prints its warnings, and the options change the exit status and
 // the texts but never the output.
 TEST(CliWarnings, EachCasePrintsItsWarningsAndTheOutputStaysTheSame) {
@@ -298,10 +322,9 @@ TEST(CliWarnings, QuietStrictNamesTheFilesWithWarningsAndTheFailures) {
     Result r = RunCli(dir, {"--strict", "-q", "a.hex", "missing.hex", "b.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(
-        r.err,
-        "tarvik-cli: a.hex: 3 warnings (a failure with --strict)\n"
-        "tarvik-cli: missing.hex: ファイルの読み込みに失敗しました (No such file or directory)\n");
+    EXPECT_EQ(r.err,
+              "tarvik-cli: a.hex: 3 warnings (a failure with --strict)\n"
+              "tarvik-cli: missing.hex: failed to read the file (No such file or directory)\n");
 
     // Without --strict warnings leave the exit status alone; the last of -v and
     // -q counts, and failed files have no summary.

@@ -15,7 +15,6 @@
 #include "convert_file.h"
 #include "hex_records.h"
 #include "process.h"
-#include "recording.h"
 #include "test_files.h"
 
 namespace tarvik {
@@ -34,9 +33,7 @@ std::string ConvertedCopy(const std::string& name, const std::string& bytes,
     test::TempDir dir;
     WriteBytes(dir / name, bytes);
     const std::unique_ptr<NarrowEncoder> encoder = MakeCharsetEncoder("UTF-8");
-    test::RecordingReporter reporter;
-    ConvertFile((dir / name).u16string(), {NativeFileSystem(), *encoder, reporter});
-    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_TRUE(ConvertFile((dir / name).u16string(), {NativeFileSystem(), *encoder}).converted());
     return ReadBytes(dir / output);
 }
 
@@ -65,8 +62,7 @@ TEST_F(ProcessFaultTest, FileSizeLimitCutsTheOutputAndTheNextFileConverts) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "tarvik-cli: big.hex: ファイルの書き込み中にエラーが発生しました (File too large)\n");
+    EXPECT_EQ(r.err, "tarvik-cli: big.hex: error while writing the file (File too large)\n");
     EXPECT_EQ(ReadBytes(work_ / "big.h"), full.substr(0, kLimit));
     EXPECT_EQ(ReadBytes(work_ / "next.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
@@ -109,13 +105,12 @@ TEST_F(ProcessFaultTest, RefusedPermissionsAndMissingFolders) {
         });
     if (r.status == 77) GTEST_SKIP() << "cannot run tarvik-cli as a user without root's rights";
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(
-        r.err,
-        "tarvik-cli: readonly.hex: ファイルの作成に失敗しました (Permission denied)\n"
-        "tarvik-cli: dir.hex: ファイルの作成に失敗しました (Is a directory)\n"
-        "tarvik-cli: nodir/x.hex: ファイルの読み込みに失敗しました (No such file or directory)\n"
-        "tarvik-cli: secret.hex: ファイルの読み込みに失敗しました (Permission denied)\n"
-        "tarvik-cli: locked/in.hex: ファイルの作成に失敗しました (Permission denied)\n");
+    EXPECT_EQ(r.err,
+              "tarvik-cli: readonly.hex: failed to create the file (Permission denied)\n"
+              "tarvik-cli: dir.hex: failed to create the file (Is a directory)\n"
+              "tarvik-cli: nodir/x.hex: failed to read the file (No such file or directory)\n"
+              "tarvik-cli: secret.hex: failed to read the file (Permission denied)\n"
+              "tarvik-cli: locked/in.hex: failed to create the file (Permission denied)\n");
     EXPECT_EQ(ReadBytes(work_ / "readonly.h"), "old output");
     EXPECT_EQ(ReadBytes(work_ / "ok.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
@@ -169,7 +164,7 @@ TEST_F(ProcessFaultTest, TwoProcessesWritingTheSameOutput) {
                     EXPECT_EQ(results[i].status, 1);
                     EXPECT_EQ(results[i].err,
                               "tarvik-cli: " + std::string(inputs[i]) +
-                                  ": ファイルの作成に失敗しました (the file is being written by "
+                                  ": failed to create the file (the file is being written by "
                                   "another process)\n");
                 }
             }

@@ -19,6 +19,7 @@
 #include "hex_records.h"
 #include "recording.h"
 #include "test_files.h"
+#include "text_recorder.h"
 
 namespace tarvik {
 namespace {
@@ -37,26 +38,22 @@ std::u16string U16(const fs::path& path) {
 // its end text: what a conversion has written when it stops after those bytes.
 std::string HexOutputOfCompleteLines(std::string_view bytes) {
     CHexRecordConverter converter;
-    std::string out;
+    test::TextRecorder out;
     std::size_t start = 0;
     for (std::size_t end = bytes.find('\n'); end != std::string_view::npos;
          start = end + 1, end = bytes.find('\n', start)) {
         const std::string_view line = bytes.substr(start, end - start);
-        for (const std::u16string& text :
-             converter.OnLine(std::u16string(line.begin(), line.end()))) {
-            out.append(text.begin(), text.end());
-        }
+        converter.OnLine(std::u16string(line.begin(), line.end()), out);
     }
-    return out;
+    const std::u16string all = out.Joined();
+    return std::string(all.begin(), all.end());
 }
 
 class WriteRecorder final : public ConversionObserver {
 public:
-    void OnStart(std::u16string_view, std::u16string_view, ConversionMode,
-                 const LineReader&) override {}
-    void OnLine(std::u16string_view) override {}
-    void OnWrite(std::string_view bytes) override { writes.emplace_back(bytes); }
-    void OnFinish() override {}
+    void OnWrite(std::u16string_view, std::string_view bytes) override {
+        writes.emplace_back(bytes);
+    }
     std::vector<std::string> writes;
 };
 
@@ -75,24 +72,19 @@ TEST_F(SeamFaultTest, WriteErrorAtAnyWriteKeepsExactlyTheEarlierWrites) {
         test::TempDir dir;
         WriteBytes(dir / input, bytes);
         WriteRecorder recorder;
-        test::RecordingReporter cleanReporter;
-        ConvertFile(U16(dir / input), {NativeFileSystem(), *encoder_, cleanReporter, &recorder});
-        ASSERT_TRUE(cleanReporter.reports.empty());
+        ASSERT_TRUE(ConvertFile(U16(dir / input),
+                                {NativeFileSystem(), *encoder_, WriteMode::EachText, &recorder})
+                        .converted());
         const std::size_t writes = recorder.writes.size();
         ASSERT_GE(writes, 4u);
 
         std::string kept;
         for (std::size_t failing = 1; failing <= writes; ++failing) {
             test::WatchedFileSystem files(NativeFileSystem());
-            test::RecordingReporter reporter(&files);
             files.FailWrite(static_cast<int>(failing));
-            try {
-                ConvertFile(U16(dir / input), {files, *encoder_, reporter});
-                ADD_FAILURE() << "write " << failing << " did not fail";
-            } catch (const FileError& error) {
-                EXPECT_EQ(error.failure(), Failure::WriteOutput);
-            }
-            EXPECT_TRUE(reporter.reports.empty());
+            EXPECT_EQ(ConvertFile(U16(dir / input), {files, *encoder_}).outcome,
+                      Outcome::WriteFailed)
+                << "write " << failing;
             EXPECT_EQ(files.openInputs(), 0);
             EXPECT_EQ(files.openOutputs(), 0);
             ASSERT_EQ(ReadBytes(dir / output), kept) << "write " << failing;
@@ -111,22 +103,20 @@ TEST_F(SeamFaultTest, ReadErrorAtAnyReadKeepsTheLinesReadBefore) {
     const std::size_t reads = (hex.size() + kChunk - 1) / kChunk + 1;  // the last finds the end
     for (std::size_t failing = 1; failing <= reads + 1; ++failing) {
         test::WatchedFileSystem files(NativeFileSystem());
-        test::RecordingReporter reporter(&files);
         files.FailRead(static_cast<int>(failing));
-        ConversionContext context{files, *encoder_, reporter};
+        ConversionContext context{files, *encoder_};
         context.chunkSize = kChunk;
         std::string expected;
-        try {
-            ConvertFile(U16(dir_ / "r.hex"), context);
+        const ConversionResult result = ConvertFile(U16(dir_ / "r.hex"), context);
+        if (result.converted()) {
             EXPECT_EQ(failing, reads + 1) << "read " << failing << " did not fail";
             expected = HexOutputOfCompleteLines(hex) + "};\r\n";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.failure(), Failure::ReadInput);
-            EXPECT_EQ(error.reason(), u"injected read error");
+        } else {
+            EXPECT_EQ(result.outcome, Outcome::ReadFailed);
+            EXPECT_EQ(result.reason, u"injected read error");
             expected =
                 HexOutputOfCompleteLines(std::string_view(hex).substr(0, (failing - 1) * kChunk));
         }
-        EXPECT_TRUE(reporter.reports.empty());
         EXPECT_EQ(files.openInputs(), 0);
         EXPECT_EQ(files.openOutputs(), 0);
         ASSERT_EQ(ReadBytes(dir_ / "r.h"), expected) << "read " << failing;
@@ -138,13 +128,11 @@ TEST_F(SeamFaultTest, ReadErrorAtAnyReadKeepsTheLinesReadBefore) {
 TEST_F(SeamFaultTest, ReadErrorWhileTheMarkIsReadIsAnOpenFailure) {
     WriteBytes(dir_ / "h.h", "\xFF\xFE" + test::Utf16Le(u"x[]\n"));
     test::WatchedFileSystem files(NativeFileSystem());
-    test::RecordingReporter reporter(&files);
     files.FailRead(1);
-    ConvertFile(U16(dir_ / "h.h"), {files, *encoder_, reporter});
-    ASSERT_EQ(reporter.reports.size(), 1u);
-    EXPECT_EQ(reporter.reports[0].failure, Failure::OpenInput);
-    EXPECT_EQ(reporter.reports[0].reason, u"injected read error");
-    EXPECT_EQ(reporter.reports[0].openInputs, 0);
+    const ConversionResult result = ConvertFile(U16(dir_ / "h.h"), {files, *encoder_});
+    EXPECT_EQ(result.outcome, Outcome::InputNotOpened);
+    EXPECT_EQ(result.reason, u"injected read error");
+    EXPECT_EQ(files.openInputs(), 0);
     EXPECT_EQ(dir_.Listing(), "h.h");
 }
 
@@ -156,7 +144,8 @@ public:
 };
 
 // tarvik-cli's own loop: the failing file is reported with its reason, keeps
-// what was written, and the next file is still converted.
+// what was written, and the next file is still converted. tarvik-cli gathers
+// its texts and writes them in pieces of 64 KB and more.
 TEST_F(SeamFaultTest, CliReportsAnErrorInTheMiddleAndConvertsTheNextFile) {
     // Larger than one read of the job, so the second read is in the middle.
     const std::string big = HexRecords(4000);
@@ -164,18 +153,19 @@ TEST_F(SeamFaultTest, CliReportsAnErrorInTheMiddleAndConvertsTheNextFile) {
     const std::string readKept =
         HexOutputOfCompleteLines(std::string_view(big).substr(0, LineReader::kDefaultChunkSize));
     const std::string full = HexOutputOfCompleteLines(big) + "};\r\n";
+    ASSERT_GT(full.size(), 70000u);
     struct Case {
         const char* name;
         int failingRead, failingWrite;
         std::u16string message;
         std::string kept;
     };
+    // The first piece ends with the first text that reaches 64 KB: a row.
+    const std::size_t rowEnd = full.find("\r\n", 65536 - 2) + 2;
     const Case cases[] = {
-        {"read", 2, 0, u"ファイルの読み込み中にエラーが発生しました (injected read error)",
-         readKept},
-        // Write 101 is the row of record 100, after the opening and 99 rows.
-        {"write", 0, 101, u"ファイルの書き込み中にエラーが発生しました (injected write error)",
-         full.substr(0, full.find("\r\n", 0) + 2 + 99 * 22)},
+        {"read", 2, 0, u"error while reading the file (injected read error)", readKept},
+        {"write", 0, 2, u"error while writing the file (injected write error)",
+         full.substr(0, rowEnd)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +177,8 @@ TEST_F(SeamFaultTest, CliReportsAnErrorInTheMiddleAndConvertsTheNextFile) {
         files.FailWrite(c.failingWrite);
         CapturingConsole console;
         const std::u16string bigPath = U16(dir / "big.hex");
-        EXPECT_EQ(cli::Run({bigPath, U16(dir / "next.hex")}, console, files, *encoder_),
+        EXPECT_EQ(cli::Run({bigPath, U16(dir / "next.hex")},
+                           {console, files, *encoder_, cli::Language::English}),
                   cli::kExitFailure);
         EXPECT_EQ(console.err, u"tarvik-cli: " + bigPath + u": " + c.message + u"\n");
         EXPECT_EQ(console.out, u"");
@@ -205,13 +196,8 @@ TEST_F(SeamFaultTest, CliReportsAnErrorInTheMiddleAndConvertsTheNextFile) {
 class LockProbe final : public ConversionObserver {
 public:
     explicit LockProbe(std::string output) : output_(std::move(output)) {}
-    void OnStart(std::u16string_view, std::u16string_view, ConversionMode,
-                 const LineReader&) override {
-        Probe();
-    }
-    void OnLine(std::u16string_view) override {}
-    void OnWrite(std::string_view) override { Probe(); }
-    void OnFinish() override {}
+    void OnStart(const ConversionStart&) override { Probe(); }
+    void OnWrite(std::u16string_view, std::string_view) override { Probe(); }
 
     // Whether another opener could lock the output now.
     bool Lockable() const {
@@ -236,9 +222,9 @@ TEST_F(SeamFaultTest, OutputIsLockedFromCreationToClose) {
     WriteBytes(dir_ / "l.h", "old");
     LockProbe probe((dir_ / "l.h").string());
     ASSERT_TRUE(probe.Lockable());
-    test::RecordingReporter reporter;
-    ConvertFile(U16(dir_ / "l.hex"), {NativeFileSystem(), *encoder_, reporter, &probe});
-    EXPECT_TRUE(reporter.reports.empty());
+    EXPECT_TRUE(ConvertFile(U16(dir_ / "l.hex"),
+                            {NativeFileSystem(), *encoder_, WriteMode::EachText, &probe})
+                    .converted());
     EXPECT_EQ(probe.probes, 1 + 1 + 200 + 1 + 1);  // start, 2 openings, 200 rows, closing
     EXPECT_EQ(probe.unlocked, 0);
     EXPECT_TRUE(probe.Lockable());
@@ -270,9 +256,8 @@ TEST_F(SeamFaultTest, TenThousandConversionsLeaveNoDescriptorBehind) {
     ASSERT_TRUE(holder.file);
 
     test::WatchedFileSystem files(NativeFileSystem());
-    test::RecordingReporter reporter;
-    const ConversionContext context{files, *encoder_, reporter};
-    int thrown = 0;
+    const ConversionContext context{files, *encoder_};
+    int openFailures = 0, createFailures = 0, midwayFailures = 0;
     const int before = OpenDescriptors();
     for (int i = 0; i < 10000; ++i) {
         static const char* const kInputs[] = {
@@ -292,10 +277,19 @@ TEST_F(SeamFaultTest, TenThousandConversionsLeaveNoDescriptorBehind) {
                     break;
             }
         }
-        try {
-            ConvertFile(U16(dir_ / input), context);
-        } catch (const FileError&) {
-            ++thrown;
+        switch (ConvertFile(U16(dir_ / input), context).outcome) {
+            case Outcome::Converted:
+                break;
+            case Outcome::InputNotOpened:
+                ++openFailures;
+                break;
+            case Outcome::OutputNotCreated:
+                ++createFailures;
+                break;
+            case Outcome::ReadFailed:
+            case Outcome::WriteFailed:
+                ++midwayFailures;
+                break;
         }
     }
     const int after = OpenDescriptors();
@@ -304,13 +298,9 @@ TEST_F(SeamFaultTest, TenThousandConversionsLeaveNoDescriptorBehind) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(files.openInputs(), 0);
     EXPECT_EQ(files.openOutputs(), 0);
-    int openFailures = 0, createFailures = 0;
-    for (const auto& report : reporter.reports) {
-        (report.failure == Failure::OpenInput ? openFailures : createFailures)++;
-    }
     EXPECT_EQ(openFailures, 3000);          // missing, a folder, a big-endian mark
     EXPECT_EQ(createFailures, 1000 + 333);  // the folder output, the held output
-    EXPECT_EQ(thrown, 334 + 333);           // read and write errors
+    EXPECT_EQ(midwayFailures, 334 + 333);   // read and write errors
     EXPECT_EQ(dir_.Listing(),
               "big-endian.txt faulty.h faulty.hex folder.hex held.h held.hex ok.h ok.hex ok.txt "
               "ok_c.h to-folder.h to-folder.hex");

@@ -299,7 +299,7 @@ TEST(DropErrorTest, AnErrorInTheMiddleOfAFileIsShownAndEndsTheDrop) {
         worker = GetCurrentThreadId();
         const shell::DroppedFiles drop(
             static_cast<HDROP>(MakeDrop({dir / "a.hex", dir / "b.hex"})));
-        shell::ConvertDroppedFiles(drop, files);
+        shell::ConvertDroppedFiles(drop, files, nullptr);
     });
     ASSERT_TRUE(WaitUntil([&] { return worker != 0; }));
     const SeenMessageBox box = DismissMessageBox(worker, nullptr);

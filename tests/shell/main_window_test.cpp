@@ -84,8 +84,7 @@ TEST_F(MainWindowTest, SystemMenuEndsWithTheAboutItemAfterASeparator) {
     EXPECT_EQ(std::wstring(text), L"tarvikについて(&A)...");
 }
 
-TEST_F(MainWindowTest, HelpCommandChangesNothing) {
-    SendMessageW(main(), WM_COMMAND, ID_HELP, 0);
+TEST_F(MainWindowTest, HelpChangesNothing) {
     HELPINFO help{};
     help.cbSize = sizeof help;
     help.iContextType = HELPINFO_WINDOW;

@@ -19,42 +19,87 @@ namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
+// What a control is, without where it stands.
+struct Control {
+    std::wstring windowClass;
+    std::wstring text;
+    int id;
+    DWORD style;
+
+    bool operator==(const Control&) const = default;
+};
+
+void PrintTo(const Control& control, std::ostream* out) {
+    *out << std::string(control.windowClass.begin(), control.windowClass.end()) << " id "
+         << control.id << " style 0x" << std::hex << control.style;
+}
+
+std::vector<Control> ControlsOf(const DialogTemplate& dialog) {
+    std::vector<Control> controls;
+    for (const TemplateItem& item : dialog.items) {
+        controls.push_back({item.windowClass, item.text, item.id, item.style});
+    }
+    return controls;
+}
+
+// Every control lies inside its dialog, no two overlap, and the ids of the
+// controls that have one are unique.
+void ExpectLaidOut(const DialogTemplate& dialog) {
+    std::set<int> ids;
+    for (std::size_t i = 0; i < dialog.items.size(); ++i) {
+        const TemplateItem& item = dialog.items[i];
+        SCOPED_TRACE(std::string(item.text.begin(), item.text.end()));
+        EXPECT_GT(item.cx, 0);
+        EXPECT_GT(item.cy, 0);
+        EXPECT_GE(item.x, 0);
+        EXPECT_GE(item.y, 0);
+        EXPECT_LE(item.x + item.cx, dialog.cx);
+        EXPECT_LE(item.y + item.cy, dialog.cy);
+        if (item.id != -1) {
+            EXPECT_TRUE(ids.insert(item.id).second) << "id " << item.id;
+        }
+        for (std::size_t k = 0; k < i; ++k) {
+            const TemplateItem& other = dialog.items[k];
+            const bool apart = item.x >= other.x + other.cx || other.x >= item.x + item.cx ||
+                               item.y >= other.y + other.cy || other.y >= item.y + item.cy;
+            EXPECT_TRUE(apart) << "overlaps control " << k;
+        }
+    }
+}
+
 TEST(ResourcesTest, MainWindowTemplate) {
     const DialogTemplate dialog = LoadDialogTemplate(IDD_TARVIK_DIALOG);
     EXPECT_EQ(dialog.style,
               DWORD{DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU});
     EXPECT_EQ(dialog.exStyle, DWORD{WS_EX_ACCEPTFILES | WS_EX_APPWINDOW});
-    EXPECT_EQ(std::make_pair(dialog.cx, dialog.cy), std::make_pair(short{222}, short{72}));
     EXPECT_EQ(dialog.caption, L"");
     EXPECT_EQ(dialog.pointSize, 9);
     EXPECT_EQ(dialog.font, L"MS UI Gothic");
-    const std::vector<TemplateItem> items = {
+    const std::vector<Control> controls = {
         {L"Static",
          L"Spinasmのhやhexファイルをドラッグドロップするとascii形式の.hファイルに変換します。", -1,
-         10, 13, 204, 23, kChild | SS_LEFT, 0},
-        {L"Button", L"閉じる", IDCANCEL, 162, 42, 54, 24, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0},
+         kChild | SS_LEFT},
+        {L"Button", L"閉じる", IDCANCEL, kChild | WS_TABSTOP | BS_PUSHBUTTON},
     };
-    EXPECT_EQ(dialog.items, items);
+    EXPECT_EQ(ControlsOf(dialog), controls);
+    ExpectLaidOut(dialog);
 }
 
 TEST(ResourcesTest, AboutBoxTemplate) {
     const DialogTemplate dialog = LoadDialogTemplate(IDD_ABOUTBOX);
     EXPECT_EQ(dialog.style, DWORD{DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU});
     EXPECT_EQ(dialog.exStyle, 0u);
-    EXPECT_EQ(std::make_pair(dialog.cx, dialog.cy), std::make_pair(short{170}, short{62}));
     EXPECT_EQ(dialog.caption, L"tarvik について");
     EXPECT_EQ(dialog.pointSize, 9);
     EXPECT_EQ(dialog.font, L"MS UI Gothic");
-    const std::vector<TemplateItem> items = {
-        {L"Static", L"#128", -1, 14, 14, 21, 20, kChild | SS_ICON, 0},
-        {L"Static", L"tarvik、バージョン 1.0", -1, 42, 14, 114, 8,
-         kChild | WS_GROUP | SS_LEFT | SS_NOPREFIX, 0},
-        {L"Static", L"Copyright (C) 2026 tarvik", -1, 42, 26, 114, 8, kChild | WS_GROUP | SS_LEFT,
-         0},
-        {L"Button", L"OK", IDOK, 113, 41, 50, 14, kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON,
-         0},
+    const std::vector<Control> controls = {
+        {L"Static", L"#128", -1, kChild | SS_ICON},
+        {L"Static", L"tarvik、バージョン 1.0", -1, kChild | WS_GROUP | SS_LEFT | SS_NOPREFIX},
+        {L"Static", L"Copyright (C) 2026 tarvik", -1, kChild | WS_GROUP | SS_LEFT},
+        {L"Button", L"OK", IDOK, kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
     };
-    EXPECT_EQ(dialog.items, items);
+    EXPECT_EQ(ControlsOf(dialog), controls);
+    ExpectLaidOut(dialog);
 }
 
 TEST(ResourcesTest, AboutItemText) {

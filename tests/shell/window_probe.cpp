@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "resource.h"
+
 namespace {
 
 constexpr DWORD kTimeoutMs = 30000;
-constexpr WPARAM kAboutCommand = 0x0010;
 
 std::wstring ClassName(HWND hwnd) {
     wchar_t name[64] = {};
@@ -90,7 +91,7 @@ int Wait() {
 int OpenAbout() {
     HWND main = FindDialog(nullptr);
     if (!main) return std::puts("no tarvik window"), 1;
-    PostMessageW(main, WM_SYSCOMMAND, kAboutCommand, 0);
+    PostMessageW(main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
     HWND about = WaitForDialog(main);
     if (!about) return std::puts("no About box"), 1;
     Print("about", about);

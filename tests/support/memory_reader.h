@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,9 @@ struct Reading {
     bool operator==(const Reading&) const = default;
 };
 
-inline Reading ReadLines(ByteReader& source, ConversionMode mode, std::size_t chunkSize) {
-    LineReader reader(source, mode, chunkSize);
+inline Reading ReadLines(std::unique_ptr<ByteReader> source, ConversionMode mode,
+                         std::size_t chunkSize) {
+    LineReader reader(std::move(source), mode, chunkSize);
     Reading reading;
     reading.started = reader.Start();
     if (!reading.started) return reading;

@@ -11,7 +11,7 @@ public:
     ~Reader() override { --owner_.openInputs_; }
     std::size_t Read(char* buffer, std::size_t size) override {
         if (++owner_.reads_ == owner_.failingRead_) {
-            throw FileError(Failure::ReadInput, u"injected read error");
+            throw FileError(Outcome::ReadFailed, u"injected read error");
         }
         return inner_->Read(buffer, size);
     }
@@ -31,7 +31,7 @@ public:
     ~Writer() override { --owner_.openOutputs_; }
     void Write(const char* bytes, std::size_t size) override {
         if (++owner_.writes_ == owner_.failingWrite_) {
-            throw FileError(Failure::WriteOutput, u"injected write error");
+            throw FileError(Outcome::WriteFailed, u"injected write error");
         }
         inner_->Write(bytes, size);
     }

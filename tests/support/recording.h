@@ -3,19 +3,11 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "failure.h"
 #include "file_io.h"
 
 namespace tarvik::test {
-
-struct ReportedFailure {
-    Failure failure;
-    std::u16string path;
-    std::u16string reason;
-    int openInputs;  // inputs still open when the report was made
-};
 
 // Wraps a real file system, counts open files and can fail the n-th read or
 // write.
@@ -49,20 +41,6 @@ private:
     int writes_ = 0;
     int failingRead_ = 0;
     int failingWrite_ = 0;
-};
-
-class RecordingReporter final : public FailureReporter {
-public:
-    explicit RecordingReporter(const WatchedFileSystem* files = nullptr) : files_(files) {}
-    void ReportFailure(Failure failure, std::u16string_view path,
-                       std::u16string_view reason) override {
-        reports.push_back({failure, std::u16string(path), std::u16string(reason),
-                           files_ ? files_->openInputs() : -1});
-    }
-    std::vector<ReportedFailure> reports;
-
-private:
-    const WatchedFileSystem* files_;
 };
 
 }  // namespace tarvik::test

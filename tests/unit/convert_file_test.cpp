@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "convert_file.h"
 #include "recording.h"
@@ -47,10 +48,16 @@ std::string ExpectedHeader(const std::string& bank) {
 
 class ConvertFileTest : public ::testing::Test {
 protected:
-    ConvertFileTest() : files_(NativeFileSystem()), reporter_(&files_) {}
+    ConvertFileTest() : files_(NativeFileSystem()) {}
 
-    void Convert(const std::filesystem::path& input) { ConvertFile(U16(input), Context()); }
-    ConversionContext Context() { return {files_, *encoder_, reporter_}; }
+    // Converts and keeps the failures, with the inputs still open after each.
+    ConversionResult Convert(const std::filesystem::path& input) { return Convert(U16(input)); }
+    ConversionResult Convert(const std::u16string& input) {
+        ConversionResult result = ConvertFile(input, Context());
+        if (!result.converted()) failures_.push_back({result.outcome, files_.openInputs()});
+        return result;
+    }
+    ConversionContext Context() { return {files_, *encoder_}; }
 
     std::string LF(std::string text) {
         std::string out;
@@ -60,9 +67,15 @@ protected:
         return out;
     }
 
+    struct Failed {
+        Outcome outcome;
+        int openInputs;
+        bool operator==(const Failed&) const = default;
+    };
+
     test::TempDir dir_;
     test::WatchedFileSystem files_;
-    test::RecordingReporter reporter_;
+    std::vector<Failed> failures_;
     std::unique_ptr<NarrowEncoder> encoder_ = MakeNativeNarrowEncoder();
 };
 
@@ -80,7 +93,7 @@ TEST_F(ConvertFileTest, RealBankBecomesEightArraysWithTheBanksBytes) {
     WriteBytes(dir_ / "BANK2.HEX", crlf);
     Convert(dir_ / "BANK2.HEX");
     EXPECT_EQ(ReadBytes(dir_ / "BANK2.h"), expected);
-    EXPECT_TRUE(reporter_.reports.empty());
+    EXPECT_TRUE(failures_.empty());
     EXPECT_EQ(dir_.Listing(), "BANK2.HEX BANK2.h bank.h bank.hex");
 }
 
@@ -96,12 +109,12 @@ TEST_F(ConvertFileTest, OutputNames) {
     for (const Case& c : cases) {
         test::TempDir dir;
         WriteBytes(dir / c.input, "");
-        ConvertFile(U16(dir / c.input), Context());
+        Convert(dir / c.input);
         EXPECT_EQ(dir.Listing(), std::min(std::string(c.input), std::string(c.output)) + " " +
                                      std::max(std::string(c.input), std::string(c.output)))
             << c.input;
     }
-    EXPECT_TRUE(reporter_.reports.empty());
+    EXPECT_TRUE(failures_.empty());
 }
 
 TEST_F(ConvertFileTest, EmptyInputs) {
@@ -148,38 +161,31 @@ TEST_F(ConvertFileTest, InputThatCannotBeOpened) {
     std::filesystem::create_directory(dir_ / "folder.hex");
     WriteBytes(dir_ / "be.h", "\xFE\xFF\0a"s);
     for (const char* name : {"missing.hex", "folder.hex", "be.h"}) {
-        Convert(dir_ / name);
+        const ConversionResult result = Convert(dir_ / name);
+        EXPECT_EQ(result.outcome, Outcome::InputNotOpened) << name;
+        EXPECT_FALSE(result.reason.empty()) << name;
     }
-    ASSERT_EQ(reporter_.reports.size(), 3u);
-    for (const auto& report : reporter_.reports) {
-        EXPECT_EQ(report.failure, Failure::OpenInput);
-        EXPECT_FALSE(report.reason.empty());
-    }
-    EXPECT_EQ(reporter_.reports[0].path, U16(dir_ / "missing.hex"));
+    EXPECT_EQ(failures_.size(), 3u);
     EXPECT_EQ(dir_.Listing(), "be.h folder.hex");
-    EXPECT_EQ(FailureText(Failure::OpenInput), u"ファイルの読み込みに失敗しました");
+    EXPECT_EQ(FailureText(Outcome::InputNotOpened), u"ファイルの読み込みに失敗しました");
 }
 
 // The system stops reading a path at a NUL; the job must not convert the file
 // named by the part before it.
 TEST_F(ConvertFileTest, PathWithANulIsRefused) {
     WriteBytes(dir_ / "a.he", test::Utf16Le(u"x[]\n"));
-    ConvertFile(U16(dir_ / "a.he") + u'\0' + u"x", Context());
-    ASSERT_EQ(reporter_.reports.size(), 1u);
-    EXPECT_EQ(reporter_.reports[0].failure, Failure::OpenInput);
-    EXPECT_FALSE(reporter_.reports[0].reason.empty());
+    const ConversionResult result = Convert(U16(dir_ / "a.he") + u'\0' + u"x");
+    EXPECT_EQ(result.outcome, Outcome::InputNotOpened);
+    EXPECT_FALSE(result.reason.empty());
     EXPECT_EQ(dir_.Listing(), "a.he");
 }
 
-TEST_F(ConvertFileTest, OutputThatCannotBeCreatedIsReportedAfterTheInputIsClosed) {
+TEST_F(ConvertFileTest, OutputThatCannotBeCreatedIsReportedWithTheInputClosed) {
     WriteBytes(dir_ / "a.hex", ":0400000001020304F2\n");
     std::filesystem::create_directory(dir_ / "a.h");
     Convert(dir_ / "a.hex");
-    ASSERT_EQ(reporter_.reports.size(), 1u);
-    EXPECT_EQ(reporter_.reports[0].failure, Failure::CreateOutput);
-    EXPECT_EQ(reporter_.reports[0].openInputs, 0);
-    EXPECT_EQ(files_.openInputs(), 0);
-    EXPECT_EQ(FailureText(Failure::CreateOutput), u"ファイルの作成に失敗しました");
+    EXPECT_EQ(failures_, (std::vector<Failed>{{Outcome::OutputNotCreated, 0}}));
+    EXPECT_EQ(FailureText(Outcome::OutputNotCreated), u"ファイルの作成に失敗しました");
     EXPECT_EQ(ReadBytes(dir_ / "a.hex"), ":0400000001020304F2\n");
 }
 
@@ -192,10 +198,8 @@ TEST_F(ConvertFileTest, OutputPathOver259CharactersCannotBeCreated) {
     const std::filesystem::path input(folder + stem + u".h");
     ASSERT_EQ(input.u16string().size(), 258u);
     WriteBytes(input, "");
-    ConvertFile(input.u16string(), Context());
-    ASSERT_EQ(reporter_.reports.size(), 1u);
-    EXPECT_EQ(reporter_.reports[0].failure, Failure::CreateOutput);
-    EXPECT_EQ(reporter_.reports[0].openInputs, 0);
+    Convert(input);
+    EXPECT_EQ(failures_, (std::vector<Failed>{{Outcome::OutputNotCreated, 0}}));
     EXPECT_EQ(dir_.Listing(), std::string(stem.begin(), stem.end()) + ".h");
 }
 #endif
@@ -203,14 +207,11 @@ TEST_F(ConvertFileTest, OutputPathOver259CharactersCannotBeCreated) {
 TEST_F(ConvertFileTest, WriteErrorKeepsWhatWasWrittenAndClosesBothFiles) {
     WriteBytes(dir_ / "w.hex", ":0400000001020304F2\n:0400040005060708F2\n");
     files_.FailWrite(3);
-    try {
-        Convert(dir_ / "w.hex");
-        FAIL() << "no FileError";
-    } catch (const FileError& error) {
-        EXPECT_EQ(error.failure(), Failure::WriteOutput);
-        EXPECT_EQ(error.reason(), u"injected write error");
-    }
+    const ConversionResult result = Convert(dir_ / "w.hex");
+    EXPECT_EQ(result.outcome, Outcome::WriteFailed);
+    EXPECT_EQ(result.reason, u"injected write error");
     EXPECT_EQ(files_.openInputs(), 0);
+    EXPECT_EQ(files_.openOutputs(), 0);
     EXPECT_EQ(ReadBytes(dir_ / "w.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n");
 }
@@ -232,9 +233,7 @@ TEST_F(ConvertFileTest, OutputHeldOpenElsewhereIsNotChanged) {
     Convert(dir_ / "held.hex");
     first.file->Close();
 #endif
-    ASSERT_EQ(reporter_.reports.size(), 1u);
-    EXPECT_EQ(reporter_.reports[0].failure, Failure::CreateOutput);
-    EXPECT_EQ(reporter_.reports[0].openInputs, 0);
+    EXPECT_EQ(failures_, (std::vector<Failed>{{Outcome::OutputNotCreated, 0}}));
     EXPECT_EQ(dir_.Listing(), "held.h held.hex");
 #ifdef _WIN32
     EXPECT_EQ(ReadBytes(dir_ / "held.h"), "keep me");
@@ -249,8 +248,7 @@ TEST_F(ConvertFileTest, OutputThatIsTheInputItselfIsRefused) {
     WriteBytes(dir_ / "self.hex", hex);
     std::filesystem::create_symlink("self.hex", dir_ / "self.h");
     Convert(dir_ / "self.hex");
-    ASSERT_EQ(reporter_.reports.size(), 1u);
-    EXPECT_EQ(reporter_.reports[0].failure, Failure::CreateOutput);
+    EXPECT_EQ(failures_, (std::vector<Failed>{{Outcome::OutputNotCreated, 0}}));
     EXPECT_EQ(ReadBytes(dir_ / "self.hex"), hex);
 }
 #endif

@@ -6,18 +6,26 @@
 
 #include "header_rewriter.h"
 #include "hex_record_converter.h"
+#include "text_recorder.h"
 
 namespace tarvik {
 namespace {
 
+using Texts = std::vector<std::u16string>;
+
 // All texts a converter produces for the lines, OnEnd's included, joined.
 std::u16string Convert(CLineConverter& converter, const std::vector<std::u16string>& lines) {
-    std::u16string all;
-    for (const auto& line : lines) {
-        for (const auto& text : converter.OnLine(line)) all += text;
-    }
-    for (const auto& text : converter.OnEnd()) all += text;
-    return all;
+    test::TextRecorder out;
+    for (const auto& line : lines) converter.OnLine(line, out);
+    converter.OnEnd(out);
+    return out.Joined();
+}
+
+// The texts written for one line.
+Texts OnLine(CLineConverter& converter, std::u16string_view line) {
+    test::TextRecorder out;
+    converter.OnLine(line, out);
+    return out.texts;
 }
 
 std::u16string ConvertHex(const std::vector<std::u16string>& lines) {
@@ -94,8 +102,8 @@ TEST(HexRecordConverter, GroupsRowsIntoArraysOf128) {
 TEST(HexRecordConverter, ArrayChangeIsOneText) {
     CHexRecordConverter converter;
     const auto records = Records(129);
-    for (unsigned i = 0; i < 128; ++i) converter.OnLine(records[i]);
-    const OutputTexts texts = converter.OnLine(records[128]);
+    for (unsigned i = 0; i < 128; ++i) OnLine(converter, records[i]);
+    const Texts texts = OnLine(converter, records[128]);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], u"};\r\nconst unsigned char ROM_01[] PROGMEM = {\r\n");
     EXPECT_EQ(texts[1], Row(128));
@@ -112,33 +120,6 @@ TEST(HexRecordConverter, The101stArrayIsRom100) {
 TEST(HexRecordConverter, WithoutDataRecordsOnlyTheClosingIsWritten) {
     EXPECT_EQ(ConvertHex({}), u"};\r\n");
     EXPECT_EQ(ConvertHex({u":020000040000FA", u":00000001FF", u""}), u"};\r\n");
-}
-
-TEST(HexRecordConverter, WhichLinesAreDataRecords) {
-    struct Case {
-        std::u16string line;
-        bool isRecord;
-    };
-    const Case cases[] = {
-        {u":0400000001020304F2", true},
-        {u":04FFFC0001020304F2", true},                           // address is not looked at
-        {u":0400000001020304ZZ", true},                           // nor the checksum
-        {u":04000000zz!#  ..F2", true},                           // nor the data digits
-        {u":0400000301020304F2", false},                          // start segment address
-        {u":0400000501020304F2", false},                          // start linear address
-        {u":0400000101020304F2", false},                          // type 01 is not data
-        {u":0400000001020304F2 ", false},                         // trailing blank
-        {u" :0400000001020304F2", false},                         // leading blank
-        {u":040000000102030F2", false},                           // 18 characters
-        {u":1000000001020304050607080910111213141516F2", false},  // 16 data bytes
-        {u";0400000001020304F2", false},
-        {u":0500000001020304F2", false},
-        {u"", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CHexRecordConverter::IsDataRecord(c.line), c.isRecord)
-            << std::string(c.line.begin(), c.line.end());
-    }
 }
 
 TEST(HexRecordConverter, CopiesDataCharactersAsTheyStand) {
@@ -200,18 +181,20 @@ TEST(HeaderRewriter, DeclarationLines) {
     };
     for (const Case& c : cases) {
         CHeaderRewriter converter;
-        EXPECT_EQ(converter.OnLine(c.line), OutputTexts{c.text})
+        EXPECT_EQ(OnLine(converter, c.line), Texts{c.text})
             << std::string(c.line.begin(), c.line.end());
     }
 }
 
 TEST(HeaderRewriter, NumbersRunOnAndEndAddsNothing) {
     CHeaderRewriter converter;
-    for (unsigned i = 0; i < 100; ++i) converter.OnLine(u"x[]");
-    EXPECT_EQ(converter.OnLine(u"/* [] */"),
-              OutputTexts{u"const unsigned char ROM_100[] PROGMEM = {\r\n"});
-    EXPECT_EQ(converter.OnLine(u"};"), OutputTexts{u"};\r\n"});
-    EXPECT_TRUE(converter.OnEnd().empty());
+    for (unsigned i = 0; i < 100; ++i) OnLine(converter, u"x[]");
+    EXPECT_EQ(OnLine(converter, u"/* [] */"),
+              Texts{u"const unsigned char ROM_100[] PROGMEM = {\r\n"});
+    EXPECT_EQ(OnLine(converter, u"};"), Texts{u"};\r\n"});
+    test::TextRecorder end;
+    converter.OnEnd(end);
+    EXPECT_TRUE(end.texts.empty());
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "test_files.h"
 
 #include "failure.h"
 #include "line_reader.h"
@@ -20,8 +23,20 @@ using test::Reading;
 
 Reading ReadAll(const std::string& bytes, ConversionMode mode, std::size_t chunk,
                 std::size_t step) {
-    MemoryReader source(bytes, {step});
-    return test::ReadLines(source, mode, chunk);
+    return test::ReadLines(std::make_unique<MemoryReader>(bytes, std::vector<std::size_t>{step}),
+                           mode, chunk);
+}
+
+// The facts a watched reading of all bytes finds.
+InputFacts FactsOf(const std::string& bytes, ConversionMode mode, std::size_t chunk = 3) {
+    LineReader reader(std::make_unique<MemoryReader>(bytes, std::vector<std::size_t>{}), mode,
+                      chunk);
+    reader.Watch();
+    EXPECT_TRUE(reader.Start());
+    std::u16string_view line;
+    while (reader.ReadLine(line)) {
+    }
+    return reader.facts();
 }
 
 // Reads bytes with many chunk and step sizes and checks that all agree.
@@ -121,9 +136,58 @@ TEST(LineReader, BigEndianMarkRefusesTheHeader) {
     EXPECT_TRUE(ReadAll("\xFE\xFF\0a"s, kHex, 4, 1).started);
 }
 
-TEST(LineReader, LongLineWithoutEnd) {
-    const std::string line(1 << 20, 'x');
-    EXPECT_EQ(Lines(line, kHex), Expected{std::u16string(line.size(), u'x')});
+// A header line is kept whole; a HEX line longer than any record is cut, and
+// the rest of it up to its LF skipped.
+TEST(LineReader, LongLines) {
+    const std::string line(1 << 16, 'x');
+    EXPECT_EQ(Lines(line, kHeader), Expected{std::u16string(line.size() / 2, u'\x7878')});
+    const std::u16string cut(LineReader::kMaxHexLineLength, u'x');
+    EXPECT_EQ(Lines(line, kHex), Expected{cut});
+    EXPECT_EQ(Lines(line + "\r\n:00000001FF\r\n" + line + "\x1A" + "z", kHex),
+              (Expected{cut, u":00000001FF", cut}));
+    const std::string exact(LineReader::kMaxHexLineLength, 'y');
+    EXPECT_EQ(Lines(exact + "\r\n" + exact + "y\r\n", kHex),
+              (Expected{std::u16string(exact.size(), u'y'), std::u16string(exact.size(), u'y')}));
+}
+
+TEST(LineReader, FactsOfTheInput) {
+    const InputFacts hex = FactsOf("a\rb\nc\r\n\rd\n", kHex);
+    EXPECT_EQ(hex.encoding, InputEncoding::Bytes);
+    EXPECT_FALSE(hex.markSkipped);
+    EXPECT_EQ(hex.crSplitLines, 2u);  // "a\rb" and "\rd"; "c" lost its CR to the LF
+
+    const InputFacts marked = FactsOf("\xFF\xFE" + test::Utf16Le(u"a\rb\n"), kHeader);
+    EXPECT_EQ(marked.encoding, InputEncoding::Utf16Le);
+    EXPECT_TRUE(marked.markSkipped);
+    EXPECT_EQ(marked.crSplitLines, 1u);
+    EXPECT_EQ(marked.look, TextLook::AsRead);  // only a header without mark is judged
+
+    EXPECT_EQ(FactsOf("\xEF\xBB\xBFx\n", kHeader).encoding, InputEncoding::Utf8);
+}
+
+// How a header without mark looks, judged on all its bytes.
+TEST(LineReader, LookOfAHeaderWithoutMark) {
+    const struct {
+        std::string bytes;
+        TextLook look;
+    } cases[] = {
+        {"", TextLook::AsRead},
+        {test::Utf16Le(u"// 日本語のコメント\nconst int x[] = {\n1, 2,\n};\n"), TextLook::AsRead},
+        {test::Utf16Le(u"日本\n"), TextLook::AsRead},
+        {"x[] = {\n1, 2,\n};\n", TextLook::SingleByte},
+        {"x", TextLook::SingleByte},
+        {"// \x93\xFA\x96\x7B\n", TextLook::SingleByte},  // Shift-JIS
+        {"// \xE6\x97\xA5\xE6\x9C\xAC\n", TextLook::Utf8},
+        {"// caf\xC3", TextLook::SingleByte},  // cut short: not UTF-8
+        {"\0/\0/\0 \0x\0\n"s, TextLook::Utf16Be},
+        {"\0/\0/\x65\xE5\0\n"s, TextLook::Utf16Be},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t chunk : {1u, 2u, 3u, 64u}) {
+            EXPECT_EQ(FactsOf(c.bytes, kHeader, chunk).look, c.look)
+                << testing::PrintToString(c.bytes) << ", " << chunk;
+        }
+    }
 }
 
 class FailingReader final : public ByteReader {
@@ -134,7 +198,7 @@ public:
             buffer[1] = '\n';
             return 2;
         }
-        throw FileError(Failure::ReadInput, u"I/O error");
+        throw FileError(Outcome::ReadFailed, u"I/O error");
     }
     FileId Id() const override { return {}; }
 
@@ -143,8 +207,7 @@ private:
 };
 
 TEST(LineReader, ReadErrorsLeaveAsFileError) {
-    FailingReader source;
-    LineReader reader(source, kHex, 16);
+    LineReader reader(std::make_unique<FailingReader>(), kHex, 16);
     ASSERT_TRUE(reader.Start());
     std::u16string_view line;
     ASSERT_TRUE(reader.ReadLine(line));

@@ -54,6 +54,10 @@ TEST(NarrowEncoder, LocaleCharacterSets) {
         EXPECT_EQ(Encode(*encoder, u""), "") << c.charset;
         // A lone surrogate has no mapping anywhere.
         EXPECT_EQ(Encode(*encoder, std::u16string{u'a', 0xD800, u'b'}), "a?b") << c.charset;
+        // Append keeps what was there.
+        std::string out = "// ";
+        encoder->Append(kSample.substr(3), out);
+        EXPECT_EQ(out, c.bytes) << c.charset;
     }
 }
 #endif

@@ -1,0 +1,57 @@
+#include "console.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace tarvik::cli {
+
+namespace {
+
+bool UserAsksForJapanese() {
+#ifdef _WIN32
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+#else
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return std::string_view(value).starts_with("ja");
+    }
+    return false;
+#endif
+}
+
+// Whether the encoding writes Japanese text without turning it into "?".
+bool CanWriteJapanese(NarrowEncoder& encoder) {
+    constexpr std::u16string_view kSample = u"ファイルの読み込みに失敗しました。警告（全件）";
+    std::string bytes;
+    encoder.Encode(kSample, bytes);
+    return bytes.find('?') == std::string::npos;
+}
+
+}  // namespace
+
+void StdioConsole::Out(std::u16string_view text) {
+    Put(text, false);
+}
+
+void StdioConsole::Error(std::u16string_view text) {
+    Put(text, true);
+}
+
+void StdioConsole::Put(std::u16string_view text, bool error) {
+    std::FILE* const stream = error ? stderr : stdout;
+    encoder_.Encode(text, bytes_);
+    std::fwrite(bytes_.data(), 1, bytes_.size(), stream);
+    std::fflush(stream);
+}
+
+Language UserLanguage(NarrowEncoder& encoder) {
+    return UserAsksForJapanese() && CanWriteJapanese(encoder) ? Language::Japanese
+                                                              : Language::English;
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,37 @@
+// Where tarvik-cli's own texts go, and in which language.
+#pragma once
+
+#include <string_view>
+
+#include "language.h"
+#include "narrow_encoder.h"
+
+namespace tarvik::cli {
+
+class Console {
+public:
+    virtual ~Console() = default;
+    virtual void Out(std::u16string_view text) = 0;
+    virtual void Error(std::u16string_view text) = 0;
+};
+
+// Writes to the standard streams in the same narrow encoding as the headers.
+class StdioConsole final : public Console {
+public:
+    explicit StdioConsole(NarrowEncoder& encoder) : encoder_(encoder) {}
+    void Out(std::u16string_view text) override;
+    void Error(std::u16string_view text) override;
+
+private:
+    void Put(std::u16string_view text, bool error);
+
+    NarrowEncoder& encoder_;
+    std::string bytes_;
+};
+
+// Japanese when the user's language is Japanese and the encoding can write
+// it; English otherwise. POSIX asks LC_ALL, LC_MESSAGES and LANG in turn,
+// Windows the user's interface language.
+Language UserLanguage(NarrowEncoder& encoder);
+
+}  // namespace tarvik::cli

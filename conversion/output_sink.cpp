@@ -1,0 +1,40 @@
+#include "output_sink.h"
+
+#include "failure.h"
+
+namespace tarvik {
+
+OutputSink::OutputSink(ByteWriter& output, NarrowEncoder& encoder, WriteMode mode,
+                       ConversionObserver* observer)
+    : output_(output), encoder_(encoder), mode_(mode), observer_(observer) {
+    if (mode_ == WriteMode::Buffered) bytes_.reserve(kBufferSize + kBufferSize / 4);
+}
+
+void OutputSink::Write(std::u16string_view text) {
+    if (text.empty()) return;
+    if (mode_ == WriteMode::EachText) bytes_.clear();
+    const std::size_t start = bytes_.size();
+    encoder_.Append(text, bytes_);
+    if (bytes_.size() == start) return;
+    if (observer_) observer_->OnWrite(text, std::string_view(bytes_).substr(start));
+    if (mode_ == WriteMode::EachText || bytes_.size() >= kBufferSize) {
+        output_.Write(bytes_.data(), bytes_.size());
+        bytes_.clear();
+    }
+}
+
+void OutputSink::Close() {
+    if (!bytes_.empty()) output_.Write(bytes_.data(), bytes_.size());
+    bytes_.clear();
+    output_.Close();
+}
+
+void OutputSink::KeepGathered() noexcept {
+    try {
+        if (!bytes_.empty()) output_.Write(bytes_.data(), bytes_.size());
+    } catch (const FileError&) {
+    }
+    bytes_.clear();
+}
+
+}  // namespace tarvik

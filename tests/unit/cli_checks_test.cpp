@@ -1,0 +1,158 @@
+// tarvik-cli's checks fed directly, and its words: the warning table, the help
+// text and the README say the same.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hex_checks.h"
+#include "hex_record.h"
+#include "messages.h"
+#include "narrow_encoder.h"
+#include "warning_log.h"
+#include "warning_table.h"
+#include "written_line_check.h"
+
+namespace tarvik::cli {
+namespace {
+
+std::string Ascii(std::u16string_view text) {
+    return std::string(text.begin(), text.end());
+}
+
+std::string Lines(const WarningLog& log) {
+    std::string lines;
+    for (const Warning& warning : log.Warnings()) {
+        lines += std::to_string(warning.line) + ": " + Ascii(warning.text) + "\n";
+    }
+    return lines;
+}
+
+// A double-byte code page small enough to know by heart: ASCII, and three
+// characters of Shift-JIS, two of them ending in 0x5C, and ¥ as 0x5C.
+class ShiftJisSample final : public NarrowEncoder {
+public:
+    void Append(std::u16string_view text, std::string& out) override {
+        static const std::map<char16_t, std::string> kCharacters = {
+            {u'能', "\x94\x5C"}, {u'ソ', "\x83\x5C"}, {u'日', "\x93\xFA"}, {u'¥', "\x5C"}};
+        for (const char16_t c : text) {
+            const auto found = kCharacters.find(c);
+            out += found != kCharacters.end() ? found->second : std::string(1, char(c));
+        }
+    }
+};
+
+std::string Joined(std::string_view lead) {
+    return "written line ends in a double-byte character (bytes " + std::string(lead) +
+           " 0x5C) whose last byte is a backslash to a C compiler, so the next line is joined "
+           "to it";
+}
+
+TEST(WrittenLineCheck, FindsLinesEndingInADoubleByteCharacterThatEndsInABackslash) {
+    const struct {
+        std::vector<std::u16string> writes;
+        std::string warnings;
+    } cases[] = {
+        {{u"// 能\r\n", u"x\r\n"}, "1: " + Joined("0x94") + "\n"},
+        {{u"// ソ \t\r\n"}, "1: " + Joined("0x83") + "\n"},
+        // A write that ends inside a line continues it.
+        {{u"// ", u"能\r\n"}, "2: " + Joined("0x94") + "\n"},
+        {{u"a\r\n// 能\r\nb\r\n"}, "1: " + Joined("0x94") + "\n"},
+        // Backslashes that are characters of their own.
+        {{u"#define A \\\r\n"}, ""},
+        {{u"// 日\\\r\n"}, ""},
+        {{u"// 能\\\r\n"}, ""},
+        {{u"\\\r\n"}, ""},
+        {{u"// 日\r\n"}, ""},
+        // Only a line end makes a line; the last line joins nothing.
+        {{u"// 能"}, ""},
+    };
+    ShiftJisSample encoder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.writes.size()) + " writes");
+        WarningLog log(Language::English);
+        WrittenLineCheck check(log, encoder);
+        std::size_t line = 0;
+        std::string bytes;
+        for (const std::u16string& text : c.writes) {
+            encoder.Encode(text, bytes);
+            check.OnWrite(text, bytes, ++line);
+        }
+        EXPECT_EQ(Lines(log), c.warnings);
+    }
+}
+
+// Warnings of the whole file come first, then the others by line, then the
+// counts of those not shown.
+TEST(HexChecks, FileWarningsComeFirstAndEachKindIsShownThreeTimes) {
+    WarningLog log(Language::English);
+    HexChecks checks(log);
+    const std::u16string lines[] = {
+        u":020000000102FB", std::u16string(u":00\0", 4), u":020000000102FB",
+        u":020000000102FB", u":020000000102FB",
+    };
+    std::size_t number = 0;
+    for (const std::u16string& line : lines) {
+        const HexLine read = ReadHexLine(line);
+        checks.OnLine(read, read.IsRow(), ++number);
+    }
+    checks.OnEnd();
+    const std::string skipped =
+        "data record with 2 data bytes skipped: only records with 4 data bytes are converted\n";
+    EXPECT_EQ(Lines(log),
+              "0: the file holds NUL bytes, as text saved as UTF-16 does: 1 line holding them was "
+              "skipped\n"
+              "1: " +
+                  skipped + "3: " + skipped + "4: " + skipped +
+                  "0: 1 more data record without 4 data bytes skipped (4 in all)\n");
+    EXPECT_EQ(log.total(), 5u);
+    EXPECT_EQ(checks.rows(), 0u);
+}
+
+TEST(MessageFormat, FillsInNumbersTextsAndPlurals) {
+    EXPECT_EQ(
+        FormatMessage(u"{0} -> {1}: {2|array|arrays}, {3|row|rows}", {u"a.hex", u"a.h", 1, 2}),
+        u"a.hex -> a.h: 1 array, 2 rows");
+    EXPECT_EQ(FormatMessage(u"{0|byte|bytes} {{x}", {0}), u"0 bytes {x}");
+    EXPECT_EQ(FormatMessage(u"配列{0}個", {12}), u"配列12個");
+    EXPECT_EQ(Hex(0x5C, 2), u"0x5C");
+    EXPECT_EQ(Hex(0x12345, 4), u"0x12345");
+}
+
+// Every warning kind has its words in both languages, and the help text lists
+// every kind with its summary.
+TEST(WarningTable, HelpTextListsEveryKind) {
+    for (const Language language : {Language::English, Language::Japanese}) {
+        const std::u16string help = HelpText(language);
+        for (std::size_t i = 0; i < kWarningKinds; ++i) {
+            const WarningEntry& entry = WarningOf(static_cast<WarningKind>(i));
+            SCOPED_TRACE(Ascii(entry.summary.english));
+            EXPECT_FALSE(entry.text.In(language).empty());
+            EXPECT_NE(help.find(u"  - " + std::u16string(entry.summary.In(language)) + u"\n"),
+                      std::u16string::npos);
+            EXPECT_EQ(entry.more.In(language).empty(), entry.once);
+        }
+    }
+    // The English help fits a terminal of 80 columns.
+    std::istringstream help(Ascii(HelpText(Language::English)));
+    for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+#ifdef TARVIK_README
+// The README's list of warnings names every kind with the same summary.
+TEST(WarningTable, ReadmeListsEveryKind) {
+    std::ifstream file(TARVIK_README);
+    std::stringstream readme;
+    readme << file.rdbuf();
+    for (std::size_t i = 0; i < kWarningKinds; ++i) {
+        const std::string summary = Ascii(WarningOf(static_cast<WarningKind>(i)).summary.english);
+        EXPECT_NE(readme.str().find("- " + summary), std::string::npos) << summary;
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace tarvik::cli
