@@ -1,0 +1,104 @@
+#include "uno.h"
+
+#include <avr_uart.h>
+#include <sim_avr.h>
+#include <sim_elf.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace fv1sim {
+namespace {
+
+// The simulated CPU never waits in real time: a SLEEP only moves the cycle
+// count on.
+void NoSleep(avr_t*, avr_cycle_count_t) {}
+
+// simavr's messages of level error and worse go to stderr; the loader's
+// "Loaded ... .text" notes are dropped.
+void ErrorsOnly(avr_t*, const int level, const char* format, va_list args) {
+    if (level <= LOG_ERROR) std::vfprintf(stderr, format, args);
+}
+
+// Sets simavr's logger for as long as it lives.
+class ScopedLogger {
+public:
+    explicit ScopedLogger(avr_logger_p logger) : previous_(avr_global_logger_get()) {
+        avr_global_logger_set(logger);
+    }
+    ~ScopedLogger() { avr_global_logger_set(previous_); }
+    ScopedLogger(const ScopedLogger&) = delete;
+    ScopedLogger& operator=(const ScopedLogger&) = delete;
+
+private:
+    avr_logger_p previous_;
+};
+
+// The buffers elf_read_firmware allocates; avr_load_firmware copies them.
+struct Firmware {
+    elf_firmware_t elf;
+    Firmware() { std::memset(&elf, 0, sizeof elf); }
+    ~Firmware() {
+        std::free(elf.flash);
+        std::free(elf.eeprom);
+    }
+    Firmware(const Firmware&) = delete;
+    Firmware& operator=(const Firmware&) = delete;
+};
+
+}  // namespace
+
+void Uno::AvrDeleter::operator()(avr_t* avr) const {
+    avr_terminate(avr);
+    std::free(avr);
+}
+
+Uno::Uno(const std::string& elf_path) {
+    Firmware firmware;
+    const ScopedLogger quiet_loader(ErrorsOnly);
+    if (elf_read_firmware(elf_path.c_str(), &firmware.elf) != 0 || !firmware.elf.flash) {
+        throw std::runtime_error(elf_path + ": cannot load it as AVR firmware");
+    }
+    avr_.reset(avr_make_mcu_by_name("atmega328p"));
+    if (!avr_) throw std::runtime_error("simavr knows no atmega328p");
+    avr_->log = LOG_ERROR;
+    avr_init(avr_.get());
+    avr_->frequency = kFrequency;
+    avr_->sleep = NoSleep;
+    avr_load_firmware(avr_.get(), &firmware.elf);
+    avr_->frequency = kFrequency;
+
+    // Serial output to our callback, not to simavr's console; and no real
+    // time sleeps when the firmware polls an empty receiver.
+    uint32_t flags = 0;
+    avr_ioctl(avr_.get(), AVR_IOCTL_UART_GET_FLAGS('0'), &flags);
+    flags &= ~static_cast<uint32_t>(AVR_UART_FLAG_STDIO | AVR_UART_FLAG_POLL_SLEEP);
+    avr_ioctl(avr_.get(), AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
+    avr_irq_register_notify(avr_io_getirq(avr_.get(), AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUTPUT),
+                            &Uno::OnUartOutput, this);
+}
+
+Uno::~Uno() = default;
+
+void Uno::OnSerialByte(std::function<void(uint8_t)> sink) {
+    serial_sink_ = std::move(sink);
+}
+
+void Uno::OnUartOutput(avr_irq_t*, uint32_t value, void* param) {
+    auto* uno = static_cast<Uno*>(param);
+    if (uno->serial_sink_) uno->serial_sink_(static_cast<uint8_t>(value));
+}
+
+uint64_t Uno::Cycles() const {
+    return avr_->cycle;
+}
+
+bool Uno::Step() {
+    const int state = avr_run(avr_.get());
+    return state != cpu_Done && state != cpu_Crashed;
+}
+
+}  // namespace fv1sim
