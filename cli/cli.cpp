@@ -1,9 +1,12 @@
 #include "cli.h"
 
+#include <utility>
+
 #include "convert_file.h"
 #include "file_report.h"
 #include "messages.h"
 #include "options.h"
+#include "path_split.h"
 
 namespace tarvik::cli {
 
@@ -22,7 +25,7 @@ public:
     }
     // "tarvik-cli: FILE: failure (reason)"
     void Failure(std::u16string_view path, const ConversionResult& result) {
-        std::u16string text(path);
+        std::u16string text = ShownName(path);
         text += u": ";
         text += FailureWords(result.outcome, language_);
         if (!result.reason.empty()) text += u" (" + result.reason + u")";
@@ -32,7 +35,7 @@ public:
     // file as a whole.
     void Warnings(std::u16string_view path, const WarningLog& log) {
         for (const Warning& warning : log.Warnings()) {
-            std::u16string text(path);
+            std::u16string text = ShownName(path);
             if (warning.line != 0) text += u':' + Decimal(warning.line);
             text += u": " + Say(language_, Message::WarningLabel) + u": " + warning.text;
             console_.Error(Line(text));
@@ -40,7 +43,12 @@ public:
     }
     void StrictCount(std::u16string_view path, std::size_t warnings) {
         console_.Error(
-            Line(std::u16string(path) + u": " + Say(language_, Message::StrictCount, {warnings})));
+            Line(ShownName(path) + u": " + Say(language_, Message::StrictCount, {warnings})));
+    }
+    // "tarvik-cli: FILE: not converted: its output would replace OTHER, ..."
+    void Refusal(std::u16string_view path, std::u16string_view other) {
+        console_.Error(Line(ShownName(path) + u": " +
+                            Say(language_, Message::InputWouldBeReplaced, {ShownName(other)})));
     }
     void Out(std::u16string_view text) { console_.Out(std::u16string(text) + u"\n"); }
 
@@ -51,6 +59,30 @@ private:
 
     Console& console_;
     Language language_;
+};
+
+// The files of one call, so that no file's output replaces another of them.
+class Inputs {
+public:
+    Inputs(const std::vector<std::u16string_view>& paths, FileSystem& files) : files_(files) {
+        for (const std::u16string_view path : paths)
+            inputs_.push_back({path, files.Identify(path)});
+    }
+
+    // The other input that path's output would replace, or nothing.
+    std::u16string_view ReplacedBy(std::u16string_view path) const {
+        const PathParts parts = SplitPath(path);
+        const FileId output = files_.Identify(OutputPath(parts, ModeForExtension(parts.extension)));
+        const FileId self = files_.Identify(path);
+        for (const auto& [input, id] : inputs_) {
+            if (id.SameAs(output) && !id.SameAs(self)) return input;
+        }
+        return {};
+    }
+
+private:
+    FileSystem& files_;
+    std::vector<std::pair<std::u16string_view, FileId>> inputs_;
 };
 
 }  // namespace
@@ -75,9 +107,15 @@ int Run(const std::vector<std::u16string>& arguments, const Surroundings& surrou
             break;
     }
 
+    const Inputs inputs(options.files, surroundings.files);
     bool failed = false;
     bool warned = false;
     for (const std::u16string_view path : options.files) {
+        if (const std::u16string_view other = inputs.ReplacedBy(path); !other.empty()) {
+            printer.Refusal(path, other);
+            failed = true;
+            continue;
+        }
         FileReport report(surroundings.language, surroundings.encoder);
         const ConversionContext context{surroundings.files, surroundings.encoder,
                                         WriteMode::Buffered, &report};

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "text.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -32,6 +34,10 @@ bool CanWriteJapanese(NarrowEncoder& encoder) {
     return bytes.find('?') == std::string::npos;
 }
 
+constexpr bool IsShownByte(char16_t unit) {
+    return unit >= 0xDC80 && unit <= 0xDCFF;
+}
+
 }  // namespace
 
 void StdioConsole::Out(std::u16string_view text) {
@@ -42,9 +48,31 @@ void StdioConsole::Error(std::u16string_view text) {
     Put(text, true);
 }
 
+std::u16string ShownName(std::u16string_view path) {
+#ifdef _WIN32
+    return std::u16string(path);
+#else
+    std::u16string shown;
+    for (const char byte : ToUtf8Name(path)) {
+        const auto value = static_cast<unsigned char>(byte);
+        shown += static_cast<char16_t>(value < 0x80 ? value : 0xDC00 + value);
+    }
+    return shown;
+#endif
+}
+
 void StdioConsole::Put(std::u16string_view text, bool error) {
     std::FILE* const stream = error ? stderr : stdout;
-    encoder_.Encode(text, bytes_);
+    bytes_.clear();
+    while (!text.empty()) {
+        std::size_t run = 0;
+        while (run < text.size() && !IsShownByte(text[run])) ++run;
+        encoder_.Append(text.substr(0, run), bytes_);
+        for (; run < text.size() && IsShownByte(text[run]); ++run) {
+            bytes_ += static_cast<char>(text[run] - 0xDC00);
+        }
+        text.remove_prefix(run);
+    }
     std::fwrite(bytes_.data(), 1, bytes_.size(), stream);
     std::fflush(stream);
 }

@@ -1,6 +1,7 @@
 // Where tarvik-cli's own texts go, and in which language.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "language.h"
@@ -15,7 +16,13 @@ public:
     virtual void Error(std::u16string_view text) = 0;
 };
 
-// Writes to the standard streams in the same narrow encoding as the headers.
+// A path as the messages show it: on POSIX the bytes of the name as the user
+// typed them, each beyond ASCII as the lone surrogate that stands for it, so
+// that the console writes them back unchanged; on Windows the path itself.
+std::u16string ShownName(std::u16string_view path);
+
+// Writes to the standard streams in the same narrow encoding as the headers;
+// the lone surrogates U+DC80..U+DCFF stand for bytes written as they are.
 class StdioConsole final : public Console {
 public:
     explicit StdioConsole(NarrowEncoder& encoder) : encoder_(encoder) {}

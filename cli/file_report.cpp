@@ -1,5 +1,6 @@
 #include "file_report.h"
 
+#include "console.h"
 #include "messages.h"
 #include "program_layout.h"
 
@@ -36,10 +37,11 @@ std::u16string FileReport::Summary(Language language) const {
     if (mode_ == ConversionMode::Hex) {
         const std::uint64_t rows = hex_.rows();
         const std::uint64_t arrays = (rows + kInstructionsPerProgram - 1) / kInstructionsPerProgram;
-        return Say(language, Message::HexSummary, {input_, output_, arrays, rows});
+        return Say(language, Message::HexSummary,
+                   {ShownName(input_), ShownName(output_), arrays, rows});
     }
     return Say(language, Message::HeaderSummary,
-               {input_, output_, header_.declarations(), std::uint64_t{lines_}});
+               {ShownName(input_), ShownName(output_), header_.declarations(), lines_});
 }
 
 }  // namespace tarvik::cli

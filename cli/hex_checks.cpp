@@ -40,6 +40,7 @@ void HexChecks::CheckSkipped(const HexLine& line, std::size_t number) {
     if (!line.IsRecord()) return;
     switch (line.type) {
         case hex_type::kData:
+            ++otherLengths_;
             log_.Warn(WarningKind::OtherByteCount, number, {line.count});
             break;
         case hex_type::kExtendedSegmentAddress:
@@ -81,6 +82,9 @@ void HexChecks::CheckConverted(const HexLine& line, std::size_t number) {
 }
 
 void HexChecks::OnEnd() {
+    if (rows_ == 0) {
+        log_.Warn(otherLengths_ > 0 ? WarningKind::NoRowsButOthers : WarningKind::NoRows, 0);
+    }
     if (nulLines_ > 0) log_.Warn(WarningKind::NulBytes, 0, {nulLines_});
     if (crLines_ > 0) log_.Warn(WarningKind::HexCrLineEnds, 0, {crLines_});
 }

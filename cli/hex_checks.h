@@ -25,11 +25,12 @@ private:
 
     WarningLog& log_;
     std::uint64_t rows_ = 0;
-    std::uint64_t base_ = 0;      // from the last extended address record
-    std::uint64_t next_ = 0;      // where the next converted record belongs
-    bool haveAddress_ = false;    // next_ is known
-    std::uint64_t nulLines_ = 0;  // lines holding NUL bytes
-    std::uint64_t crLines_ = 0;   // lines holding a CR inside
+    std::uint64_t base_ = 0;          // from the last extended address record
+    std::uint64_t next_ = 0;          // where the next converted record belongs
+    bool haveAddress_ = false;        // next_ is known
+    std::uint64_t nulLines_ = 0;      // lines holding NUL bytes
+    std::uint64_t crLines_ = 0;       // lines holding a CR inside
+    std::uint64_t otherLengths_ = 0;  // data records without 4 data bytes
 };
 
 }  // namespace tarvik::cli

@@ -21,6 +21,15 @@ int RunWith(const std::vector<std::u16string>& arguments) {
 }  // namespace
 
 #ifdef _WIN32
+#ifdef __MINGW32__
+// Windows shells hand "*.hex" to the program as it stands; the C runtime
+// expands "*" and "?" in the arguments when the program asks for it, as the
+// user expects. A pattern that matches nothing stays as it is.
+extern "C" {
+int _dowildcard = -1;
+}
+#endif
+
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::u16string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(tarvik::FromWide(argv[i]));

@@ -39,16 +39,12 @@ std::u16string FormatMessage(std::u16string_view pattern, std::initializer_list<
 
         const std::size_t index = static_cast<std::size_t>(field[0] - u'0');
         const MessageArg& arg = *(args.begin() + index);
-        if (arg.isNumber()) {
-            out += Decimal(arg.number());
-        } else {
-            out += arg.text();
-        }
-        const std::size_t bar = field.find(u'|');
-        if (bar == std::u16string_view::npos) continue;
-        const std::u16string_view forms = field.substr(bar + 1);
+        const bool wordOnly = field.size() > 1 && field[1] == u':';
+        if (!wordOnly) out += arg.isNumber() ? Decimal(arg.number()) : std::u16string(arg.text());
+        if (field.size() == 1) continue;
+        const std::u16string_view forms = field.substr(2);
         const std::size_t second = forms.find(u'|');
-        out += u' ';
+        if (!wordOnly) out += u' ';
         out += arg.number() == 1 ? forms.substr(0, second) : forms.substr(second + 1);
     }
     return out;

@@ -29,8 +29,9 @@ private:
 };
 
 // Fills in a template: "{N}" stands for the N-th argument (a number in
-// decimal digits), and "{N|one|many}" for the N-th argument, a number,
-// followed by a blank and the word for one or for several. "{{" is "{".
+// decimal digits), "{N|one|many}" for the N-th argument, a number, followed
+// by a blank and the word for one or for several, and "{N:one|many}" for the
+// word alone. "{{" is "{".
 std::u16string FormatMessage(std::u16string_view pattern, std::initializer_list<MessageArg> args);
 
 // value in decimal digits.

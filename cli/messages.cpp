@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include <algorithm>
 #include <array>
 
 #include "warning_table.h"
@@ -9,16 +10,25 @@ namespace tarvik::cli {
 namespace {
 
 // In the order of Message.
-constexpr std::array<Wording, 7> kMessages{{
-    {u"usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...",
-     u"使い方: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE..."},
-    {u"no FILE given", u"FILEが指定されていません"},
-    {u"unknown option '{0}'", u"不明なオプション '{0}'"},
-    {u"warning", u"警告"},
-    {u"{0|warning|warnings} (a failure with --strict)", u"警告{0}件（--strictでは失敗）"},
-    {u"{0} -> {1}: {2|array|arrays}, {3|row|rows}", u"{0} -> {1}: 配列{2}個、{3}行"},
-    {u"{0} -> {1}: {2|declaration|declarations}, {3|line|lines}", u"{0} -> {1}: 宣言{2}個、{3}行"},
-}};
+constexpr std::array<Wording, static_cast<std::size_t>(Message::InputWouldBeReplaced) + 1>
+    kMessages{{
+        {u"usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...",
+         u"使い方: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE..."},
+        {u"no FILE given", u"FILEが指定されていません"},
+        {u"unknown option '{0}'", u"不明なオプション '{0}'"},
+        {u"warning", u"警告"},
+        {u"{0|warning|warnings} (a failure with --strict)", u"警告{0}件（--strictでは失敗）"},
+        {u"{0} -> {1}: {2|array|arrays}, {3|row|rows}", u"{0} -> {1}: 配列{2}個、{3}行"},
+        {u"{0} -> {1}: {2|declaration|declarations}, {3|line|lines}",
+         u"{0} -> {1}: 宣言{2}個、{3}行"},
+        {u"not converted: its output would replace {0}, an input of this call",
+         u"変換しません: 出力が、この呼び出しの入力 {0} を上書きしてしまいます"},
+    }};
+static_assert(std::ranges::all_of(kMessages,
+                                  [](const Wording& wording) {
+                                      return !wording.english.empty() && !wording.japanese.empty();
+                                  }),
+              "every message has its words in both languages");
 
 constexpr std::array<std::u16string_view, 4> kEnglishFailures{
     u"failed to read the file",

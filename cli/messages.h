@@ -17,11 +17,12 @@ inline constexpr std::u16string_view kProgram = u"tarvik-cli";
 enum class Message {
     Usage,
     NoFile,
-    UnknownOption,  // {0} the option
-    WarningLabel,   // the word between "FILE:LINE: " and the warning
-    StrictCount,    // {0} warnings of a file, with -q --strict
-    HexSummary,     // {0} input, {1} output, {2} arrays, {3} rows
-    HeaderSummary,  // {0} input, {1} output, {2} declarations, {3} lines
+    UnknownOption,         // {0} the option
+    WarningLabel,          // the word between "FILE:LINE: " and the warning
+    StrictCount,           // {0} warnings of a file, with -q --strict
+    HexSummary,            // {0} input, {1} output, {2} arrays, {3} rows
+    HeaderSummary,         // {0} input, {1} output, {2} declarations, {3} lines
+    InputWouldBeReplaced,  // {0} the other input that the output would replace
 };
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args = {});

@@ -1,11 +1,27 @@
 #include "warning_table.h"
 
+#include <algorithm>
+
 namespace tarvik::cli {
 
 namespace {
 
 // In the order of WarningKind.
 constexpr std::array<WarningEntry, kWarningKinds> kWarnings{{
+    {true,
+     {u"no 4-byte data record: the header holds no array",
+      u"4バイトのデータレコードがありません: ヘッダーに配列がありません"},
+     {},
+     {u"a HEX file has no 4-byte data record, so the header holds no array",
+      u"HEXファイルに4バイトのデータレコードがなく、ヘッダーに配列がない"}},
+    {true,
+     {u"no 4-byte data record: the header holds no array; tarvik-cli --bank places records "
+      u"of any length",
+      u"4バイトのデータレコードがありません: ヘッダーに配列がありません。tarvik-cli --bank "
+      u"なら長さを問わずレコードを配置します"},
+     {},
+     {u"a HEX file holds data records of other lengths only: use tarvik-cli --bank",
+      u"HEXファイルに他の長さのデータレコードしかない: tarvik-cli --bankを使う"}},
     {true,
      {u"the file holds NUL bytes, as text saved as UTF-16 does: "
       u"{0|line holding them was|lines holding them were} skipped",
@@ -92,6 +108,30 @@ constexpr std::array<WarningEntry, kWarningKinds> kWarnings{{
      {},
      {u"a header without byte-order mark looks like single-byte text",
       u"バイトオーダーマークのないヘッダーが1バイト文字のテキストに見える"}},
+    {true,
+     {u"the file has no byte-order mark and is read as UTF-16LE, but its bytes look like UTF-8 "
+      u"text: save it as UTF-16LE or as UTF-8 with a byte-order mark",
+      u"ファイルにバイトオーダーマークがなくUTF-16LEとして読みましたが、バイトはUTF-8の"
+      u"テキストに見えます: UTF-16LEか、バイトオーダーマーク付きのUTF-8で保存してください"},
+     {},
+     {u"a header without byte-order mark looks like UTF-8 text",
+      u"バイトオーダーマークのないヘッダーがUTF-8のテキストに見える"}},
+    {true,
+     {u"the file has no byte-order mark and is read as UTF-16LE, but its bytes look like "
+      u"UTF-16BE text: save it as UTF-16LE or as UTF-8 with a byte-order mark",
+      u"ファイルにバイトオーダーマークがなくUTF-16LEとして読みましたが、バイトはUTF-16BEの"
+      u"テキストに見えます: UTF-16LEか、バイトオーダーマーク付きのUTF-8で保存してください"},
+     {},
+     {u"a header without byte-order mark looks like UTF-16BE text",
+      u"バイトオーダーマークのないヘッダーがUTF-16BEのテキストに見える"}},
+    {true,
+     {u"the file uses CR alone as line end, which does not end a line here: "
+      u"{0|line holds|lines hold} CRs and {0:was|were} copied whole, with at most one "
+      u"declaration replaced in each",
+      u"ファイルの改行がCRだけです。CRでは行が終わらないため、CRを含む{0}行をまるごと写し、"
+      u"宣言はその1行につき1つしか置き換えていません"},
+     {},
+     {u"a header uses CR alone as line end", u"ヘッダーの改行がCRだけ"}},
     {false,
      {u"written line ends in a double-byte character (bytes {0} 0x5C) whose last byte is a "
       u"backslash to a C compiler, so the next line is joined to it",
@@ -102,7 +142,37 @@ constexpr std::array<WarningEntry, kWarningKinds> kWarnings{{
       u"ほかに0x5Cで終わる2バイト文字で終わる行{0}件（全{1}件）"},
      {u"a written line ends in a double-byte character whose second byte is 0x5C",
       u"書き出した行が、最後のバイトがバックスラッシュの2バイト文字で終わる"}},
+    {false,
+     {u"written line ends in {0} written as the byte 0x5C, a backslash to a C compiler, so the "
+      u"next line is joined to it",
+      u"書き出した行が、バイト0x5Cとして書いた{0}で終わっています。0x5CはCコンパイラには"
+      u"バックスラッシュなので、次の行がこの行につながります"},
+     {u"{0|more written line that ends in a character written as 0x5C|more written lines that "
+      u"end in a character written as 0x5C} ({1} in all)",
+      u"ほかに0x5Cとして書いた文字で終わる行{0}件（全{1}件）"},
+     {u"a written line ends in a character written as the byte 0x5C, such as U+00A5",
+      u"書き出した行が、バイト0x5Cとして書いた文字（U+00A5など）で終わる"}},
+    {false,
+     {u"written line ends in the trigraph ?\?/, a backslash to a C compiler that reads "
+      u"trigraphs, so the next line is joined to it",
+      u"書き出した行がトライグラフ?\?/で終わっています。トライグラフを読むCコンパイラには"
+      u"バックスラッシュなので、次の行がこの行につながります"},
+     {u"{0|more written line that ends in the trigraph ?\?/|more written lines that end in the "
+      u"trigraph ?\?/} ({1} in all)",
+      u"ほかにトライグラフ?\?/で終わる行{0}件（全{1}件）"},
+     {u"a written line ends in the trigraph ?\?/", u"書き出した行がトライグラフ?\?/で終わる"}},
 }};
+
+static_assert(std::ranges::all_of(kWarnings,
+                                  [](const WarningEntry& entry) {
+                                      return !entry.text.english.empty() &&
+                                             !entry.text.japanese.empty() &&
+                                             !entry.summary.english.empty() &&
+                                             !entry.summary.japanese.empty() &&
+                                             entry.more.english.empty() == entry.once &&
+                                             entry.more.japanese.empty() == entry.once;
+                                  }),
+              "every warning has its words in both languages, and a \"more\" form unless once");
 
 }  // namespace
 

@@ -12,6 +12,8 @@ namespace tarvik::cli {
 
 enum class WarningKind {
     // HEX mode
+    NoRows,            // no 4-byte data record: the header holds no array
+    NoRowsButOthers,   // the same, where records of other lengths were seen
     NulBytes,          // NUL bytes: text saved as UTF-16
     HexCrLineEnds,     // CR alone as line end
     OtherByteCount,    // data record without 4 data bytes, skipped
@@ -24,10 +26,15 @@ enum class WarningKind {
     Address,           // converted record not at the address after the last one
     // Header mode
     NoMarkSingleByte,  // no byte-order mark, and the bytes look like single-byte text
+    NoMarkUtf8,        // no byte-order mark, and the bytes look like UTF-8
+    NoMarkUtf16Be,     // no byte-order mark, and the bytes look like UTF-16BE
+    HeaderCrLineEnds,  // CR alone as line end: one line holds several
     // The written header
     BackslashDoubleByte,  // a line ends in a double-byte character ending in 0x5C
+    BackslashCharacter,   // a line ends in a character written as the byte 0x5C
+    Trigraph,             // a line ends in the trigraph for a backslash
 };
-inline constexpr std::size_t kWarningKinds = 12;
+inline constexpr std::size_t kWarningKinds = static_cast<std::size_t>(WarningKind::Trigraph) + 1;
 
 struct WarningEntry {
     bool once;        // said at most once a file: needs no "more" form

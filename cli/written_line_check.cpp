@@ -41,6 +41,14 @@ void SplitLines(std::u16string_view text, std::string_view bytes, std::u16string
     pendingBytes.append(bytes);
 }
 
+// "U+00A5 '¥'": the code point, and the character itself.
+std::u16string CharacterName(std::u16string_view character) {
+    const char32_t codePoint =
+        character.size() == 2 ? CombineSurrogates(character[0], character[1]) : character[0];
+    std::u16string name = u"U+" + Hex(codePoint, 4).substr(2);
+    return name + u" '" + std::u16string(character) + u"'";
+}
+
 }  // namespace
 
 void WrittenLineCheck::OnWrite(std::u16string_view text, std::string_view bytes, std::size_t line) {
@@ -53,13 +61,20 @@ void WrittenLineCheck::OnWrite(std::u16string_view text, std::string_view bytes,
 void WrittenLineCheck::CheckLine(std::u16string_view text, std::string_view bytes,
                                  std::size_t line) {
     bytes = WithoutTrailingBlanks(bytes);
+    if (bytes.ends_with("?\?/")) {
+        log_.Warn(WarningKind::Trigraph, line);
+        return;
+    }
     if (bytes.empty() || bytes.back() != '\\') return;
     text = WithoutTrailingBlanks(text);
     if (text.empty() || text.back() == u'\\') return;  // a backslash the text has
-    encoder_.Encode(text.substr(text.size() - LastCharacterLength(text)), character_);
-    if (character_.size() == 2 && character_.back() == '\\') {
-        log_.Warn(WarningKind::BackslashDoubleByte, line,
-                  {Hex(static_cast<unsigned char>(character_.front()), 2)});
+    const std::u16string_view last = text.substr(text.size() - LastCharacterLength(text));
+    encoder_.Encode(last, character_);
+    if (character_.size() == 1) {
+        log_.Warn(WarningKind::BackslashCharacter, line, {CharacterName(last)});
+    } else {
+        const auto lead = static_cast<unsigned char>(character_[character_.size() - 2]);
+        log_.Warn(WarningKind::BackslashDoubleByte, line, {Hex(lead, 2)});
     }
 }
 

@@ -1,7 +1,10 @@
 // The written header, line by line: a line whose last byte, blanks aside, is
 // 0x5C ends in a backslash to a C compiler, which joins the next line to it.
 // That is meant where the text has a backslash there; where another character
-// was written with that byte, it is not.
+// was written with that byte (the second byte of a double-byte character, or
+// a character such as the yen sign that the code page writes as 0x5C), it is
+// not. A line ending in the trigraph for a backslash (two question marks and a
+// slash) does the same to a compiler that reads trigraphs.
 #pragma once
 
 #include <cstddef>

@@ -57,6 +57,9 @@ public:
     // where the system allows it, no sharing with other openers. Refuses an
     // output that is the input itself, before anything of it is changed.
     virtual OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId& input) = 0;
+
+    // Which file the path names now; unknown when it names none.
+    virtual FileId Identify(std::u16string_view path) = 0;
 };
 
 // The file system of the platform the program runs on.

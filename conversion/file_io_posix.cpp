@@ -9,14 +9,16 @@
 
 #include "failure.h"
 #include "file_io.h"
+#include "narrow_encoder.h"
 #include "text.h"
 
 namespace tarvik {
 
 namespace {
 
+// The system's text is in the locale's character set.
 std::u16string Reason(int error) {
-    return FromUtf8Name(std::strerror(error));
+    return FromLocaleText(std::strerror(error));
 }
 
 FileId IdOf(const struct stat& info) {
@@ -127,6 +129,12 @@ public:
         }
         if (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0) return {nullptr, Reason(errno)};
         return {std::make_unique<PosixWriter>(fd.release()), {}};
+    }
+
+    FileId Identify(std::u16string_view path) override {
+        struct stat info {};
+        if (HasNul(path) || ::stat(ToUtf8Name(path).c_str(), &info) != 0) return {};
+        return IdOf(info);
     }
 };
 

@@ -124,6 +124,19 @@ public:
         if (handle.valid()) result.file = std::make_unique<Win32Writer>(handle.release());
         return result;
     }
+
+    // The volume and the file's index on it, read through a handle that asks
+    // for no access and lets every other opener be.
+    FileId Identify(std::u16string_view path) override {
+        if (TooLong(path) || HasNul(path)) return {};
+        const Handle handle(CreateFileW(
+            Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &info)) return {};
+        return {true, info.dwVolumeSerialNumber,
+                std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+    }
 };
 
 }  // namespace

@@ -100,6 +100,32 @@ std::unique_ptr<NarrowEncoder> MakeCharsetEncoder(const char* charset) {
     return std::make_unique<IconvEncoder>(charset);
 }
 
+std::u16string FromLocaleText(std::string_view bytes) {
+    const iconv_t cd = iconv_open("UTF-16LE", nl_langinfo(CODESET));
+    if (cd == reinterpret_cast<iconv_t>(-1)) return FromUtf8Name(bytes);
+    std::u16string out;
+    auto* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    while (inLeft > 0) {
+        char buffer[256];
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
+        for (char* p = buffer; p + 1 < outPtr; p += 2) {
+            out += static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
+                                         static_cast<unsigned char>(p[1]) << 8);
+        }
+        if (result != static_cast<std::size_t>(-1) || error == E2BIG) continue;
+        const auto byte = static_cast<unsigned char>(*in);  // no character of the set
+        out += static_cast<char16_t>(byte < 0x80 ? byte : 0xDC00 + byte);
+        ++in;
+        --inLeft;
+    }
+    iconv_close(cd);
+    return out;
+}
+
 std::unique_ptr<NarrowEncoder> MakeNativeNarrowEncoder() {
     return MakeCharsetEncoder(nl_langinfo(CODESET));
 }

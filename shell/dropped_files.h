@@ -20,6 +20,7 @@ public:
     UINT PathLength(UINT index) const;
     // The index-th path, whose length PathLength() gave.
     std::u16string Path(UINT index, UINT length) const;
+    HDROP handle() const { return drop_; }
 
 private:
     HDROP drop_;

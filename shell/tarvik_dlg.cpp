@@ -89,12 +89,26 @@ MessageResult CtarvikDlg::OnQueryDragIcon() {
 }
 
 // Converts every dropped path, then leaves the message to default processing
-// and releases the drop, whatever happened.
+// and releases the drop, whatever happened. Drops are converted one after the
+// other, each to its end, in the order they came.
 MessageResult CtarvikDlg::OnDropFiles(WPARAM wParam, LPARAM lParam) {
-    const DroppedFiles drop(reinterpret_cast<HDROP>(wParam));
-    ConvertDroppedFiles(drop, NativeFileSystem(), Handle());
-    Default(WM_DROPFILES, wParam, lParam);
+    waitingDrops_.push_back(std::make_unique<DroppedFiles>(reinterpret_cast<HDROP>(wParam)));
+    if (!converting_) ConvertWaitingDrops(lParam);
     return kHandled;
+}
+
+void CtarvikDlg::ConvertWaitingDrops(LPARAM lParam) {
+    converting_ = true;
+    const struct Done {
+        bool& converting;
+        ~Done() { converting = false; }
+    } done{converting_};
+    while (!waitingDrops_.empty()) {
+        const std::unique_ptr<DroppedFiles> drop = std::move(waitingDrops_.front());
+        waitingDrops_.pop_front();
+        ConvertDroppedFiles(*drop, NativeFileSystem(), Handle());
+        Default(WM_DROPFILES, reinterpret_cast<WPARAM>(drop->handle()), lParam);
+    }
 }
 
 }  // namespace tarvik::shell

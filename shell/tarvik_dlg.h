@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <deque>
+#include <memory>
+
+#include "dropped_files.h"
 #include "framework.h"
 #include "gdi_handles.h"
 
@@ -27,8 +31,13 @@ private:
     framework::MessageResult OnPaint();
     framework::MessageResult OnQueryDragIcon();
     framework::MessageResult OnDropFiles(WPARAM wParam, LPARAM lParam);
+    void ConvertWaitingDrops(LPARAM lParam);
 
     OwnedIcon icon_;
+    // Drops not converted yet, in the order they came. A drop that comes while
+    // another is converted (its message box lets messages through) waits here.
+    std::deque<std::unique_ptr<DroppedFiles>> waitingDrops_;
+    bool converting_ = false;
 };
 
 // Where the minimised window draws its icon: centred in the client area,

@@ -22,3 +22,8 @@ endif()
 add_test(NAME wine.cli_warnings.ja_JP.UTF-8
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/wine_cli_warnings.sh ${TARVIK_WINE_RUN}
                  $<TARGET_FILE:tarvik-cli>)
+
+# Wildcards in the arguments, expanded by the program as Windows programs do.
+add_test(NAME wine.cli_wildcards
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/wine_cli_wildcards.sh ${TARVIK_WINE_RUN}
+                 $<TARGET_FILE:tarvik-cli>)

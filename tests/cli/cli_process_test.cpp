@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,18 @@ struct Result {
     std::string out, err;
 };
 
+// The part of a locale name after "ctype:" sets only the character set; the
+// messages are then in English.
+constexpr std::string_view kCtypeOnly = "ctype:";
+
+std::string_view LocaleName(std::string_view locale) {
+    return locale.starts_with(kCtypeOnly) ? locale.substr(kCtypeOnly.size()) : locale;
+}
+
 // Runs tarvik-cli in dir with the arguments and nothing but a locale in its
 // environment. Its streams are caught in files beside dir.
 Result RunCli(const test::TempDir& dir, const std::vector<std::string>& arguments,
-              const char* locale = "C.UTF-8") {
+              std::string_view locale = "C.UTF-8") {
     const std::string outPath = dir.path().string() + ".out";
     const std::string errPath = dir.path().string() + ".err";
     posix_spawn_file_actions_t actions;
@@ -41,8 +50,15 @@ Result RunCli(const test::TempDir& dir, const std::vector<std::string>& argument
     std::vector<char*> argv{const_cast<char*>(TARVIK_CLI_PATH)};
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    std::string localeSetting = std::string("LC_ALL=") + locale;
-    std::vector<char*> env{localeSetting.data(), nullptr};
+    std::vector<std::string> settings;
+    if (locale.starts_with(kCtypeOnly)) {
+        settings = {"LANG=C", "LC_CTYPE=" + std::string(LocaleName(locale))};
+    } else {
+        settings = {"LC_ALL=" + std::string(locale)};
+    }
+    std::vector<char*> env;
+    for (std::string& setting : settings) env.push_back(setting.data());
+    env.push_back(nullptr);
 
     Result result;
     pid_t pid = 0;
@@ -59,8 +75,8 @@ Result RunCli(const test::TempDir& dir, const std::vector<std::string>& argument
     return result;
 }
 
-bool HasLocale(const char* name) {
-    const locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+bool HasLocale(std::string_view name) {
+    const locale_t locale = newlocale(LC_ALL_MASK, std::string(LocaleName(name)).c_str(), nullptr);
     if (locale == nullptr) return false;
     freelocale(locale);
     return true;
@@ -109,7 +125,8 @@ TEST(Cli, ConvertsEveryFileInOrderAndReportsFailures) {
     EXPECT_EQ(r.err,
               "tarvik-cli: missing.hex: failed to read the file (No such file or directory)\n"
               "tarvik-cli: folder: failed to read the file (Is a directory)\n"
-              "tarvik-cli: c.hex: failed to create the file (Is a directory)\n");
+              "tarvik-cli: c.hex: failed to create the file (Is a directory)\n"
+              "tarvik-cli: -dash.hex: warning: no 4-byte data record: the header holds no array\n");
     EXPECT_EQ(ReadBytes(dir / "a.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
     EXPECT_EQ(ReadBytes(dir / "b_c.h"), "const unsigned char ROM_00[] PROGMEM = {\r\n};\r\n");
@@ -136,7 +153,8 @@ TEST(Cli, WriteErrorIsReportedAndTheNextFileConverted) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "tarvik-cli: full.hex: error while writing the file "
-              "(No space left on device)\n");
+              "(No space left on device)\n"
+              "tarvik-cli: next.hex: warning: no 4-byte data record: the header holds no array\n");
     EXPECT_EQ(ReadBytes(dir / "next.h"), "};\r\n");
 }
 
@@ -172,6 +190,72 @@ TEST(Cli, MessagesFollowTheUsersLanguageAndCharacterSet) {
     }
 }
 
+// An output that would replace another input of the same call is refused, in
+// either order; the other files are converted, and the exit status tells.
+TEST(Cli, NoInputOfTheCallIsReplacedByAnotherFilesOutput) {
+    const std::string header = "\xFF\xFE" + test::Utf16Le(u"x[] = {\r\n1,\r\n};\r\n");
+    const std::string hex = ":0400000001020304F2\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"bank.h", "bank.hex"}, {"bank.hex", "./bank.h"}}) {
+        test::TempDir dir;
+        WriteBytes(dir / "bank.h", header);
+        WriteBytes(dir / "bank.hex", hex);
+        const Result r = RunCli(dir, arguments);
+        EXPECT_EQ(r.status, 1);
+        const std::string other = arguments[0] == "bank.hex" ? arguments[1] : arguments[0];
+        EXPECT_EQ(r.err, "tarvik-cli: bank.hex: not converted: its output would replace " + other +
+                             ", an input of this call\n");
+        EXPECT_EQ(ReadBytes(dir / "bank.h"), header);
+        EXPECT_EQ(ReadBytes(dir / "bank_c.h"),
+                  "const unsigned char ROM_00[] PROGMEM = {\r\n1,\r\n};\r\n");
+        EXPECT_EQ(dir.Listing(), "bank.h bank.hex bank_c.h");
+    }
+    // An earlier output of the same call, and a file that is no input, are
+    // replaced as ever.
+    test::TempDir dir;
+    WriteBytes(dir / "a.hex", hex);
+    WriteBytes(dir / "a.h", "old");
+    const Result r = RunCli(dir, {"a.hex", "a.hex"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(dir / "a.h"),
+              "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
+}
+
+// File names come back byte for byte as they were typed, and the system's
+// reason in the locale's character set: Shift-JIS bytes in a Shift-JIS
+// locale, UTF-8 bytes in the C locale, never "?".
+TEST(Cli, NamesAndReasonsKeepTheirBytes) {
+    struct Case {
+        const char* locale;
+        std::string name;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"ja_JP.SJIS", "\x83\x65\x83\x58\x83\x67.hex",  // テスト.hex
+         "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x82\xC9"
+         "\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD"},
+        {"C", "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.hex", "failed to read the file"},
+        {"C.UTF-8", "a\xFF.hex", "failed to read the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ASSERT_TRUE(HasLocale(c.locale)) << "scripts/test generates the locale";
+        test::TempDir dir;
+        const Result r = RunCli(dir, {c.name}, c.locale);
+        EXPECT_EQ(r.status, 1);
+        const std::string start = "tarvik-cli: " + c.name + ": " + c.failure + " (";
+        EXPECT_TRUE(r.err.starts_with(start)) << r.err;
+        EXPECT_TRUE(r.err.ends_with(")\n")) << r.err;
+        EXPECT_EQ(r.err.find('?'), std::string::npos) << r.err;
+        // The reason is the system's own text for the locale.
+        const locale_t locale = newlocale(LC_ALL_MASK, c.locale, nullptr);
+        const std::string reason = strerror_l(ENOENT, locale);
+        freelocale(locale);
+        EXPECT_EQ(r.err, start + reason + ")\n");
+    }
+}
+
 // One input that draws warnings: the file, the locale of the run, the exact
 // warnings, and the summary line of -v.
 struct WarningCase {
@@ -179,11 +263,23 @@ struct WarningCase {
     std::string bytes;
     std::string err;
     std::string summary;
-    const char* locale = "C.UTF-8";
+    std::string_view locale = "C.UTF-8";
 };
 
 std::string Bom(std::u16string_view text) {
     return "\xFF\xFE" + test::Utf16Le(text);
+}
+
+std::string Utf16Be(std::u16string_view text) {
+    std::string bytes = test::Utf16Le(text);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+std::string Repeat(std::string_view piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
 }
 
 std::vector<WarningCase> WarningCases() {
@@ -195,6 +291,8 @@ std::vector<WarningCase> WarningCases() {
          ":10002000000102030405060708090A0B0C0D0E0F58\n"
          ":10003000000102030405060708090A0B0C0D0E0F48\n"
          ":00000001FF\n",
+         "tarvik-cli: bytes16.hex: warning: no 4-byte data record: the header holds no array; "
+         "tarvik-cli --bank places records of any length\n"
          "tarvik-cli: bytes16.hex:1: warning: data record with 2 data bytes skipped: only "
          "records with 4 data bytes are converted\n"
          "tarvik-cli: bytes16.hex:2: warning: data record with 16 data bytes skipped: only "
@@ -205,6 +303,7 @@ std::vector<WarningCase> WarningCases() {
          "(5 in all)\n",
          "bytes16.hex -> bytes16.h: 0 arrays, 0 rows\n"},
         {"blanks.hex", ":0400000001020304F2 \n\t:0400040005060708DE\n:0400080001020304EA\r\r\n",
+         "tarvik-cli: blanks.hex: warning: no 4-byte data record: the header holds no array\n"
          "tarvik-cli: blanks.hex:1: warning: 4-byte data record skipped because of the blanks "
          "around it\n"
          "tarvik-cli: blanks.hex:2: warning: 4-byte data record skipped because of the blanks "
@@ -244,14 +343,17 @@ std::vector<WarningCase> WarningCases() {
          "shifted\n",
          "linear.hex -> linear.h: 1 array, 3 rows\n"},
         {"malformed.hex", ":04000000010203\n:00000001FF\n",
+         "tarvik-cli: malformed.hex: warning: no 4-byte data record: the header holds no array\n"
          "tarvik-cli: malformed.hex:1: warning: line begins with ':' but is not a valid record; "
          "skipped\n",
          "malformed.hex -> malformed.h: 0 arrays, 0 rows\n"},
         {"utf16.hex", Bom(u":0400000001020304F2\r\n:00000001FF\r\n"),
+         "tarvik-cli: utf16.hex: warning: no 4-byte data record: the header holds no array\n"
          "tarvik-cli: utf16.hex: warning: the file holds NUL bytes, as text saved as UTF-16 "
          "does: 3 lines holding them were skipped\n",
          "utf16.hex -> utf16.h: 0 arrays, 0 rows\n"},
         {"cr.hex", ":0400000001020304F2\r:0400040005060708DE\r",
+         "tarvik-cli: cr.hex: warning: no 4-byte data record: the header holds no array\n"
          "tarvik-cli: cr.hex: warning: the file uses CR alone as line end, which does not end a "
          "line here: 1 line holding CRs was skipped whole\n",
          "cr.hex -> cr.h: 0 arrays, 0 rows\n"},
@@ -269,6 +371,43 @@ std::vector<WarningCase> WarningCases() {
          "0x81 0x5C) whose last byte is a backslash to a C compiler, so the next line is joined "
          "to it\n",
          "kanji.h -> kanji_c.h: 1 declaration, 5 lines\n", "zh_CN.GBK"},
+        {"empty.hex", "",
+         "tarvik-cli: empty.hex: warning: no 4-byte data record: the header holds no array\n",
+         "empty.hex -> empty.h: 0 arrays, 0 rows\n"},
+        {"end.hex", ":00000001FF\r\n",
+         "tarvik-cli: end.hex: warning: no 4-byte data record: the header holds no array\n",
+         "end.hex -> end.h: 0 arrays, 0 rows\n"},
+        // Headers saved otherwise than they are read, small ones included.
+        {"utf8.h", "// caf\xC3\xA9\nx[] = {\n};\n",
+         "tarvik-cli: utf8.h: warning: the file has no byte-order mark and is read as UTF-16LE, "
+         "but its bytes look like UTF-8 text: save it as UTF-16LE or as UTF-8 with a byte-order "
+         "mark\n",
+         "utf8.h -> utf8_c.h: 0 declarations, 1 line\n"},
+        {"long.h", "// " + Repeat("\xE6\x97\xA5", 40) + "\n",
+         "tarvik-cli: long.h: warning: the file has no byte-order mark and is read as UTF-16LE, "
+         "but its bytes look like UTF-8 text: save it as UTF-16LE or as UTF-8 with a byte-order "
+         "mark\n",
+         "long.h -> long_c.h: 0 declarations, 1 line\n"},
+        {"be.h", Utf16Be(u"x[] = {\n1, 2,\n};\n"),
+         "tarvik-cli: be.h: warning: the file has no byte-order mark and is read as UTF-16LE, "
+         "but its bytes look like UTF-16BE text: save it as UTF-16LE or as UTF-8 with a "
+         "byte-order mark\n",
+         "be.h -> be_c.h: 0 declarations, 1 line\n"},
+        {"crhead.h", Bom(u"x[] = {\r1,\r};\ry[] = {\r2,\r};\r"),
+         "tarvik-cli: crhead.h: warning: the file uses CR alone as line end, which does not end a "
+         "line here: 1 line holds CRs and was copied whole, with at most one declaration replaced "
+         "in each\n",
+         "crhead.h -> crhead_c.h: 1 declaration, 1 line\n"},
+        // ¥ is written as 0x5C in Shift-JIS, whatever character stands before it.
+        {"yen.h", Bom(u"// 100¥\r\nx[] = {\r\n1, 2, 3,\r\n};\r\n"),
+         "tarvik-cli: yen.h:1: warning: written line ends in U+00A5 '\\' written as the byte 0x5C, "
+         "a backslash to a C compiler, so the next line is joined to it\n",
+         "yen.h -> yen_c.h: 1 declaration, 4 lines\n", "ctype:ja_JP.SJIS"},
+        {"trigraph.h", Bom(u"// what?\?/\r\nx[] = {\r\n};\r\n"),
+         "tarvik-cli: trigraph.h:1: warning: written line ends in the trigraph ?\?/, a backslash "
+         "to "
+         "a C compiler that reads trigraphs, so the next line is joined to it\n",
+         "trigraph.h -> trigraph_c.h: 1 declaration, 3 lines\n"},
         // Clean inputs print nothing.
         {"bank.hex", test::ReadBytes(test::DataDir() / "bankA.hex"), "",
          "bank.hex -> bank.h: 8 arrays, 1024 rows\n"},

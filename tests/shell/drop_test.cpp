@@ -285,6 +285,33 @@ TEST_F(DropTest, ADropOfAThousandFilesHalfFailingLeavesNoHandleBehind) {
     for (const auto& output : drop.held) ASSERT_EQ(ReadBytes(output), "LOCKED") << output;
 }
 
+// A drop that comes while another is converted, its message box open, waits
+// until that drop is done: the box's message loop hands it to the window,
+// which only keeps it.
+TEST_F(DropTest, ADropThatComesDuringAnotherWaitsForItsEnd) {
+    WriteBytes(dir_ / "a.hex", kHex);
+    WriteBytes(dir_ / "b.hex", kHex);
+    Drop({dir_ / "missing1.hex", dir_ / "a.hex"});
+    const SeenMessageBox first = NextBox();
+    ExpectWarning(first, kReadFailure);
+
+    DWORD_PTR ignored = 0;
+    const auto second = reinterpret_cast<WPARAM>(MakeDrop({dir_ / "missing2.hex", dir_ / "b.hex"}));
+    ASSERT_TRUE(SendMessageTimeoutW(app_.mainWindow(), WM_DROPFILES, second, 0, SMTO_BLOCK, 5000,
+                                    &ignored));
+    EXPECT_FALSE(fs::exists(dir_ / "a.h"));
+    EXPECT_FALSE(fs::exists(dir_ / "b.h"));
+
+    Dismiss(first);
+    const SeenMessageBox secondBox = NextBox();
+    ExpectWarning(secondBox, kReadFailure);
+    EXPECT_EQ(BytesIfReadable(dir_ / "a.h"), kHexHeader);
+    EXPECT_FALSE(fs::exists(dir_ / "b.h"));
+    Dismiss(secondBox);
+    ExpectIdle();
+    EXPECT_EQ(BytesIfReadable(dir_ / "b.h"), kHexHeader);
+}
+
 // A write error in the middle of a file, made by the file system seam: the
 // box names the file, the file keeps what was written and the drop ends.
 TEST(DropErrorTest, AnErrorInTheMiddleOfAFileIsShownAndEndsTheDrop) {

@@ -103,12 +103,14 @@ TEST(HexChecks, FileWarningsComeFirstAndEachKindIsShownThreeTimes) {
     const std::string skipped =
         "data record with 2 data bytes skipped: only records with 4 data bytes are converted\n";
     EXPECT_EQ(Lines(log),
+              "0: no 4-byte data record: the header holds no array; tarvik-cli --bank places "
+              "records of any length\n"
               "0: the file holds NUL bytes, as text saved as UTF-16 does: 1 line holding them was "
               "skipped\n"
               "1: " +
                   skipped + "3: " + skipped + "4: " + skipped +
                   "0: 1 more data record without 4 data bytes skipped (4 in all)\n");
-    EXPECT_EQ(log.total(), 5u);
+    EXPECT_EQ(log.total(), 6u);
     EXPECT_EQ(checks.rows(), 0u);
 }
 
@@ -117,6 +119,7 @@ TEST(MessageFormat, FillsInNumbersTextsAndPlurals) {
         FormatMessage(u"{0} -> {1}: {2|array|arrays}, {3|row|rows}", {u"a.hex", u"a.h", 1, 2}),
         u"a.hex -> a.h: 1 array, 2 rows");
     EXPECT_EQ(FormatMessage(u"{0|byte|bytes} {{x}", {0}), u"0 bytes {x}");
+    EXPECT_EQ(FormatMessage(u"{0|line|lines} {0:was|were} {1}", {1, u"kept"}), u"1 line was kept");
     EXPECT_EQ(FormatMessage(u"配列{0}個", {12}), u"配列12個");
     EXPECT_EQ(Hex(0x5C, 2), u"0x5C");
     EXPECT_EQ(Hex(0x12345, 4), u"0x12345");
