@@ -20,7 +20,8 @@ endif()
 # write them; this runs tarvik-cli with its headings in that form.
 set(help_source ${CMAKE_CURRENT_BINARY_DIR}/tarvik-cli-for-help2man)
 file(GENERATE OUTPUT ${help_source}
-     CONTENT "#!/bin/sh
+     CONTENT "#!/usr/bin/env bash
+set -o pipefail
 '$<TARGET_FILE:tarvik-cli>' \"$@\" | sed -e 's/^usage: /Usage: /' -e 's/^options:$/Options:/' \\
     -e 's/^Exit status: /*Exit status*\\n/'
 "
@@ -38,7 +39,7 @@ set(include_file ${PROJECT_SOURCE_DIR}/cli/tarvik-cli.h2m)
 add_custom_command(
     OUTPUT tarvik-cli.1 tarvik-cli.1.gz
     COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${date_setting}
-            ${TARVIK_HELP2MAN} --no-info --no-discard-stderr --include=${include_file}
+            ${TARVIK_HELP2MAN} --no-info --include=${include_file}
             --output=tarvik-cli.1 ${help_source}
     COMMAND gzip -9 -n -f -k tarvik-cli.1
     DEPENDS tarvik-cli ${include_file} ${help_source}
