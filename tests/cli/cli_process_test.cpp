@@ -102,7 +102,7 @@ TEST(Cli, HelpAndVersion) {
     test::TempDir dir;
     Result r = RunCli(dir, {"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "tarvik-cli 1.0.0.1\n");
+    EXPECT_EQ(r.out, "tarvik-cli " TARVIK_VERSION "\n");
     r = RunCli(dir, {"--help", "a.hex"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.starts_with(kUsage)) << r.out;

@@ -4,8 +4,11 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,7 +170,68 @@ std::wstring VersionString(const std::vector<BYTE>& block, const wchar_t* name) 
     return static_cast<const wchar_t*>(value);
 }
 
-TEST(ResourcesTest, VersionBlock) {
+// Kernel handles closed at the end of the scope.
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+// What tarvik-cli.exe prints for --version, without the program name and the
+// line end (CR LF from the C library's text mode), e.g. "1.0.0.1"; empty if
+// it printed anything else.
+std::wstring CliVersion() {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) return {};
+    const Handle reader(readEnd);
+    Handle writer(writeEnd);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    std::wstring commandLine = L"tarvik-cli --version";
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(TARVIK_CLI_EXE, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &process))
+        return {};
+    const Handle processHandle(process.hProcess), threadHandle(process.hThread);
+    writer.reset();
+
+    std::string output;
+    char buffer[256];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        output.append(buffer, got);
+    WaitForSingleObject(process.hProcess, INFINITE);
+
+    const std::string prefix = "tarvik-cli ";
+    const std::string end = "\r\n";
+    if (!output.starts_with(prefix) || !output.ends_with(end)) return {};
+    const std::string version =
+        output.substr(prefix.size(), output.size() - prefix.size() - end.size());
+    return std::wstring(version.begin(), version.end());
+}
+
+// The four numbers of a version "a.b.c.d"; missing ones are 0.
+std::array<WORD, 4> VersionNumbers(const std::wstring& version) {
+    std::array<WORD, 4> numbers{};
+    std::wistringstream parts(version);
+    std::wstring part;
+    for (std::size_t i = 0; i < numbers.size() && std::getline(parts, part, L'.'); ++i)
+        numbers[i] = static_cast<WORD>(std::stoul(part));
+    return numbers;
+}
+
+// The version block and the manifest carry the version that tarvik-cli
+// prints: both come from the one number in the build.
+TEST(ResourcesTest, VersionBlockAndManifestCarryTheCliVersion) {
+    const std::wstring version = CliVersion();
+    ASSERT_FALSE(version.empty());
+    const std::array<WORD, 4> numbers = VersionNumbers(version);
+
     wchar_t module[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, module, MAX_PATH);
     std::vector<BYTE> block(GetFileVersionInfoSizeW(module, nullptr));
@@ -177,21 +241,31 @@ TEST(ResourcesTest, VersionBlock) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000001u);
+    EXPECT_EQ(fixed->dwFileVersionMS, DWORD{MAKELONG(numbers[1], numbers[0])});
+    EXPECT_EQ(fixed->dwFileVersionLS, DWORD{MAKELONG(numbers[3], numbers[2])});
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
 
     WORD* translation = nullptr;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
                                reinterpret_cast<void**>(&translation), &length));
     EXPECT_EQ(translation[0], 1041);
 
-    EXPECT_EQ(VersionString(block, L"FileVersion"), L"1.0.0.1");
-    EXPECT_EQ(VersionString(block, L"ProductVersion"), L"1.0.0.1");
+    EXPECT_EQ(VersionString(block, L"FileVersion"), version);
+    EXPECT_EQ(VersionString(block, L"ProductVersion"), version);
     EXPECT_EQ(VersionString(block, L"FileDescription"), L"tarvik");
     EXPECT_EQ(VersionString(block, L"InternalName"), L"tarvik.exe");
     EXPECT_EQ(VersionString(block, L"OriginalFilename"), L"tarvik.exe");
+
+    DWORD size = 0;
+    const BYTE* data = ResourceData(MAKEINTRESOURCEW(1), RT_MANIFEST, &size);
+    ASSERT_NE(data, nullptr);
+    const std::string manifest(reinterpret_cast<const char*>(data), size);
+    const std::string identity = "<assemblyIdentity type=\"win32\" name=\"tarvik\" version=\"" +
+                                 std::to_string(numbers[0]) + "." + std::to_string(numbers[1]) +
+                                 "." + std::to_string(numbers[2]) + "." +
+                                 std::to_string(numbers[3]) + "\"";
+    EXPECT_NE(manifest.find(identity), std::string::npos) << identity;
 }
 
 TEST(ResourcesTest, ManifestAsksForCommonControls6AsInvokerAndDpiAwareness) {

@@ -1,0 +1,40 @@
+# CPack's settings: a ZIP of the Windows programs, a DEB of tarvik-cli.
+set(CPACK_PACKAGE_NAME tarvik)
+set(CPACK_PACKAGE_VENDOR "tarvik contributors")
+set(CPACK_PACKAGE_CONTACT "tarvik contributors")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "convert FV-1 assembler output into C headers of PROGMEM arrays")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_VERBATIM_VARIABLES ON)
+# Staged files get the time of SOURCE_DATE_EPOCH before they are packed.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/source_date.cmake)
+
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME tarvik-${PROJECT_VERSION}-win64)
+    # Packed component by component, CPack takes each component's files in
+    # sorted order rather than in the order the file system lists them; all
+    # go into the one zip.
+    set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+    set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+    set(CPACK_COMPONENTS_ALL ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME})
+    set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_PACKAGE_NAME tarvik-cli)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+    # The first line of the Description field is the summary above.
+    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+        "tarvik-cli turns what the Spin FV-1 DSP assemblers write, Intel HEX with
+4-byte records or a UTF-16 C header, into a C header of
+const unsigned char ROM_nn[] PROGMEM arrays, one per program, for AVR and
+Arduino firmware. It warns about records it skips or takes as they stand.")
+endif()
+
+include(CPack)

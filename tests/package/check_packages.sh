@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# scripts/package run in two clean clones of HEAD at different paths must give
+# byte-identical packages with exactly the expected contents; a clone with a
+# change that is not committed must be refused, leaving dist/ as it was.
+# Works from HEAD, so uncommitted changes of the work tree do not matter.
+# usage: tests/package/check_packages.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+head=$(git -C "$root" rev-parse HEAD)
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarvik-packages.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+clones=("$work/one/tarvik" "$work/a/longer/path/to/tarvik")
+for clone in "${clones[@]}"; do
+    git clone -q --no-checkout "$root" "$clone"
+    git -C "$clone" checkout -q --detach "$head"
+    echo "=== scripts/package in $clone"
+    if ! "$clone/scripts/package" >"$clone.log" 2>&1; then
+        tail -n 40 "$clone.log"
+        echo "FAIL: scripts/package failed in $clone"
+        exit 1
+    fi
+    tail -n 3 "$clone.log"
+done
+one=${clones[0]} two=${clones[1]}
+
+version=$(sed -n 's/^project(tarvik VERSION \([0-9.]*\) .*/\1/p' "$one/CMakeLists.txt")
+zip=tarvik-$version-win64.zip
+deb=tarvik-cli_${version}_amd64.deb
+
+# Reproducible: the same files, byte for byte.
+for clone in "$one" "$two"; do
+    listing=$(ls "$clone/dist" | paste -sd' ')
+    [ "$listing" = "$zip $deb" ] || fail "$clone/dist holds '$listing', expected '$zip $deb'"
+done
+for package in "$zip" "$deb"; do
+    cmp "$one/dist/$package" "$two/dist/$package" || fail "$package differs between the two clones"
+done
+
+# The zip: the two programs, stripped and needing only Windows' own DLLs, and
+# the three texts as they are in the repository.
+members=$(unzip -Z1 "$one/dist/$zip" | paste -sd' ')
+top=tarvik-$version-win64
+expected="$top/CHANGELOG.txt $top/LICENSE.txt $top/README.txt $top/tarvik-cli.exe $top/tarvik.exe"
+[ "$members" = "$expected" ] || fail "the zip holds '$members', expected '$expected'"
+unzip -q "$one/dist/$zip" -d "$work/zip"
+for text in README.md:README.txt LICENSE:LICENSE.txt CHANGELOG.md:CHANGELOG.txt; do
+    cmp "$one/${text%:*}" "$work/zip/$top/${text#*:}" || fail "${text#*:} is not ${text%:*}"
+done
+windows_dlls=" ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll KERNEL32.dll msvcrt.dll ole32.dll SHELL32.dll USER32.dll VERSION.dll "
+for program in tarvik.exe tarvik-cli.exe; do
+    symbols=$(x86_64-w64-mingw32-nm "$work/zip/$top/$program" 2>&1 || true)
+    [[ "$symbols" == *"no symbols"* ]] || fail "$program is not stripped"
+    for dll in $(x86_64-w64-mingw32-objdump -p "$work/zip/$top/$program" | sed -n 's/^\tDLL Name: //p'); do
+        [[ "$windows_dlls" == *" $dll "* ]] || fail "$program needs $dll"
+    done
+done
+
+# The deb: tarvik-cli, its man page and the copyright, and a Depends that is
+# what dpkg-shlibdeps finds for the program.
+files=$(dpkg-deb -c "$one/dist/$deb" | awk '{ print $6 }' | paste -sd' ')
+expected="./usr/ ./usr/bin/ ./usr/bin/tarvik-cli ./usr/share/ ./usr/share/doc/ ./usr/share/doc/tarvik-cli/ ./usr/share/doc/tarvik-cli/copyright ./usr/share/man/ ./usr/share/man/man1/ ./usr/share/man/man1/tarvik-cli.1.gz"
+[ "$files" = "$expected" ] || fail "the deb holds '$files', expected '$expected'"
+for field in "Package:tarvik-cli" "Version:$version" "Architecture:amd64" \
+             "Maintainer:tarvik contributors" "Section:electronics"; do
+    value=$(dpkg-deb -f "$one/dist/$deb" "${field%%:*}")
+    [ "$value" = "${field#*:}" ] || fail "${field%%:*} is '$value', expected '${field#*:}'"
+done
+dpkg-deb -x "$one/dist/$deb" "$work/deb"
+program=$work/deb/usr/bin/tarvik-cli
+depends=$(dpkg-deb -f "$one/dist/$deb" Depends)
+mkdir -p "$work/shlibdeps/debian" && touch "$work/shlibdeps/debian/control"
+computed=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "$program" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+[[ -n "$depends" && "$depends" == "$computed" ]] ||
+    fail "Depends is '$depends', dpkg-shlibdeps finds '$computed'"
+[ "$("$program" --version)" = "tarvik-cli $version" ] || fail "tarvik-cli --version: $("$program" --version)"
+readelf -S "$program" | grep -q '\.symtab' && fail "tarvik-cli is not stripped"
+cmp "$one/LICENSE" "$work/deb/usr/share/doc/tarvik-cli/copyright" || fail "copyright is not LICENSE"
+gzip -dc "$work/deb/usr/share/man/man1/tarvik-cli.1.gz" >"$work/tarvik-cli.1"
+"$root/tests/man/man_page_test.sh" "$work/tarvik-cli.1" "$program" || fail "the man page in the deb"
+date=$(LC_ALL=C date -u -d "@$(git -C "$one" log -1 --format=%ct)" '+%B %Y')
+grep -q "^\.TH TARVIK-CLI \"1\" \"$date\" \"tarvik-cli $version\"" "$work/tarvik-cli.1" ||
+    fail "the man page is not dated $date, the month of the commit: $(grep '^\.TH' "$work/tarvik-cli.1")"
+
+# A change that is not committed: refused before anything is built or written.
+echo "a change" >>"$one/README.md"
+before=$(sha256sum "$one"/dist/*)
+if "$one/scripts/package" >"$work/refused.out" 2>"$work/refused.err"; then
+    fail "scripts/package made packages from a work tree with changes"
+fi
+grep -q "^scripts/package: the work tree has changes that are not committed:$" "$work/refused.err" ||
+    fail "no message about the changes: $(cat "$work/refused.err")"
+[ ! -s "$work/refused.out" ] || fail "refusing, it wrote: $(cat "$work/refused.out")"
+[ "$(sha256sum "$one"/dist/*)" = "$before" ] || fail "refusing, it changed dist/"
+
+[ "$failed" -eq 0 ] || exit 1
+echo "Packages of $(git -C "$one" log -1 --format=%h) are the same from both clones:"
+(cd "$one/dist" && sha256sum "$zip" "$deb" && ls -l "$zip" "$deb" | awk '{ print $5, $9 }')
