@@ -23,7 +23,7 @@ usage=$(LC_ALL=C.UTF-8 "$program" --help | sed -n 's/^usage: //p')
 synopsis=$(section SYNOPSIS | sed 's/^ *//')
 [ "$synopsis" = "$usage" ] || fail "synopsis '$synopsis', --help says '$usage'"
 
-options=$(LC_ALL=C.UTF-8 "$program" --help | sed -n 's/^  \(-[^ ,]*\(, -[^ ]*\)\{0,1\}\).*/\1/p')
+options=$(LC_ALL=C.UTF-8 "$program" --help | sed -n 's/^  \(-[-a-zA-Z][^ ,]*\(, -[^ ]*\)\{0,1\}\).*/\1/p')
 [ "$(wc -l <<<"$options")" -ge 6 ] || fail "found only these options in --help: $options"
 while read -r option; do
     section OPTIONS | grep -q -- "^       $option\( \|$\)" || fail "option '$option' not in OPTIONS"
