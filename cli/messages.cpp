@@ -10,20 +10,65 @@ namespace tarvik::cli {
 namespace {
 
 // In the order of Message.
-constexpr std::array<Wording, static_cast<std::size_t>(Message::InputWouldBeReplaced) + 1>
-    kMessages{{
-        {u"usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...",
-         u"使い方: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE..."},
-        {u"no FILE given", u"FILEが指定されていません"},
-        {u"unknown option '{0}'", u"不明なオプション '{0}'"},
-        {u"warning", u"警告"},
-        {u"{0|warning|warnings} (a failure with --strict)", u"警告{0}件（--strictでは失敗）"},
-        {u"{0} -> {1}: {2|array|arrays}, {3|row|rows}", u"{0} -> {1}: 配列{2}個、{3}行"},
-        {u"{0} -> {1}: {2|declaration|declarations}, {3|line|lines}",
-         u"{0} -> {1}: 宣言{2}個、{3}行"},
-        {u"not converted: its output would replace {0}, an input of this call",
-         u"変換しません: 出力が、この呼び出しの入力 {0} を上書きしてしまいます"},
-    }};
+constexpr std::array<Wording, static_cast<std::size_t>(Message::BankOutputIsInput) + 1> kMessages{{
+    {u"usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
+     u"   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
+     u"                  [--slot N] FILE [[--slot N] FILE]...",
+     u"使い方: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
+     u"または: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
+     u"                   [--slot N] FILE [[--slot N] FILE]..."},
+    {u"no FILE given", u"FILEが指定されていません"},
+    {u"unknown option '{0}'", u"不明なオプション '{0}'"},
+    {u"warning", u"警告"},
+    {u"{0|warning|warnings} (a failure with --strict)", u"警告{0}件（--strictでは失敗）"},
+    {u"{0} -> {1}: {2|array|arrays}, {3|row|rows}", u"{0} -> {1}: 配列{2}個、{3}行"},
+    {u"{0} -> {1}: {2|declaration|declarations}, {3|line|lines}", u"{0} -> {1}: 宣言{2}個、{3}行"},
+    {u"not converted: its output would replace {0}, an input of this call",
+     u"変換しません: 出力が、この呼び出しの入力 {0} を上書きしてしまいます"},
+    // Usage errors
+    {u"--bank takes the OUTPUT.h to write", u"--bankには書き出すOUTPUT.hを指定します"},
+    {u"--bin takes the IMAGE.bin to write", u"--binには書き出すIMAGE.binを指定します"},
+    {u"--fill takes 8 hexadecimal digits, the bytes of an instruction in order, not '{0}'",
+     u"--fillには命令のバイトを順に8桁の16進数で指定します（'{0}'ではなく）"},
+    {u"--slot takes a program number from 0 to 7, not '{0}'",
+     u"--slotには0から7のプログラム番号を指定します（'{0}'ではなく）"},
+    {u"--slot must be followed by the FILE it places", u"--slotの後には、配置するFILEが必要です"},
+    {u"{0} works with --bank only", u"{0}は--bankと共にだけ使えます"},
+    // Bank mode: inputs
+    {u"neither .hex nor .bin: --bank reads Intel HEX files and raw images",
+     u".hexでも.binでもありません: --bankが読むのはIntel HEXファイルと生のイメージです"},
+    {u"not a record: a record begins with ':'",
+     u"レコードではありません: レコードは':'で始まります"},
+    {u"not a record: '{0}' in column {1} is no hexadecimal digit",
+     u"レコードではありません: {1}桁目の'{0}'は16進数字ではありません"},
+    {u"not a record: the digits do not make whole bytes",
+     u"レコードではありません: 数字の数がバイトの区切りに合いません"},
+    {u"not a record: too short for a byte count, an address, a type and a checksum",
+     u"レコードではありません: バイト数、アドレス、タイプ、チェックサムに足りない長さです"},
+    {u"not a record: its byte count says {0|data byte|data bytes}, but it holds {1}",
+     u"レコードではありません: バイト数は{0}ですが、データバイトは{1}個あります"},
+    {u"checksum {0}, but the record's bytes need {1}",
+     u"チェックサムは{0}ですが、レコードのバイトに合うのは{1}です"},
+    {u"record type {0} is unknown", u"レコードタイプ{0}は知らないタイプです"},
+    {u"data at address {0} lies beyond the 4096 bytes of the bank",
+     u"アドレス{0}のデータはバンクの4096バイトの外にあります"},
+    {u"{0|byte does|bytes do} not fit the {1} bytes there is room for",
+     u"{0}バイトは、入る余地の{1}バイトに収まりません"},
+    {u"--slot {0} takes one program, but the data spans {1} to {2}, more than one 512-byte "
+     u"block",
+     u"--slot {0}は1つのプログラムを置きますが、データは{1}から{2}にわたり、512バイトの"
+     u"ブロック1つを超えます"},
+    {u"data byte {1} at address {0} differs from {2}, given at {3}",
+     u"アドレス{0}のデータバイト{1}は、{3}で与えた{2}と違います"},
+    // Bank mode, -v
+    {u"{0} from {1}", u"{0}: {1}から"},
+    {u"{0} from {1}, {2|byte|bytes} filled with {3}", u"{0}: {1}から、{2}バイトを{3}で埋めました"},
+    {u"{0} filled with {1}", u"{0}: {1}で埋めました"},
+    {u"start-address record (type {0}) passed over: it holds no program data",
+     u"スタートアドレスレコード（タイプ{0}）を読み飛ばしました: プログラムのデータではありません"},
+    {u"not written: it is {0}, an input of this call",
+     u"書き出しません: この呼び出しの入力 {0} です"},
+}};
 static_assert(std::ranges::all_of(kMessages,
                                   [](const Wording& wording) {
                                       return !wording.english.empty() && !wording.japanese.empty();
@@ -74,6 +119,18 @@ constexpr Wording kHelpOptions{
     u"  --help         show this help and exit\n"
     u"  --version      show the version and exit\n"
     u"  --             treat every following argument as a FILE\n"
+    u"  --bank OUTPUT.h  bank mode: build one 4096-byte bank from the FILEs and write\n"
+    u"                 it as the eight arrays ROM_00 to ROM_07; every data byte goes\n"
+    u"                 to its address. A FILE is .hex (Intel HEX, records of any\n"
+    u"                 length) or .bin (raw bytes from address 0). Nothing is\n"
+    u"                 written when any FILE has a problem; -v tells which FILE\n"
+    u"                 filled each program\n"
+    u"  --bin IMAGE.bin  bank mode: also write the bank as a raw image\n"
+    u"  --fill WORD    bank mode: what the bank holds where no FILE puts data, 8\n"
+    u"                 hexadecimal digits, bytes in order (default 00000011, the\n"
+    u"                 FV-1's no-op)\n"
+    u"  --slot N       bank mode: the next FILE holds one program; put it into\n"
+    u"                 program N (0 to 7), wherever the FILE puts it\n"
     u"\n"
     u"Exit status: 0 when every FILE was converted, 1 when any failed (or, with\n"
     u"--strict, had warnings), 2 for a usage error.\n",
@@ -88,6 +145,16 @@ constexpr Wording kHelpOptions{
     u"  --help         このヘルプを表示して終了する\n"
     u"  --version      バージョンを表示して終了する\n"
     u"  --             以降の引数をすべてFILEとして扱う\n"
+    u"  --bank OUTPUT.h  バンクモード: FILEから4096バイトのバンクを1つ作り、ROM_00から\n"
+    u"                 ROM_07の8つの配列として書き出す。データバイトはそれぞれの\n"
+    u"                 アドレスに置く。FILEは.hex（Intel HEX、長さを問わないレコード）\n"
+    u"                 か.bin（アドレス0からの生のバイト）。どれかのFILEに問題がある\n"
+    u"                 ときは何も書き出さない。-vでは各プログラムを埋めたFILEを示す\n"
+    u"  --bin IMAGE.bin  バンクモード: バンクを生のイメージとしても書き出す\n"
+    u"  --fill WORD    バンクモード: どのFILEもデータを置かない所の中身。8桁の16進数で\n"
+    u"                 バイトを順に（既定は00000011、FV-1の何もしない命令）\n"
+    u"  --slot N       バンクモード: 次のFILEは1つのプログラム。FILEのどこにあっても\n"
+    u"                 プログラムN（0から7）に置く\n"
     u"\n"
     u"終了ステータス: すべてのFILEを変換できたとき0、失敗があったとき（--strictでは\n"
     u"警告があったときも）1、使い方の誤りは2。\n"};
@@ -114,6 +181,7 @@ std::u16string HelpText(Language language) {
         help += u"\n";
     }
     help += kHelpOptions.In(language);
+    help.pop_back();  // the last line's end: the help is printed as a line
     return help;
 }
 

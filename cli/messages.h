@@ -23,6 +23,32 @@ enum class Message {
     HexSummary,            // {0} input, {1} output, {2} arrays, {3} rows
     HeaderSummary,         // {0} input, {1} output, {2} declarations, {3} lines
     InputWouldBeReplaced,  // {0} the other input that the output would replace
+    // Usage errors
+    UsageBankOutput,
+    UsageBinOutput,
+    UsageFill,  // {0} what was given
+    UsageSlot,  // {0} what was given
+    UsageSlotWithoutFile,
+    UsageBankOnly,  // {0} the option
+    // Bank mode: what is wrong with an input, after "FILE:LINE: " or "FILE: "
+    BankUnknownFileKind,
+    BankNotARecord,
+    BankBadCharacter,  // {0} the character, {1} its column
+    BankOddDigitCount,
+    BankTooShort,
+    BankCountMismatch,  // {0} the byte count, {1} the data bytes the line holds
+    BankBadChecksum,    // {0} the checksum, {1} what the bytes need
+    BankUnknownType,    // {0} the type
+    BankBeyondBank,     // {0} the address
+    BankTooLarge,       // {0} bytes, {1} the room
+    BankSpansPrograms,  // {0} the slot, {1} the lowest address, {2} the highest
+    BankConflict,       // {0} address, {1} byte, {2} the earlier byte, {3} its place
+    // Bank mode, -v: what each program holds, after "OUTPUT: "
+    BankProgramFrom,    // {0} the array, {1} the files
+    BankProgramPartly,  // {0} the array, {1} the files, {2} bytes filled, {3} the word
+    BankProgramFilled,  // {0} the array, {1} the word
+    BankSkipped,        // {0} the record type, after "FILE:LINE: "
+    BankOutputIsInput,  // {0} the input, after "OUTPUT: "
 };
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args = {});

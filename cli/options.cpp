@@ -2,34 +2,120 @@
 
 namespace tarvik::cli {
 
-Options ReadOptions(const std::vector<std::u16string>& arguments) {
-    Options options;
-    bool optionsEnded = false;
-    for (const std::u16string& argument : arguments) {
-        if (optionsEnded || argument.size() < 2 || argument[0] != u'-') {
-            options.files.push_back(argument);
+namespace {
+
+int DigitValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
+// Eight hexadecimal digits, the four bytes of an instruction in order.
+bool ReadFill(std::u16string_view text, std::array<std::uint8_t, 4>& fill) {
+    if (text.size() != 8) return false;
+    for (std::size_t i = 0; i < fill.size(); ++i) {
+        const int high = DigitValue(text[2 * i]);
+        const int low = DigitValue(text[2 * i + 1]);
+        if (high < 0 || low < 0) return false;
+        fill[i] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+    return true;
+}
+
+// Reads the arguments one by one; the first problem ends the reading.
+class Reader {
+public:
+    explicit Reader(const std::vector<std::u16string>& arguments) : arguments_(arguments) {}
+
+    Options Read() {
+        while (next_ < arguments_.size() && Converting()) Take(arguments_[next_++]);
+        if (!Converting()) return options_;
+        if (slot_) return Problem(Message::UsageSlotWithoutFile, {});
+        if (options_.action == Options::Action::Convert && bankOnly_ != nullptr) {
+            return Problem(Message::UsageBankOnly, *bankOnly_);
+        }
+        if (options_.files.empty()) return Problem(Message::NoFile, {});
+        return options_;
+    }
+
+private:
+    bool Converting() const {
+        return options_.action == Options::Action::Convert ||
+               options_.action == Options::Action::Bank;
+    }
+
+    void Take(const std::u16string& argument) {
+        if (optionsEnded_ || argument.size() < 2 || argument[0] != u'-') {
+            options_.files.push_back(argument);
+            options_.slots.push_back(slot_);
+            slot_.reset();
         } else if (argument == u"--") {
-            optionsEnded = true;
+            optionsEnded_ = true;
         } else if (argument == u"-v" || argument == u"--verbose") {
-            options.verbosity = Verbosity::Verbose;
+            options_.verbosity = Verbosity::Verbose;
         } else if (argument == u"-q" || argument == u"--quiet") {
-            options.verbosity = Verbosity::Quiet;
+            options_.verbosity = Verbosity::Quiet;
         } else if (argument == u"--strict") {
-            options.strict = true;
+            options_.strict = true;
         } else if (argument == u"--help") {
-            options.action = Options::Action::Help;
-            return options;
+            options_.action = Options::Action::Help;
         } else if (argument == u"--version") {
-            options.action = Options::Action::Version;
-            return options;
+            options_.action = Options::Action::Version;
+        } else if (argument == u"--bank") {
+            if (!Value(options_.bankOutput)) return Fail(Message::UsageBankOutput, argument);
+            options_.action = Options::Action::Bank;
+        } else if (argument == u"--bin") {
+            if (!Value(options_.binOutput)) return Fail(Message::UsageBinOutput, argument);
+            bankOnly_ = &argument;
+        } else if (argument == u"--fill") {
+            std::u16string_view word;
+            if (!Value(word) || !ReadFill(word, options_.fill)) {
+                return Fail(Message::UsageFill, word);
+            }
+            bankOnly_ = &argument;
+        } else if (argument == u"--slot") {
+            std::u16string_view number;
+            if (slot_) return Fail(Message::UsageSlotWithoutFile, {});
+            if (!Value(number) || number.size() != 1 || number[0] < u'0' || number[0] > u'7') {
+                return Fail(Message::UsageSlot, number);
+            }
+            slot_ = static_cast<unsigned>(number[0] - u'0');
+            bankOnly_ = &argument;
         } else {
-            options.action = Options::Action::UsageError;
-            options.unknownOption = argument;
-            return options;
+            Fail(Message::UnknownOption, argument);
         }
     }
-    if (options.files.empty()) options.action = Options::Action::UsageError;
-    return options;
+
+    // The argument after an option, its value.
+    bool Value(std::u16string_view& value) {
+        if (next_ >= arguments_.size()) return false;
+        value = arguments_[next_++];
+        return true;
+    }
+
+    void Fail(Message problem, std::u16string_view argument) {
+        options_.action = Options::Action::UsageError;
+        options_.problem = problem;
+        options_.argument = argument;
+    }
+    Options Problem(Message problem, std::u16string_view argument) {
+        Fail(problem, argument);
+        return options_;
+    }
+
+    const std::vector<std::u16string>& arguments_;
+    std::size_t next_ = 0;
+    Options options_;
+    std::optional<unsigned> slot_;              // for the next FILE
+    const std::u16string* bankOnly_ = nullptr;  // an option of bank mode, given
+    bool optionsEnded_ = false;
+};
+
+}  // namespace
+
+Options ReadOptions(const std::vector<std::u16string>& arguments) {
+    return Reader(arguments).Read();
 }
 
 }  // namespace tarvik::cli

@@ -40,6 +40,17 @@ public:
     virtual void Close() = 0;
 };
 
+// A new file beside its destination that takes the destination's place only
+// when it is complete: until Commit() nothing at the destination changes, and
+// a staged file that is never committed is removed. Write() and Commit()
+// throw FileError when they fail.
+class StagedFile {
+public:
+    virtual ~StagedFile() = default;
+    virtual void Write(const char* bytes, std::size_t size) = 0;
+    virtual void Commit() = 0;
+};
+
 // Either an open file or the system's reason why it could not be opened.
 template <class File>
 struct OpenResult {
@@ -60,6 +71,9 @@ public:
 
     // Which file the path names now; unknown when it names none.
     virtual FileId Identify(std::u16string_view path) = 0;
+
+    // Starts a new file that will replace path, or create it, when committed.
+    virtual OpenResult<StagedFile> Stage(std::u16string_view path) = 0;
 };
 
 // The file system of the platform the program runs on.

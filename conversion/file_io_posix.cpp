@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <random>
+#include <string>
 #include <utility>
 
 #include "failure.h"
 #include "file_io.h"
 #include "narrow_encoder.h"
+#include "path_split.h"
 #include "text.h"
 
 namespace tarvik {
@@ -100,6 +103,30 @@ private:
     Descriptor fd_;
 };
 
+// A file named ".NAME.tarvik-XXXXXX" beside its destination.
+class PosixStagedFile final : public StagedFile {
+public:
+    PosixStagedFile(int fd, std::string temporary, std::string destination)
+        : writer_(fd), temporary_(std::move(temporary)), destination_(std::move(destination)) {}
+    ~PosixStagedFile() override {
+        if (!committed_) ::unlink(temporary_.c_str());
+    }
+
+    void Write(const char* bytes, std::size_t size) override { writer_.Write(bytes, size); }
+    void Commit() override {
+        writer_.Close();
+        if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+            throw FileError(Outcome::WriteFailed, Reason(errno));
+        }
+        committed_ = true;
+    }
+
+private:
+    PosixWriter writer_;
+    std::string temporary_, destination_;
+    bool committed_ = false;
+};
+
 class PosixFileSystem final : public FileSystem {
 public:
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override {
@@ -129,6 +156,26 @@ public:
         }
         if (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0) return {nullptr, Reason(errno)};
         return {std::make_unique<PosixWriter>(fd.release()), {}};
+    }
+
+    // The new file is made with the mode every created file gets (0666 less
+    // the umask), under a name of its own that nobody else holds.
+    OpenResult<StagedFile> Stage(std::u16string_view path) override {
+        if (HasNul(path)) return {nullptr, Reason(EINVAL)};
+        const PathParts parts = SplitPath(path, PathStyle::Posix);
+        const std::string destination = ToUtf8Name(path);
+        const std::string stem = ToUtf8Name(parts.directory) + "." +
+                                 ToUtf8Name(parts.name + parts.extension) + ".tarvik-";
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string temporary = stem + std::to_string(random() % 1000000);
+            const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                return {std::make_unique<PosixStagedFile>(fd, temporary, destination), {}};
+            }
+            if (errno != EEXIST) return {nullptr, Reason(errno)};
+        }
+        return {nullptr, Reason(EEXIST)};
     }
 
     FileId Identify(std::u16string_view path) override {

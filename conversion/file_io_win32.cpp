@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <random>
+#include <string>
 #include <utility>
 
 #include "failure.h"
@@ -106,6 +108,37 @@ Handle Open(std::u16string_view path, DWORD access, DWORD share, DWORD dispositi
     return Handle(INVALID_HANDLE_VALUE);
 }
 
+// A file named "~NAME.tarvik-NNNNNN" beside its destination, held without
+// sharing until it takes the destination's place.
+class Win32StagedFile final : public StagedFile {
+public:
+    Win32StagedFile(HANDLE handle, std::wstring temporary, std::wstring destination)
+        : writer_(handle), temporary_(std::move(temporary)), destination_(std::move(destination)) {}
+    ~Win32StagedFile() override {
+        if (committed_) return;
+        try {
+            writer_.Close();
+        } catch (const FileError&) {
+        }
+        DeleteFileW(temporary_.c_str());
+    }
+
+    void Write(const char* bytes, std::size_t size) override { writer_.Write(bytes, size); }
+    void Commit() override {
+        writer_.Close();
+        if (!MoveFileExW(temporary_.c_str(), destination_.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            throw FileError(Outcome::WriteFailed, SystemErrorText(GetLastError()));
+        }
+        committed_ = true;
+    }
+
+private:
+    Win32Writer writer_;
+    std::wstring temporary_, destination_;
+    bool committed_ = false;
+};
+
 class Win32FileSystem final : public FileSystem {
 public:
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override {
@@ -123,6 +156,29 @@ public:
         Handle handle = Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS, result.reason);
         if (handle.valid()) result.file = std::make_unique<Win32Writer>(handle.release());
         return result;
+    }
+
+    OpenResult<StagedFile> Stage(std::u16string_view path) override {
+        const PathParts parts = SplitPath(path, PathStyle::Windows);
+        const std::u16string stem =
+            parts.drive + parts.directory + u"~" + parts.name + parts.extension + u".tarvik-";
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string number = std::to_string(random() % 1000000);
+            const std::u16string temporary = stem + std::u16string(number.begin(), number.end());
+            if (TooLong(temporary)) return {nullptr, SystemErrorText(ERROR_FILENAME_EXCED_RANGE)};
+            if (HasNul(temporary)) return {nullptr, SystemErrorText(ERROR_INVALID_NAME)};
+            Handle handle(CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (handle.valid()) {
+                return {std::make_unique<Win32StagedFile>(handle.release(), Wide(temporary),
+                                                          Wide(path)),
+                        {}};
+            }
+            const DWORD error = GetLastError();
+            if (error != ERROR_FILE_EXISTS) return {nullptr, SystemErrorText(error)};
+        }
+        return {nullptr, SystemErrorText(ERROR_FILE_EXISTS)};
     }
 
     // The volume and the file's index on it, read through a handle that asks

@@ -128,6 +128,7 @@ HexLine ReadHexLine(std::u16string_view line) {
     const std::size_t offset = static_cast<std::size_t>(content.data() - line.data());
 
     if (content.empty() || content[0] != u':') {
+        result.blank = content.empty();
         result.holdsNul = FindUnit(line, u'\0') != std::u16string_view::npos;
         result.holdsCr = FindUnit(content, u'\r') != std::u16string_view::npos;
         return result;
@@ -135,6 +136,7 @@ HexLine ReadHexLine(std::u16string_view line) {
 
     result.shape = HexLine::Shape::Malformed;
     const std::u16string_view digits = content.substr(1);
+    result.digits = digits.size();
     if (!ReadDigits(digits, result)) {
         result.flaw = HexLine::Flaw::NotHexDigit;
         std::size_t i = 0;

@@ -36,6 +36,8 @@ struct HexLine {
     enum class Surround { None, Blanks, Utf8Mark };
 
     Shape shape = Shape::Text;
+    bool blank = false;      // nothing but blanks, or nothing at all
+    std::size_t digits = 0;  // characters after the ':' of a record or malformed line
     Flaw flaw = Flaw::None;
     std::size_t column = 0;  // 1-based column of the first character that is no digit
     Surround surround = Surround::None;

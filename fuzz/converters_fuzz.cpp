@@ -10,6 +10,7 @@
 #include "header_rewriter.h"
 #include "hex_record.h"
 #include "hex_record_converter.h"
+#include "program_layout.h"
 #include "text_recorder.h"
 
 namespace tarvik::fuzz {
@@ -71,8 +72,8 @@ std::vector<std::u16string> ParseHexOutput(std::u16string_view out) {
             rows.push_back(data);
             ++count;
         }
-        Check(count >= 1 && count <= CHexRecordConverter::kRowsPerArray, "1 to 128 rows per array");
-        Check(count == CHexRecordConverter::kRowsPerArray || out == u"};\r\n",
+        Check(count >= 1 && count <= kInstructionsPerProgram, "1 to 128 rows per array");
+        Check(count == kInstructionsPerProgram || out == u"};\r\n",
               "only the last array has fewer than 128 rows");
     }
     return rows;

@@ -83,7 +83,9 @@ bool HasLocale(std::string_view name) {
 }
 
 constexpr const char* kUsage =
-    "usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n";
+    "usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
+    "   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
+    "                  [--slot N] FILE [[--slot N] FILE]...\n";
 
 TEST(Cli, UsageErrors) {
     test::TempDir dir;

@@ -19,8 +19,12 @@ expected="NAME,SYNOPSIS,DESCRIPTION,OPTIONS,WARNINGS,EXIT STATUS,EXAMPLES,COPYRI
 # The text of one section as shown, without its heading.
 section() { awk -v name="$1" '/^[A-Z]/ { inside = ($0 == name); next } inside' <<<"$shown"; }
 
-usage=$(LC_ALL=C.UTF-8 "$program" --help | sed -n 's/^usage: //p')
-synopsis=$(section SYNOPSIS | sed 's/^ *//')
+# The forms of the usage, each on one line, as help2man reads them.
+usage=$(LC_ALL=C.UTF-8 "$program" --help | sed -n '/^usage: /,/^$/p' |
+        sed -e '/^   or: /{N;s/\n */ /}' -e 's/^usage: //' -e 's/^   or: //' -e '/^$/d')
+# man fills the long form over two lines: compare the words.
+synopsis=$(section SYNOPSIS | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
+usage=$(tr -s ' \n' '  ' <<<"$usage" | sed 's/^ //; s/ $//')
 [ "$synopsis" = "$usage" ] || fail "synopsis '$synopsis', --help says '$usage'"
 
 options=$(LC_ALL=C.UTF-8 "$program" --help | sed -n 's/^  \(-[-a-zA-Z][^ ,]*\(, -[^ ]*\)\{0,1\}\).*/\1/p')

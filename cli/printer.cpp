@@ -1,0 +1,40 @@
+#include "printer.h"
+
+#include "messages.h"
+
+namespace tarvik::cli {
+
+std::u16string Place(std::u16string_view path, std::size_t line) {
+    std::u16string place = ShownName(path);
+    if (line != 0) place += u':' + Decimal(line);
+    return place;
+}
+
+void Printer::Problem(std::u16string_view place, std::u16string_view text) {
+    console_.Error(std::u16string(kProgram) + u": " + std::u16string(place) + u": " +
+                   std::u16string(text) + u"\n");
+}
+
+void Printer::UsageError(std::u16string_view problem) {
+    console_.Error(std::u16string(kProgram) + u": " + std::u16string(problem) + u"\n" +
+                   Say(language_, Message::Usage) + u"\n");
+}
+
+void Printer::Failure(std::u16string_view path, Outcome outcome, std::u16string_view reason) {
+    std::u16string text(FailureWords(outcome, language_));
+    if (!reason.empty()) text += u" (" + std::u16string(reason) + u")";
+    Problem(ShownName(path), text);
+}
+
+void Printer::Warnings(std::u16string_view path, const WarningLog& log) {
+    for (const Warning& warning : log.Warnings()) {
+        Problem(Place(path, warning.line),
+                Say(language_, Message::WarningLabel) + u": " + warning.text);
+    }
+}
+
+void Printer::Out(std::u16string_view text) {
+    console_.Out(std::u16string(text) + u"\n");
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,42 @@
+// How tarvik-cli's lines look: every one begins "tarvik-cli: ", names a file
+// as the user typed it, and is in the user's language.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console.h"
+#include "failure.h"
+#include "language.h"
+#include "warning_log.h"
+
+namespace tarvik::cli {
+
+// "FILE:LINE", or "FILE" for line 0, the file shown as typed.
+std::u16string Place(std::u16string_view path, std::size_t line);
+
+class Printer {
+public:
+    Printer(Console& console, Language language) : console_(console), language_(language) {}
+
+    Language language() const { return language_; }
+
+    // "tarvik-cli: PLACE: text" on standard error.
+    void Problem(std::u16string_view place, std::u16string_view text);
+    // The problem and the usage lines.
+    void UsageError(std::u16string_view problem);
+    // "tarvik-cli: FILE: failure (reason)"
+    void Failure(std::u16string_view path, Outcome outcome, std::u16string_view reason);
+    // "tarvik-cli: FILE:LINE: warning: text", or "FILE: warning: text" for the
+    // file as a whole.
+    void Warnings(std::u16string_view path, const WarningLog& log);
+    // A line on standard output.
+    void Out(std::u16string_view text);
+
+private:
+    Console& console_;
+    Language language_;
+};
+
+}  // namespace tarvik::cli
