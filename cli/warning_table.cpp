@@ -39,9 +39,9 @@ constexpr std::array<WarningEntry, kWarningKinds> kWarnings{{
      {u"a HEX file uses CR alone as line end", u"HEXファイルの改行がCRだけ"}},
     {false,
      {u"data record with {0|data byte|data bytes} skipped: only records with 4 data bytes "
-      u"are converted",
+      u"are converted; tarvik-cli --bank places records of any length",
       u"データバイトが{0}個のデータレコードを読み飛ばしました: 変換するのはデータバイトが"
-      u"4個のレコードだけです"},
+      u"4個のレコードだけです。tarvik-cli --bankなら長さを問わずレコードを配置します"},
      {u"{0|more data record without 4 data bytes skipped|more data records without 4 data "
       u"bytes skipped} ({1} in all)",
       u"ほかにデータバイトが4個でないデータレコード{0}件を読み飛ばしました（全{1}件）"},
@@ -93,9 +93,9 @@ constexpr std::array<WarningEntry, kWarningKinds> kWarnings{{
      {u"converted records have wrong checksums", u"変換したレコードのチェックサムが合わない"}},
     {false,
      {u"record at address {0} converted where {1} was expected ({2}): the rows follow file "
-      u"order, so the program is shifted",
+      u"order, so the program is shifted; tarvik-cli --bank places records by their address",
       u"アドレス{1}のはずの所でアドレス{0}のレコードを変換しました（{2}）: 行はファイルの順に"
-      u"並ぶため、プログラムがずれます"},
+      u"並ぶため、プログラムがずれます。tarvik-cli --bankならレコードをアドレスどおりに配置します"},
      {u"{0|more break in the address order of the converted records|more breaks in the "
       u"address order of the converted records} ({1} in all)",
       u"ほかに変換したレコードのアドレス順の乱れ{0}件（全{1}件）"},

@@ -105,6 +105,7 @@ bool ReadDigits(std::u16string_view digits, HexLine& result) {
         result.flaw = HexLine::Flaw::TooShort;
     } else if (pairs != 5 + std::size_t{bytes[0]}) {
         result.flaw = HexLine::Flaw::CountMismatch;
+        result.count = bytes[0];
     } else {
         result.shape = HexLine::Shape::Record;
         result.count = bytes[0];

@@ -258,6 +258,122 @@ TEST(Cli, NamesAndReasonsKeepTheirBytes) {
     }
 }
 
+// Bank mode: a good call writes the header and the image; -v tells where each
+// program came from.
+TEST(CliBank, WritesTheHeaderAndTheImage) {
+    test::TempDir dir;
+    WriteBytes(dir / "p3.hex", ":0400000001020304F2\n:0400000500000000F7\n");
+    WriteBytes(dir / "bank.bin", std::string(512, '\x7E'));
+    Result r = RunCli(dir, {"--bank", "out.h", "--bin", "out.bin", "-v", "--fill", "a0b1C2d3",
+                            "bank.bin", "--slot", "3", "p3.hex"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "p3.hex:2: start-address record (type 05) passed over: it holds no program data\n"
+              "out.h: ROM_00 from bank.bin\n"
+              "out.h: ROM_01 filled with A0B1C2D3\n"
+              "out.h: ROM_02 filled with A0B1C2D3\n"
+              "out.h: ROM_03 from p3.hex, 508 bytes filled with A0B1C2D3\n"
+              "out.h: ROM_04 filled with A0B1C2D3\n"
+              "out.h: ROM_05 filled with A0B1C2D3\n"
+              "out.h: ROM_06 filled with A0B1C2D3\n"
+              "out.h: ROM_07 filled with A0B1C2D3\n");
+    const std::string image = ReadBytes(dir / "out.bin");
+    ASSERT_EQ(image.size(), 4096u);
+    EXPECT_EQ(image.substr(0, 512), std::string(512, '\x7E'));
+    EXPECT_EQ(image.substr(512, 8), "\xA0\xB1\xC2\xD3\xA0\xB1\xC2\xD3");
+    EXPECT_EQ(image.substr(3 * 512, 8), "\x01\x02\x03\x04\xA0\xB1\xC2\xD3");
+    const std::string header = ReadBytes(dir / "out.h");
+    EXPECT_TRUE(
+        header.starts_with("// ROM_00: from bank.bin (all 512 bytes)\r\n"
+                           "const unsigned char ROM_00[] PROGMEM = {\r\n"
+                           "0x7E,0x7E,0x7E,0x7E,\r\n"));
+    EXPECT_NE(header.find("};\r\n// ROM_03: from p3.hex (508 bytes filled with A0B1C2D3)\r\n"
+                          "const unsigned char ROM_03[] PROGMEM = {\r\n"
+                          "0x01,0x02,0x03,0x04,\r\n0xA0,0xB1,0xC2,0xD3,\r\n"),
+              std::string::npos);
+    EXPECT_NE(header.find("// ROM_07: no data, filled with A0B1C2D3\r\n"), std::string::npos);
+    EXPECT_EQ(dir.Listing(), "bank.bin out.bin out.h p3.hex");
+
+    r = RunCli(dir, {"-q", "--bank", "quiet.h", "p3.hex"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out + r.err, "");
+}
+
+// A problem with any input: exit status 1, a message with the place, and
+// neither output created or changed. Usage errors: exit status 2.
+TEST(CliBank, ProblemsWriteNothing) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;  // after "tarvik-cli: ", before the usage lines
+    };
+    const Case cases[] = {
+        {{"bad.hex"}, 1, "bad.hex:2: not a record: 'x' in column 4 is no hexadecimal digit"},
+        {{"sum.hex"}, 1, "sum.hex:1: checksum 0xF3, but the record's bytes need 0xF2"},
+        {{"type.hex"}, 1, "type.hex:1: record type 0x06 is unknown"},
+        {{"far.hex"},
+         1,
+         "far.hex:1: data at address 0x1000 lies beyond the 4096 bytes of the bank"},
+        {{"good.hex", "clash.hex"},
+         1,
+         "clash.hex:1: data byte 0x09 at address 0x0001 differs from 0x02, given at good.hex:1"},
+        {{"--slot", "2", "two.hex"},
+         1,
+         "two.hex:2: --slot 2 takes one program, but the data spans 0x0000 to 0x0200, more "
+         "than one 512-byte block"},
+        {{"big.bin"}, 1, "big.bin: 4097 bytes do not fit the 4096 bytes there is room for"},
+        {{"notes.txt"},
+         1,
+         "notes.txt: neither .hex nor .bin: --bank reads Intel HEX files and raw images"},
+        {{"missing.hex"}, 1, "missing.hex: failed to read the file (No such file or directory)"},
+        {{"--slot", "8", "good.hex"}, 2, "--slot takes a program number from 0 to 7, not '8'"},
+        {{"good.hex", "--slot", "1"}, 2, "--slot must be followed by the FILE it places"},
+        {{"--fill", "12345", "good.hex"},
+         2,
+         "--fill takes 8 hexadecimal digits, the bytes of an instruction in order, not '12345'"},
+        {{}, 2, "no FILE given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        test::TempDir dir;
+        WriteBytes(dir / "bad.hex", ":0400000001020304F2\n:04x0000001020304F2\n");
+        WriteBytes(dir / "sum.hex", ":0400000001020304F3\n");
+        WriteBytes(dir / "type.hex", ":00000006FA\n");
+        WriteBytes(dir / "far.hex", ":01100000AA45\n");
+        WriteBytes(dir / "good.hex", ":0400000001020304F2\n");
+        WriteBytes(dir / "clash.hex", ":0100010009F5\n");
+        WriteBytes(dir / "two.hex", ":0400000001020304F2\n:0402000001020304F0\n");
+        WriteBytes(dir / "big.bin", std::string(4097, 'x'));
+        WriteBytes(dir / "notes.txt", ":0400000001020304F2\n");
+        WriteBytes(dir / "out.h", "old header");
+        std::vector<std::string> arguments{"--bank", "out.h", "--bin", "new.bin"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Result r = RunCli(dir, arguments);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "tarvik-cli: " + c.message + "\n" + (c.status == 2 ? kUsage : ""));
+        EXPECT_EQ(ReadBytes(dir / "out.h"), "old header");
+        EXPECT_EQ(dir.Listing(),
+                  "bad.hex big.bin clash.hex far.hex good.hex notes.txt out.h sum.hex two.hex "
+                  "type.hex");
+    }
+}
+
+// No output of the bank takes an input's place; bank options need --bank.
+TEST(CliBank, OutputsAreNoInputsAndOptionsNeedTheMode) {
+    test::TempDir dir;
+    WriteBytes(dir / "good.hex", ":0400000001020304F2\n");
+    Result r = RunCli(dir, {"--bank", "good.hex", "good.hex"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tarvik-cli: good.hex: not written: it is good.hex, an input of this call\n");
+    EXPECT_EQ(ReadBytes(dir / "good.hex"), ":0400000001020304F2\n");
+    r = RunCli(dir, {"--slot", "1", "good.hex"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string("tarvik-cli: --slot works with --bank only\n") + kUsage);
+    EXPECT_EQ(dir.Listing(), "good.hex");
+}
+
 // One input that draws warnings: the file, the locale of the run, the exact
 // warnings, and the summary line of -v.
 struct WarningCase {
@@ -296,11 +412,11 @@ std::vector<WarningCase> WarningCases() {
          "tarvik-cli: bytes16.hex: warning: no 4-byte data record: the header holds no array; "
          "tarvik-cli --bank places records of any length\n"
          "tarvik-cli: bytes16.hex:1: warning: data record with 2 data bytes skipped: only "
-         "records with 4 data bytes are converted\n"
+         "records with 4 data bytes are converted; tarvik-cli --bank places records of any length\n"
          "tarvik-cli: bytes16.hex:2: warning: data record with 16 data bytes skipped: only "
-         "records with 4 data bytes are converted\n"
+         "records with 4 data bytes are converted; tarvik-cli --bank places records of any length\n"
          "tarvik-cli: bytes16.hex:3: warning: data record with 16 data bytes skipped: only "
-         "records with 4 data bytes are converted\n"
+         "records with 4 data bytes are converted; tarvik-cli --bank places records of any length\n"
          "tarvik-cli: bytes16.hex: warning: 2 more data records without 4 data bytes skipped "
          "(5 in all)\n",
          "bytes16.hex -> bytes16.h: 0 arrays, 0 rows\n"},
@@ -333,16 +449,20 @@ std::vector<WarningCase> WarningCases() {
          "checksum.hex -> checksum.h: 1 array, 1 row\n"},
         {"order.hex", ":0400000001020304F2\n:0400080001020304EA\n:0400040005060708DE\n",
          "tarvik-cli: order.hex:2: warning: record at address 0x0008 converted where 0x0004 was "
-         "expected (a gap of 4 bytes): the rows follow file order, so the program is shifted\n"
+         "expected (a gap of 4 bytes): the rows follow file order, so the program is shifted; "
+         "tarvik-cli --bank places "
+         "records by their address\n"
          "tarvik-cli: order.hex:3: warning: record at address 0x0004 converted where 0x000C was "
-         "expected (8 bytes back): the rows follow file order, so the program is shifted\n",
+         "expected (8 bytes back): the rows follow file order, so the program is shifted; "
+         "tarvik-cli --bank places "
+         "records by their address\n",
          "order.hex -> order.h: 1 array, 3 rows\n"},
         {"linear.hex",
          ":020000040000FA\n:0400000001020304F2\n:0400040005060708DE\n:020000040001F9\n"
          ":0400000001020304F2\n",
          "tarvik-cli: linear.hex:5: warning: record at address 0x00010000 converted where 0x0008 "
          "was expected (a gap of 65528 bytes): the rows follow file order, so the program is "
-         "shifted\n",
+         "shifted; tarvik-cli --bank places records by their address\n",
          "linear.hex -> linear.h: 1 array, 3 rows\n"},
         {"malformed.hex", ":04000000010203\n:00000001FF\n",
          "tarvik-cli: malformed.hex: warning: no 4-byte data record: the header holds no array\n"

@@ -101,7 +101,8 @@ TEST(HexChecks, FileWarningsComeFirstAndEachKindIsShownThreeTimes) {
     }
     checks.OnEnd();
     const std::string skipped =
-        "data record with 2 data bytes skipped: only records with 4 data bytes are converted\n";
+        "data record with 2 data bytes skipped: only records with 4 data bytes are converted; "
+        "tarvik-cli --bank places records of any length\n";
     EXPECT_EQ(Lines(log),
               "0: no 4-byte data record: the header holds no array; tarvik-cli --bank places "
               "records of any length\n"
