@@ -2,10 +2,11 @@
 """tarvik-cli's headers as AVR firmware sees them.
 
 Every case makes its inputs with a producer of its own (srec_cat for Intel HEX,
-Python's codecs for UTF-16 and UTF-8 headers), converts them with tarvik-cli,
-compiles the header with avr-gcc into a small program that reads every array,
-links it, and reads the arrays back from the ELF (avr-nm -S for address and
-size, avr-objcopy for the flash image). The bytes must be the bank's bytes,
+Python's codecs for UTF-16 and UTF-8 headers, the corpus banks' records split
+per program for --bank), converts them with tarvik-cli, compiles the header
+with avr-gcc into a small program that reads every array, links it, and reads
+the arrays back from the ELF (avr-nm -S for address and size, avr-objcopy for
+the flash image). The bytes must be the bank's bytes,
 512 per array, in order. Everything happens in a temporary folder that is
 removed afterwards.
 
@@ -368,6 +369,46 @@ def japanese_case(name):
     return case
 
 
+# --- bank mode ------------------------------------------------------------------------
+
+def assembler_files(ctx, name):
+    """prog0.hex ... prog7.hex as the open-source assembler writes them: one
+    program per file at N*0x200, sliced from the corpus bank's records, LF."""
+    lines = (ctx.data / f"{name}.hex").read_text(encoding="ascii").splitlines()
+    names = []
+    for program in range(len(lines) // 128):
+        records = lines[program * 128:(program + 1) * 128] + [":00000001FF"]
+        (ctx.tmp / f"prog{program}.hex").write_text("\n".join(records) + "\n")
+        names.append(f"prog{program}.hex")
+    return names
+
+
+def srec_hex_32(ctx, name):
+    """srec_cat's own records from the bank's bytes: 32 to a record."""
+    (ctx.tmp / "bank.bin").write_bytes(ctx.bank(name))
+    result = run(["srec_cat", "bank.bin", "-Binary", "-o", "bank.hex", "-Intel"], ctx.tmp)
+    check(result.returncode == 0, f"srec_cat failed: {result.stderr.decode()}")
+    check(re.search(rb"^:20", (ctx.tmp / "bank.hex").read_bytes(), re.MULTILINE),
+          "srec_cat wrote no 32-byte record")
+    return ["bank.hex"]
+
+
+# name: (corpus bank, writes the files and returns their names)
+BANK_CASES = {
+    # The files given in reverse order: every byte goes to its address.
+    "per_program_files": ("bankD", lambda c: assembler_files(c, "bankD")[::-1]),
+    "srec_cat_32": ("bankE", lambda c: srec_hex_32(c, "bankE")),
+}
+
+
+def bank_case(name):
+    def case(ctx):
+        bank_name, make_files = BANK_CASES[name]
+        convert(ctx, ["--bank", "bank.h", *make_files(ctx)])
+        check_bank_header(ctx, ctx.tmp / "bank.h", ctx.bank(bank_name))
+    return case
+
+
 # --- the example Makefile ---------------------------------------------------------
 
 def case_example_makefile(ctx):
@@ -390,6 +431,7 @@ CASES = {
     "hex.non_hex_digit": case_non_hex_digit,
     **{f"header.{name}": header_case(name) for name in HEADER_CASES},
     **{f"japanese.{name}": japanese_case(name) for name in JAPANESE_CASES},
+    **{f"bank.{name}": bank_case(name) for name in BANK_CASES},
     "example.makefile": case_example_makefile,
 }
 # Cases that need a runner command rather than the native tarvik-cli.

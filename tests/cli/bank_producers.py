@@ -1,0 +1,573 @@
+#!/usr/bin/env python3
+"""tarvik-cli --bank on the files FV-1 tools really write.
+
+Each case makes the files one producer writes: the real srec_cat and objcopy
+where we have them, the corpus banks of tests/data as the assembler wrote them
+(sliced per program where the producer writes one program per file), and a
+small Intel HEX writer of our own for the shapes of the other tools. It runs
+"tarvik-cli --bank out.h --bin out.bin ..." in a temporary folder and checks
+the exit status, stdout and stderr exactly, that out.bin is the expected
+4096-byte image byte for byte, that out.h is eight arrays in the exact layout
+holding the same bytes, and that the folder holds exactly the inputs and the
+two outputs afterwards (for a refused bank: the inputs only, unchanged).
+
+usage: bank_producers.py CASE -- TARVIK_CLI
+       bank_producers.py --list
+"""
+
+import argparse
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+DATA = Path(__file__).resolve().parents[1] / "data"
+PROGRAM_SIZE = 512
+PROGRAMS = 8
+BANK_SIZE = PROGRAM_SIZE * PROGRAMS
+NOP = bytes.fromhex("00000011")  # the default fill word
+
+
+class CaseFailure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise CaseFailure(message)
+
+
+class Context:
+    def __init__(self, tmp, cli):
+        self.tmp = tmp
+        self.cli = cli
+
+    def write(self, name, data, folder=None):
+        (folder or self.tmp).joinpath(name).write_bytes(data)
+        return name
+
+
+def run(args, cwd, env=None):
+    return subprocess.run([str(a) for a in args], cwd=cwd, env=env, capture_output=True)
+
+
+def english_env():
+    env = {n: v for n, v in os.environ.items() if not (n.startswith("LC_") or n == "LANG")}
+    env["LC_ALL"] = "C.UTF-8"
+    return env
+
+
+# --- banks and images -----------------------------------------------------------------
+
+def corpus_bank(name):
+    return (DATA / f"{name}.bin").read_bytes()
+
+
+def corpus_lines(name):
+    """The records of a corpus bank as the assembler wrote them, without line ends."""
+    return (DATA / f"{name}.hex").read_text(encoding="ascii").splitlines()
+
+
+def program(bank, number):
+    return bank[number * PROGRAM_SIZE:(number + 1) * PROGRAM_SIZE]
+
+
+def image(placed, fill=NOP):
+    """The bank image: fill everywhere, then every {address: bytes} in place."""
+    bank = bytearray(fill * (BANK_SIZE // len(fill)))
+    for address, data in placed.items():
+        bank[address:address + len(data)] = data
+    return bytes(bank)
+
+
+def programs_image(programs, fill=NOP):
+    """The bank image with {slot: program bytes} in place."""
+    return image({slot * PROGRAM_SIZE: data for slot, data in programs.items()}, fill)
+
+
+# --- Intel HEX, written the way the producers write it --------------------------------
+
+def record(address, kind, data=b""):
+    body = bytes([len(data), (address >> 8) & 0xFF, address & 0xFF, kind]) + bytes(data)
+    return ":" + (body + bytes([-sum(body) & 0xFF])).hex().upper()
+
+
+END = record(0, 1)
+EXTENDED_LINEAR_0 = record(0, 4, b"\x00\x00")
+
+
+def data_records(data, address, size):
+    """Type-00 records of `size` data bytes (the last one shorter if need be)
+    for `data` lying at `address`."""
+    return [record(address + i, 0, data[i:i + size]) for i in range(0, len(data), size)]
+
+
+def hex_text(lines, line_end="\n", last_line_end=True):
+    return (line_end.join(lines) + (line_end if last_line_end else "")).encode("ascii")
+
+
+def assembler_files(ctx, bank, size, corpus=None):
+    """prog0.hex ... prog7.hex as the open-source assembler writes them: one
+    program per file at N*0x200, 4-byte records (16-byte before version
+    1.0.10), an end record, LF. With 4-byte records the files are sliced from
+    the corpus bank's own lines."""
+    names = []
+    for n in range(PROGRAMS):
+        if corpus:
+            lines = corpus_lines(corpus)[n * 128:(n + 1) * 128]
+        else:
+            lines = data_records(program(bank, n), n * PROGRAM_SIZE, size)
+        names.append(ctx.write(f"prog{n}.hex", hex_text(lines + [END])))
+    return names
+
+
+def vscode_export(bank, slots):
+    """The VS Code extension's bank export: an extended linear address record,
+    16-byte records of the used slots only, LF, no line end after the end record."""
+    lines = [EXTENDED_LINEAR_0]
+    for slot in slots:
+        lines += data_records(program(bank, slot), slot * PROGRAM_SIZE, 16)
+    return hex_text(lines + [END], last_line_end=False)
+
+
+# --- running the bank and checking what it wrote --------------------------------------
+
+ROW = re.compile(rb"0x([0-9A-F]{2}),0x([0-9A-F]{2}),0x([0-9A-F]{2}),0x([0-9A-F]{2}),")
+
+
+def header_image(text):
+    """The bytes of out.h's eight arrays, checking every line's exact form:
+    per program one comment line, the declaration, 128 rows of four upper-case
+    byte literals, "};", each line ending in CR LF."""
+    check(text.endswith(b"\r\n"), "out.h does not end in CR LF")
+    lines = text[:-2].split(b"\r\n")
+    check(all(b"\r" not in line and b"\n" not in line for line in lines),
+          "out.h has a line end other than CR LF")
+    check(len(lines) == PROGRAMS * 131, f"out.h has {len(lines)} lines, expected {PROGRAMS * 131}")
+    bank = bytearray()
+    for n in range(PROGRAMS):
+        block = lines[n * 131:(n + 1) * 131]
+        check(block[0].startswith(b"//"), f"line {n * 131 + 1} is no comment: {block[0]!r}")
+        declaration = f"const unsigned char ROM_{n:02d}[] PROGMEM = {{".encode()
+        check(block[1] == declaration, f"line {n * 131 + 2}: {block[1]!r}")
+        for index, row in enumerate(block[2:130]):
+            match = ROW.fullmatch(row)
+            check(match, f"line {n * 131 + 3 + index} is no row: {row!r}")
+            bank += bytes(int(value, 16) for value in match.groups())
+        check(block[130] == b"};", f"line {n * 131 + 131}: {block[130]!r}")
+    return bytes(bank)
+
+
+def check_image(what, got, expected):
+    if got == expected:
+        return
+    check(len(got) == len(expected), f"{what}: {len(got)} bytes, expected {len(expected)}")
+    differ = [a for a in range(len(got)) if got[a] != expected[a]]
+    first = differ[0]
+    raise CaseFailure(f"{what}: {len(differ)} bytes differ, the first at address 0x{first:04X}: "
+                      f"0x{got[first]:02X}, expected 0x{expected[first]:02X}")
+
+
+def run_bank(ctx, args, expected, stdout="", folder=None):
+    """Runs the bank into out.h and out.bin and checks both, the messages and
+    the folder's files. Returns out.h's bytes."""
+    folder = folder or ctx.tmp
+    before = sorted(os.listdir(folder))
+    result = run([*ctx.cli, "--bank", "out.h", "--bin", "out.bin", *args], folder, english_env())
+    check(result.returncode == 0 and not result.stderr,
+          f"exit {result.returncode}: {result.stderr.decode(errors='replace')}")
+    check(result.stdout == stdout.encode(),
+          f"stdout:\n{result.stdout.decode(errors='replace')}expected:\n{stdout}")
+    after = sorted(os.listdir(folder))
+    check(after == sorted(before + ["out.bin", "out.h"]), f"files afterwards: {after}")
+    check_image("out.bin", (folder / "out.bin").read_bytes(), expected)
+    header = (folder / "out.h").read_bytes()
+    check_image("out.h", header_image(header), expected)
+    return header
+
+
+def run_refused(ctx, args, stderr):
+    """Runs a bank that must be refused: exit 1, the exact message, and the
+    folder as it was (an earlier out.h left alone, no out.bin)."""
+    ctx.write("out.h", b"// an earlier header\r\n")
+    before = {name: (ctx.tmp / name).read_bytes() for name in os.listdir(ctx.tmp)}
+    result = run([*ctx.cli, "--bank", "out.h", "--bin", "out.bin", *args], ctx.tmp, english_env())
+    check(result.returncode == 1, f"exit {result.returncode}")
+    check(result.stdout == b"", f"stdout: {result.stdout!r}")
+    check(result.stderr == stderr.encode(),
+          f"stderr:\n{result.stderr.decode(errors='replace')}expected:\n{stderr}")
+    after = {name: (ctx.tmp / name).read_bytes() for name in os.listdir(ctx.tmp)}
+    check(after == before, f"the folder changed: {sorted(after)}")
+
+
+# --- the vendor IDE -------------------------------------------------------------------
+
+def case_vendor_ide(ctx):
+    """The vendor IDE's bank: 1,024 4-byte records and the end record, CR LF.
+    Its arrays are byte for byte those of the plain conversion."""
+    text = hex_text(corpus_lines("bankA"), "\r\n")
+    check(len(text) == 21517, f"{len(text)} bytes; the IDE writes 21,517")
+    ctx.write("bank.hex", text)
+    header = run_bank(ctx, ["bank.hex"], corpus_bank("bankA"))
+
+    plain = ctx.tmp / "plain"
+    plain.mkdir()
+    ctx.write("bank.hex", text, plain)
+    result = run([*ctx.cli, "bank.hex"], plain, english_env())
+    check(result.returncode == 0 and not result.stderr and not result.stdout,
+          f"plain conversion: exit {result.returncode}: {result.stderr!r}")
+    arrays = b"".join(line for line in header.splitlines(keepends=True)
+                      if not line.startswith(b"//"))
+    check(arrays == (plain / "bank.h").read_bytes(),
+          "the arrays differ from the plain conversion's bank.h")
+
+
+# --- the open-source assembler: one program per file ----------------------------------
+
+# The slot each prog<N>.hex goes to with --slot.
+SLOT_ORDER = [3, 6, 0, 7, 1, 5, 2, 4]
+
+# name: (corpus bank, data bytes per record)
+ASSEMBLER_CASES = {
+    "assembler": ("bankB", 4),
+    "assembler_before_1_0_10": ("bankC", 16),
+}
+
+
+def assembler_case(name, slots):
+    def case(ctx):
+        corpus, size = ASSEMBLER_CASES[name]
+        bank = corpus_bank(corpus)
+        if size == 4:
+            # Our writer gives the assembler's own records; the 16-byte case relies on it.
+            check(data_records(bank, 0, 4) + [END] == corpus_lines(corpus),
+                  "the records written here differ from the corpus bank's")
+        names = assembler_files(ctx, bank, size, corpus if size == 4 else None)
+        check(all(len(line) == 11 + 2 * size
+                  for line in (ctx.tmp / names[1]).read_text().splitlines()[:-1]),
+              f"prog1.hex holds records of other than {size} bytes")
+        if not slots:
+            # The command line's order does not matter: every byte goes to its address.
+            run_bank(ctx, names[::-1], bank)
+            return
+        args = [arg for n in (5, 0, 7, 2, 4, 1, 6, 3)
+                for arg in ("--slot", str(SLOT_ORDER[n]), names[n])]
+        expected = programs_image({SLOT_ORDER[n]: program(bank, n) for n in range(PROGRAMS)})
+        run_bank(ctx, args, expected)
+    return case
+
+
+# --- other producers ------------------------------------------------------------------
+
+def case_vscode_export(ctx):
+    """The VS Code extension's export of a bank using slots 0, 3 and 7: the
+    other slots hold the fill word."""
+    bank = corpus_bank("bankD")
+    ctx.write("bank.hex", vscode_export(bank, (0, 3, 7)))
+    run_bank(ctx, ["bank.hex"], programs_image({n: program(bank, n) for n in (0, 3, 7)}))
+
+
+def case_srec_cat(ctx):
+    """srec_cat bank.bin -Binary -o bank.hex -Intel: type 04, then 32-byte records."""
+    bank = corpus_bank("bankD")
+    ctx.write("bank.bin", bank)
+    result = run(["srec_cat", "bank.bin", "-Binary", "-o", "bank.hex", "-Intel"], ctx.tmp)
+    check(result.returncode == 0, f"srec_cat: {result.stderr.decode()}")
+    lines = (ctx.tmp / "bank.hex").read_bytes().split(b"\n")
+    check(lines[0] == b":020000040000FA" and lines[1].startswith(b":20") and lines[-1] == b"",
+          f"srec_cat wrote {lines[:2]}")
+    run_bank(ctx, ["bank.hex"], bank)
+
+
+def case_objcopy(ctx):
+    """objcopy -I binary -O ihex bank.bin bank.hex: 16-byte records, CR LF."""
+    bank = corpus_bank("bankE")
+    ctx.write("bank.bin", bank)
+    result = run(["objcopy", "-I", "binary", "-O", "ihex", "bank.bin", "bank.hex"], ctx.tmp)
+    check(result.returncode == 0, f"objcopy: {result.stderr.decode()}")
+    text = (ctx.tmp / "bank.hex").read_bytes()
+    check(text.startswith(b":10000000") and text.count(b"\r\n") == 257, "objcopy's output differs")
+    run_bank(ctx, ["bank.hex"], bank)
+
+
+def case_designer(ctx):
+    """The graphical designer: "04%04X00%08X" records with CR LF, the end
+    record with LF. It skips a word 0xFFFFFFFF without advancing the address,
+    so the rest of that program lies one instruction lower and its last
+    instruction holds the fill word. The addresses say where the bytes go."""
+    bank = bytearray(corpus_bank("bankA"))
+    skipped = {(1, 20), (6, 0), (6, 77)}  # (program, instruction)
+    for p, i in skipped:
+        bank[p * PROGRAM_SIZE + 4 * i:p * PROGRAM_SIZE + 4 * i + 4] = b"\xff" * 4
+    text = ""
+    programs = {}
+    for p in range(PROGRAMS):
+        words = [program(bank, p)[i:i + 4] for i in range(0, PROGRAM_SIZE, 4)]
+        kept = [w for w in words if w != b"\xff" * 4]
+        check(len(words) - len(kept) == sum(1 for q, _ in skipped if q == p), "skipped words")
+        address = p * PROGRAM_SIZE
+        for word in kept:
+            body = f"04{address:04X}00{int.from_bytes(word, 'big'):08X}"
+            text += f":{body}{-sum(bytes.fromhex(body)) & 0xFF:02X}\r\n"
+            address += 4
+        programs[p] = b"".join(kept)
+    ctx.write("bank.hex", (text + END + "\n").encode("ascii"))
+    expected = programs_image(programs)
+    check(program(expected, 6)[-8:] == NOP * 2 and program(expected, 1)[-4:] == NOP,
+          "the shifted programs end in the fill word")
+    run_bank(ctx, ["bank.hex"], expected)
+
+
+def case_ch341a(ctx):
+    """One program alone into slot 5 with --bin, as for a CH341A programmer:
+    the assembler's file for slot 4 of bankC."""
+    bank = corpus_bank("bankC")
+    names = assembler_files(ctx, bank, 4, "bankC")
+    for name in names[:4] + names[5:]:
+        (ctx.tmp / name).unlink()
+    run_bank(ctx, ["--slot", "5", "prog4.hex"], programs_image({5: program(bank, 4)}))
+
+
+def case_hand_edited(ctx):
+    """Program 2 taken out of the vendor IDE's bank by deleting the other
+    programs' lines and the end record, placed with --slot 0."""
+    bank = corpus_bank("bankD")
+    ctx.write("program2.hex", hex_text(corpus_lines("bankD")[256:384], "\r\n"))
+    run_bank(ctx, ["--slot", "0", "program2.hex"], programs_image({0: program(bank, 2)}))
+
+
+# --- raw images and the fill word -----------------------------------------------------
+
+def case_bin_whole(ctx):
+    bank = corpus_bank("bankE")
+    ctx.write("bank.bin", bank)
+    run_bank(ctx, ["bank.bin"], bank)
+
+
+def case_bin_slot6(ctx):
+    """A 512-byte image of one program (bankA's program 3) into slot 6."""
+    bank = corpus_bank("bankA")
+    ctx.write("program.bin", program(bank, 3))
+    run_bank(ctx, ["--slot", "6", "program.bin"], programs_image({6: program(bank, 3)}))
+
+
+def case_fill_ffffffff(ctx):
+    """--fill FFFFFFFF: the slots the export leaves out are erased EEPROM."""
+    bank = corpus_bank("bankB")
+    ctx.write("bank.hex", vscode_export(bank, (2, 5)))
+    expected = programs_image({n: program(bank, n) for n in (2, 5)}, b"\xff" * 4)
+    run_bank(ctx, ["--fill", "FFFFFFFF", "bank.hex"], expected)
+
+
+def case_fill_byte_order(ctx):
+    """--fill 12345678 puts the bytes in that order, also into the rest of an
+    instruction that a 102-byte image gives only half of."""
+    data = corpus_bank("bankC")[:102]
+    ctx.write("short.bin", data)
+    expected = image({0: data}, bytes.fromhex("12345678"))
+    check(expected[100:104] == bytes.fromhex("0000" "5678"), "bytes 102 and 103 are fill")
+    run_bank(ctx, ["--fill", "12345678", "short.bin"], expected)
+
+
+# --- odd forms of Intel HEX -----------------------------------------------------------
+
+def case_lower_case(ctx):
+    """Lower-case digits, and a file named .HEX."""
+    ctx.write("Bank.HEX", hex_text(corpus_lines("bankC")).lower())
+    run_bank(ctx, ["Bank.HEX"], corpus_bank("bankC"))
+
+
+def case_utf8_mark(ctx):
+    """A UTF-8 byte-order mark before the first record, as a Windows editor saves it."""
+    ctx.write("bank.hex", b"\xef\xbb\xbf" + hex_text(corpus_lines("bankD"), "\r\n"))
+    run_bank(ctx, ["bank.hex"], corpus_bank("bankD"))
+
+
+def case_blank_lines(ctx):
+    """Blank lines at the start, between programs and before the end record,
+    line ends CR LF and LF mixed at random."""
+    lines = corpus_lines("bankE")
+    for at in (1024, 768, 512, 256, 0, 0):
+        lines.insert(at, "")
+    ends = random.Random(7).choices(["\n", "\r\n"], k=len(lines))
+    ctx.write("bank.hex", "".join(l + e for l, e in zip(lines, ends)).encode("ascii"))
+    run_bank(ctx, ["bank.hex"], corpus_bank("bankE"))
+
+
+def case_no_end_record(ctx):
+    """No end record, and no line end after the last record."""
+    ctx.write("bank.hex", hex_text(corpus_lines("bankB")[:-1], last_line_end=False))
+    run_bank(ctx, ["bank.hex"], corpus_bank("bankB"))
+
+
+def case_after_end_record(ctx):
+    """The end record ends the file: what follows it is not read."""
+    lines = corpus_lines("bankA") + [record(0, 0, b"\xaa" * 4), "; saved by hand", ":zz"]
+    ctx.write("bank.hex", hex_text(lines))
+    run_bank(ctx, ["bank.hex"], corpus_bank("bankA"))
+
+
+def case_start_address(ctx):
+    """Start-address records (types 03 and 05) are passed over, and -v says
+    so, then tells where each program came from. The file gives programs 0
+    to 5 and half of program 6."""
+    bank = corpus_bank("bankC")
+    data = corpus_lines("bankC")[:6 * 128 + 64]
+    lines = [record(0, 3, bytes.fromhex("00001234")), *data,
+             record(0, 5, bytes.fromhex("00000010")), END]
+    ctx.write("bank.hex", hex_text(lines, "\r\n"))
+    stdout = (
+        "bank.hex:1: start-address record (type 03) passed over: it holds no program data\n"
+        "bank.hex:834: start-address record (type 05) passed over: it holds no program data\n"
+        + "".join(f"out.h: ROM_{n:02d} from bank.hex\n" for n in range(6))
+        + "out.h: ROM_06 from bank.hex, 256 bytes filled with 00000011\n"
+          "out.h: ROM_07 filled with 00000011\n")
+    run_bank(ctx, ["-v", "bank.hex"], image({0: bank[:6 * PROGRAM_SIZE + 256]}), stdout)
+
+
+def case_segment_address(ctx):
+    """Extended segment address records (type 02): segment 0x0030 and
+    offsets from 0x0100 put program 2 at 0x400; segment 0x00A0 and offsets
+    from 0 put program 5 at 0xA00."""
+    bank = corpus_bank("bankD")
+    lines = [record(0, 2, b"\x00\x30"), *data_records(program(bank, 2), 0x100, 16),
+             record(0, 2, b"\x00\xa0"), *data_records(program(bank, 5), 0, 16), END]
+    check(lines[0] == ":020000020030CC", lines[0])
+    ctx.write("bank.hex", hex_text(lines))
+    run_bank(ctx, ["bank.hex"], programs_image({2: program(bank, 2), 5: program(bank, 5)}))
+
+
+# --- refused banks --------------------------------------------------------------------
+
+def case_refused_same_slot(ctx):
+    """Two programs assembled for slot 0 without --slot: their bytes collide."""
+    ctx.write("reverb.hex", hex_text(corpus_lines("bankA")[:128] + [END]))
+    ctx.write("delay.hex", hex_text(corpus_lines("bankB")[:128] + [END]))
+    run_refused(ctx, ["reverb.hex", "delay.hex"],
+                "tarvik-cli: delay.hex:1: data byte 0x80 at address 0x0000 differs from 0x00, "
+                "given at reverb.hex:1\n")
+
+
+def case_refused_slot_of_bank(ctx):
+    """--slot given a bank export: its data spans more than one program."""
+    ctx.write("bank.hex", vscode_export(corpus_bank("bankD"), (0, 3, 7)))
+    run_refused(ctx, ["--slot", "1", "bank.hex"],
+                "tarvik-cli: bank.hex:34: --slot 1 takes one program, but the data spans "
+                "0x0000 to 0x0600, more than one 512-byte block\n")
+
+
+# --- property: any cut of an image into records gives the image -----------------------
+
+def random_bank_files(rng, folder, ctx):
+    """Writes a random image cut into records of 1 to 255 bytes, some left
+    out, some given twice, shuffled over one to six files, each with its own
+    line ends, letter case, end record or not, and address records (extended
+    linear 0, or an extended segment below the data) before some records.
+    Returns the arguments and the expected image."""
+    fill = rng.randbytes(4) if rng.random() < 0.3 else NOP
+    bank = bytearray(rng.randbytes(BANK_SIZE))
+    chunks, address = [], 0
+    while address < BANK_SIZE:
+        size = min(rng.randint(1, 255), BANK_SIZE - address)
+        if rng.random() < 0.08:
+            bank[address:address + size] = image({}, fill)[address:address + size]
+        else:
+            chunks.append((address, bytes(bank[address:address + size])))
+            if rng.random() < 0.05:
+                chunks.append(chunks[-1])
+        address += size
+    rng.shuffle(chunks)
+
+    files = [[] for _ in range(rng.randint(1, 6))]
+    for chunk in chunks:
+        rng.choice(files).append(chunk)
+    names = []
+    for index, file_chunks in enumerate(files):
+        lines, base = [], 0
+        for address, data in file_chunks:
+            if base > address or rng.random() < 0.2:
+                if rng.random() < 0.5:
+                    lines.append(EXTENDED_LINEAR_0)
+                    base = 0
+                else:
+                    segment = rng.randint(0, address // 16)
+                    lines.append(record(0, 2, segment.to_bytes(2, "big")))
+                    base = segment * 16
+            lines.append(record(address - base, 0, data))
+        if rng.random() < 0.7:
+            lines.append(END)
+        text = hex_text(lines, rng.choice(["\n", "\r\n"]), rng.random() < 0.8)
+        if rng.random() < 0.3:
+            text = text.lower()
+        names.append(ctx.write(f"part{index}.{rng.choice(['hex', 'HEX'])}", text, folder))
+    rng.shuffle(names)
+    args = (["--fill", fill.hex().upper()] if fill != NOP else []) + names
+    return args, bytes(bank)
+
+
+def case_property(ctx):
+    for seed in range(50):
+        folder = ctx.tmp / f"seed{seed}"
+        folder.mkdir()
+        args, expected = random_bank_files(random.Random(seed), folder, ctx)
+        try:
+            run_bank(ctx, args, expected, folder=folder)
+        except CaseFailure as failure:
+            raise CaseFailure(f"seed {seed} ({' '.join(args)}): {failure}") from None
+
+
+# --- cases ----------------------------------------------------------------------------
+
+CASES = {
+    "vendor_ide": case_vendor_ide,
+    **{f"{name}.bank": assembler_case(name, False) for name in ASSEMBLER_CASES},
+    **{f"{name}.slots": assembler_case(name, True) for name in ASSEMBLER_CASES},
+    "vscode_export": case_vscode_export,
+    "srec_cat": case_srec_cat,
+    "objcopy": case_objcopy,
+    "designer": case_designer,
+    "ch341a_slot5": case_ch341a,
+    "hand_edited_slot0": case_hand_edited,
+    "bin.whole": case_bin_whole,
+    "bin.slot6": case_bin_slot6,
+    "fill.ffffffff": case_fill_ffffffff,
+    "fill.byte_order": case_fill_byte_order,
+    "odd.lower_case": case_lower_case,
+    "odd.utf8_mark": case_utf8_mark,
+    "odd.blank_lines": case_blank_lines,
+    "odd.no_end_record": case_no_end_record,
+    "odd.after_end_record": case_after_end_record,
+    "odd.start_address": case_start_address,
+    "odd.segment_address": case_segment_address,
+    "refused.same_slot": case_refused_same_slot,
+    "refused.slot_of_bank": case_refused_slot_of_bank,
+    "property": case_property,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--list", action="store_true", help="list the cases")
+    parser.add_argument("case", nargs="?", choices=sorted(CASES))
+    parser.add_argument("cli", nargs="*", help="the tarvik-cli command, after --")
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(CASES))
+        return 0
+    if not (args.case and args.cli):
+        parser.error("CASE and the tarvik-cli command are needed")
+    with tempfile.TemporaryDirectory(prefix="tarvik-bank.") as tmp:
+        try:
+            CASES[args.case](Context(Path(tmp), args.cli))
+        except CaseFailure as failure:
+            print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
+            return 1
+    print(f"{args.case}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
