@@ -9,6 +9,7 @@
 #include "failure.h"
 #include "message_format.h"
 #include "messages.h"
+#include "path_split.h"
 
 namespace tarvik::cli {
 
@@ -159,6 +160,19 @@ bool WriteAll(std::vector<Output>& outputs, FileSystem& files, Printer& printer)
     return true;
 }
 
+// Whether two paths name one file, or would once it is made: the same file
+// now, or the same name in the same folder.
+bool SameFile(std::u16string_view a, std::u16string_view b, FileSystem& files) {
+    if (files.Identify(a).SameAs(files.Identify(b))) return true;
+    const PathParts first = SplitPath(a), second = SplitPath(b);
+    const auto folder = [](const PathParts& parts) {
+        const std::u16string path = parts.drive + parts.directory;
+        return path.empty() ? std::u16string(u".") : path;
+    };
+    return first.name + first.extension == second.name + second.extension &&
+           files.Identify(folder(first)).SameAs(files.Identify(folder(second)));
+}
+
 // An output that is one of the inputs: nothing may take an input's place.
 std::optional<std::u16string_view> InputAt(std::u16string_view output, const Options& options,
                                            FileSystem& files) {
@@ -172,6 +186,11 @@ std::optional<std::u16string_view> InputAt(std::u16string_view output, const Opt
 }  // namespace
 
 int RunBank(const Options& options, const Surroundings& surroundings, Printer& printer) {
+    if (!options.binOutput.empty() &&
+        SameFile(options.bankOutput, options.binOutput, surroundings.files)) {
+        printer.UsageError(Say(surroundings.language, Message::UsageSameOutputs));
+        return kExitUsage;
+    }
     for (const std::u16string_view output : {options.bankOutput, options.binOutput}) {
         if (output.empty()) continue;
         if (const auto input = InputAt(output, options, surroundings.files)) {

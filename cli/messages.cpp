@@ -34,6 +34,7 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::BankOutputIsInpu
      u"--slotには0から7のプログラム番号を指定します（'{0}'ではなく）"},
     {u"--slot must be followed by the FILE it places", u"--slotの後には、配置するFILEが必要です"},
     {u"{0} works with --bank only", u"{0}は--bankと共にだけ使えます"},
+    {u"--bank and --bin name the same file", u"--bankと--binが同じファイルを指しています"},
     // Bank mode: inputs
     {u"neither .hex nor .bin: --bank reads Intel HEX files and raw images",
      u".hexでも.binでもありません: --bankが読むのはIntel HEXファイルと生のイメージです"},

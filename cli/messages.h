@@ -30,6 +30,7 @@ enum class Message {
     UsageSlot,  // {0} what was given
     UsageSlotWithoutFile,
     UsageBankOnly,  // {0} the option
+    UsageSameOutputs,
     // Bank mode: what is wrong with an input, after "FILE:LINE: " or "FILE: "
     BankUnknownFileKind,
     BankNotARecord,

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -103,19 +104,21 @@ private:
     Descriptor fd_;
 };
 
-// A file named ".NAME.tarvik-XXXXXX" beside its destination.
+// A file named ".NAME.tarvik-XXXXXX" beside its destination, or, where the
+// destination is a device or a pipe, the destination itself: there is no file
+// to replace, only one to write to.
 class PosixStagedFile final : public StagedFile {
 public:
     PosixStagedFile(int fd, std::string temporary, std::string destination)
         : writer_(fd), temporary_(std::move(temporary)), destination_(std::move(destination)) {}
     ~PosixStagedFile() override {
-        if (!committed_) ::unlink(temporary_.c_str());
+        if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
     }
 
     void Write(const char* bytes, std::size_t size) override { writer_.Write(bytes, size); }
     void Commit() override {
         writer_.Close();
-        if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+        if (!temporary_.empty() && ::rename(temporary_.c_str(), destination_.c_str()) != 0) {
             throw FileError(Outcome::WriteFailed, Reason(errno));
         }
         committed_ = true;
@@ -159,11 +162,25 @@ public:
     }
 
     // The new file is made with the mode every created file gets (0666 less
-    // the umask), under a name of its own that nobody else holds.
+    // the umask), under a name of its own that nobody else holds. A link is
+    // followed, so that the file it names is replaced, as the conversion
+    // writes through links too.
     OpenResult<StagedFile> Stage(std::u16string_view path) override {
         if (HasNul(path)) return {nullptr, Reason(EINVAL)};
-        const PathParts parts = SplitPath(path, PathStyle::Posix);
-        const std::string destination = ToUtf8Name(path);
+        std::string destination = ToUtf8Name(path);
+        struct stat info {};
+        if (::stat(destination.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            Descriptor fd(OpenNonBlocking(destination, O_WRONLY));
+            if (fd.get() < 0) return {nullptr, Reason(errno)};
+            return {std::make_unique<PosixStagedFile>(fd.release(), "", destination), {}};
+        }
+        if (::lstat(destination.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            if (char* const target = ::realpath(destination.c_str(), nullptr)) {
+                destination = target;
+                std::free(target);
+            }
+        }
+        const PathParts parts = SplitPath(FromUtf8Name(destination), PathStyle::Posix);
         const std::string stem = ToUtf8Name(parts.directory) + "." +
                                  ToUtf8Name(parts.name + parts.extension) + ".tarvik-";
         std::random_device random;

@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <clocale>
+
 #include <cstring>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,28 @@ TEST(CliBank, WritesTheHeaderAndTheImage) {
     EXPECT_EQ(r.out + r.err, "");
 }
 
+// An output that is a link is written through it, as the conversion writes
+// through links; a pipe is written to as it is.
+TEST(CliBank, OutputsFollowLinksAndPipes) {
+    test::TempDir dir;
+    WriteBytes(dir / "good.hex", ":0400000001020304F2\n");
+    WriteBytes(dir / "target.h", "old");
+    std::filesystem::create_symlink("target.h", dir / "link.h");
+    ASSERT_EQ(mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = ReadBytes(dir / "pipe.bin"); });
+    const Result r = RunCli(dir, {"--bank", "link.h", "--bin", "pipe.bin", "good.hex"});
+    reader.join();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.h"));
+    EXPECT_TRUE(ReadBytes(dir / "target.h").starts_with("// ROM_00: from good.hex"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.bin"));
+    ASSERT_EQ(piped.size(), 4096u);
+    EXPECT_EQ(piped.substr(0, 8), std::string("\x01\x02\x03\x04\x00\x00\x00\x11", 8));
+    EXPECT_EQ(dir.Listing(), "good.hex link.h pipe.bin target.h");
+}
+
 // A problem with any input: exit status 1, a message with the place, and
 // neither output created or changed. Usage errors: exit status 2.
 TEST(CliBank, ProblemsWriteNothing) {
@@ -360,10 +385,17 @@ TEST(CliBank, ProblemsWriteNothing) {
     }
 }
 
-// No output of the bank takes an input's place; bank options need --bank.
+// No output of the bank takes an input's place, nor the other output's;
+// bank options need --bank.
 TEST(CliBank, OutputsAreNoInputsAndOptionsNeedTheMode) {
     test::TempDir dir;
     WriteBytes(dir / "good.hex", ":0400000001020304F2\n");
+    for (const char* bin : {"o.h", "./o.h"}) {
+        const Result same = RunCli(dir, {"--bank", "o.h", "--bin", bin, "good.hex"});
+        EXPECT_EQ(same.status, 2);
+        EXPECT_EQ(same.err,
+                  std::string("tarvik-cli: --bank and --bin name the same file\n") + kUsage);
+    }
     Result r = RunCli(dir, {"--bank", "good.hex", "good.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tarvik-cli: good.hex: not written: it is good.hex, an input of this call\n");
