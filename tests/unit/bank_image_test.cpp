@@ -150,7 +150,8 @@ TEST_F(BankImageTest, RandomRecordsInAnyOrderGiveTheImage) {
         std::shuffle(records.begin(), records.end(), random);
         std::vector<File> files(1 + below(4));
         for (std::size_t i = 0; i < files.size(); ++i) {
-            files[i].name = "f" + std::to_string(seed) + "_" + std::to_string(i) + ".hex";
+            files[i].name = std::string("f").append(std::to_string(seed)).append("_");
+            files[i].name.append(std::to_string(i)).append(".hex");
         }
         for (const std::string& record : records) files[below(files.size())].bytes += record;
 
