@@ -19,11 +19,12 @@ import argparse
 import os
 import re
 import sys
-import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "avr"))
-from avr_suite import CaseFailure, check, fv1_header_lines, run, srec_hex  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from avr_suite import fv1_header_lines, run, srec_hex  # noqa: E402
+from suite import CaseFailure, check, run_case  # noqa: E402
 
 PROGRAM_SIZE = 512
 BANK_SIZE = 4096
@@ -243,14 +244,8 @@ def main():
         return 0
     if not (args.root and args.cli and args.sim and args.core and args.case):
         parser.error("--root, --cli, --sim, --core and CASE are needed")
-    with tempfile.TemporaryDirectory(prefix="tarvik-arduino.") as tmp:
-        try:
-            CASES[args.case](Context(args, Path(tmp)))
-        except CaseFailure as failure:
-            print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
-            return 1
-    print(f"{args.case}: passed")
-    return 0
+    return run_case(args.case, "tarvik-arduino.",
+                    lambda tmp: CASES[args.case](Context(args, tmp)))
 
 
 if __name__ == "__main__":

@@ -22,21 +22,14 @@ import random
 import re
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from suite import CaseFailure, check, run_case  # noqa: E402
 
 PROGRAM_SIZE = 512
 ROW_VALUES = 8  # byte literals per row in the headers written here
 AVR_FLAGS = ["-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror"]
-
-
-class CaseFailure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise CaseFailure(message)
 
 
 class Context:
@@ -450,14 +443,9 @@ def main():
         return 0
     if not (args.root and args.case and args.cli):
         parser.error("--root, CASE and the converter command are needed")
-    with tempfile.TemporaryDirectory(prefix="tarvik-avr.") as tmp:
-        try:
-            CASES[args.case](Context(args.root.resolve(), Path(tmp), args.cli))
-        except CaseFailure as failure:
-            print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
-            return 1
-    print(f"{args.case}: passed")
-    return 0
+    root = args.root.resolve()
+    return run_case(args.case, "tarvik-avr.",
+                    lambda tmp: CASES[args.case](Context(root, tmp, args.cli)))
 
 
 if __name__ == "__main__":

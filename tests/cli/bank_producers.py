@@ -21,23 +21,16 @@ import random
 import re
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from suite import CaseFailure, check, run_case  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
 PROGRAM_SIZE = 512
 PROGRAMS = 8
 BANK_SIZE = PROGRAM_SIZE * PROGRAMS
 NOP = bytes.fromhex("00000011")  # the default fill word
-
-
-class CaseFailure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise CaseFailure(message)
 
 
 class Context:
@@ -559,14 +552,8 @@ def main():
         return 0
     if not (args.case and args.cli):
         parser.error("CASE and the tarvik-cli command are needed")
-    with tempfile.TemporaryDirectory(prefix="tarvik-bank.") as tmp:
-        try:
-            CASES[args.case](Context(Path(tmp), args.cli))
-        except CaseFailure as failure:
-            print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
-            return 1
-    print(f"{args.case}: passed")
-    return 0
+    return run_case(args.case, "tarvik-bank.",
+                    lambda tmp: CASES[args.case](Context(tmp, args.cli)))
 
 
 if __name__ == "__main__":
