@@ -10,7 +10,7 @@ namespace tarvik::cli {
 namespace {
 
 // In the order of Message.
-constexpr std::array<Wording, static_cast<std::size_t>(Message::BankOutputIsInput) + 1> kMessages{{
+constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessages{{
     {u"usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
      u"   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
      u"                  [--slot N] FILE [[--slot N] FILE]...",

@@ -50,6 +50,7 @@ enum class Message {
     BankProgramFilled,  // {0} the array, {1} the word
     BankSkipped,        // {0} the record type, after "FILE:LINE: "
     BankOutputIsInput,  // {0} the input, after "OUTPUT: "
+    Count,              // not a message: how many there are
 };
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args = {});

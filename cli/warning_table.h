@@ -33,8 +33,9 @@ enum class WarningKind {
     BackslashDoubleByte,  // a line ends in a double-byte character ending in 0x5C
     BackslashCharacter,   // a line ends in a character written as the byte 0x5C
     Trigraph,             // a line ends in the trigraph for a backslash
+    Count,                // not a kind: how many there are
 };
-inline constexpr std::size_t kWarningKinds = static_cast<std::size_t>(WarningKind::Trigraph) + 1;
+inline constexpr std::size_t kWarningKinds = static_cast<std::size_t>(WarningKind::Count);
 
 struct WarningEntry {
     bool once;        // said at most once a file: needs no "more" form
