@@ -22,13 +22,13 @@ public:
             inputs_.push_back({path, files.Identify(path)});
     }
 
-    // The other input that path's output would replace, or nothing.
-    std::u16string_view ReplacedBy(std::u16string_view path) const {
-        const PathParts parts = SplitPath(path);
+    // The other input that the index-th input's output would replace, or
+    // nothing.
+    std::u16string_view ReplacedBy(std::size_t index) const {
+        const PathParts parts = SplitPath(inputs_[index].first);
         const FileId output = files_.Identify(OutputPath(parts, ModeForExtension(parts.extension)));
-        const FileId self = files_.Identify(path);
         for (const auto& [input, id] : inputs_) {
-            if (id.SameAs(output) && !id.SameAs(self)) return input;
+            if (id.SameAs(output) && !id.SameAs(inputs_[index].second)) return input;
         }
         return {};
     }
@@ -63,8 +63,9 @@ int Run(const std::vector<std::u16string>& arguments, const Surroundings& surrou
     const Inputs inputs(options.files, surroundings.files);
     bool failed = false;
     bool warned = false;
-    for (const std::u16string_view path : options.files) {
-        if (const std::u16string_view other = inputs.ReplacedBy(path); !other.empty()) {
+    for (std::size_t index = 0; index < options.files.size(); ++index) {
+        const std::u16string_view path = options.files[index];
+        if (const std::u16string_view other = inputs.ReplacedBy(index); !other.empty()) {
             printer.Problem(
                 ShownName(path),
                 Say(surroundings.language, Message::InputWouldBeReplaced, {ShownName(other)}));

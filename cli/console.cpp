@@ -34,10 +34,6 @@ bool CanWriteJapanese(NarrowEncoder& encoder) {
     return bytes.find('?') == std::string::npos;
 }
 
-constexpr bool IsShownByte(char16_t unit) {
-    return unit >= 0xDC80 && unit <= 0xDCFF;
-}
-
 }  // namespace
 
 void StdioConsole::Out(std::u16string_view text) {
@@ -53,10 +49,7 @@ std::u16string ShownName(std::u16string_view path) {
     return std::u16string(path);
 #else
     std::u16string shown;
-    for (const char byte : ToUtf8Name(path)) {
-        const auto value = static_cast<unsigned char>(byte);
-        shown += static_cast<char16_t>(value < 0x80 ? value : 0xDC00 + value);
-    }
+    for (const char byte : ToUtf8Name(path)) shown += EscapedByte(static_cast<unsigned char>(byte));
     return shown;
 #endif
 }
@@ -66,10 +59,10 @@ void StdioConsole::Put(std::u16string_view text, bool error) {
     bytes_.clear();
     while (!text.empty()) {
         std::size_t run = 0;
-        while (run < text.size() && !IsShownByte(text[run])) ++run;
+        while (run < text.size() && !IsEscapedByte(text[run])) ++run;
         encoder_.Append(text.substr(0, run), bytes_);
-        for (; run < text.size() && IsShownByte(text[run]); ++run) {
-            bytes_ += static_cast<char>(text[run] - 0xDC00);
+        for (; run < text.size() && IsEscapedByte(text[run]); ++run) {
+            bytes_ += EscapedByteValue(text[run]);
         }
         text.remove_prefix(run);
     }

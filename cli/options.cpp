@@ -1,22 +1,17 @@
 #include "options.h"
 
+#include "hex_record.h"
+
 namespace tarvik::cli {
 
 namespace {
-
-int DigitValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
 
 // Eight hexadecimal digits, the four bytes of an instruction in order.
 bool ReadFill(std::u16string_view text, std::array<std::uint8_t, 4>& fill) {
     if (text.size() != 8) return false;
     for (std::size_t i = 0; i < fill.size(); ++i) {
-        const int high = DigitValue(text[2 * i]);
-        const int low = DigitValue(text[2 * i + 1]);
+        const int high = HexDigitValue(text[2 * i]);
+        const int low = HexDigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0) return false;
         fill[i] = static_cast<std::uint8_t>(high << 4 | low);
     }

@@ -16,14 +16,6 @@ namespace {
 
 using Kind = BankError::Kind;
 
-bool HasExtension(std::u16string_view extension, std::u16string_view lower) {
-    return std::equal(extension.begin(), extension.end(), lower.begin(), lower.end(),
-                      [](char16_t c, char16_t l) {
-                          if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-                          return c == l;
-                      });
-}
-
 BankError Conflict(BankPlace place, std::uint64_t address, std::uint8_t byte, std::uint8_t earlier,
                    BankPlace at) {
     BankError error(Kind::Conflict, place, address, byte);

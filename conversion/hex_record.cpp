@@ -21,11 +21,6 @@ constexpr std::array<signed char, 128> kDigitValues = [] {
     return values;
 }();
 
-// Without a branch: characters beyond ASCII turn the value into -1.
-int DigitValue(char16_t c) {
-    return kDigitValues[c & 0x7Fu] | -static_cast<int>(c > 0x7F);
-}
-
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
 }
@@ -87,7 +82,7 @@ inline void DecodePairs(const char16_t* digits, std::size_t pairs, std::uint8_t*
 bool ReadDigits(std::u16string_view digits, HexLine& result) {
     const std::size_t pairs = digits.size() / 2;
     std::uint8_t bytes[kMaxRecordBytes];
-    int bad = digits.size() % 2 == 0 ? 0 : DigitValue(digits.back());
+    int bad = digits.size() % 2 == 0 ? 0 : HexDigitValue(digits.back());
     unsigned sum = 0;
     // A 4-byte record, by far the most common line, in a loop of known length.
     if (pairs == kRowBytes) {
@@ -95,7 +90,7 @@ bool ReadDigits(std::u16string_view digits, HexLine& result) {
     } else {
         DecodePairs(digits.data(), std::min(pairs, kMaxRecordBytes), bytes, bad, sum);
         for (std::size_t i = kMaxRecordBytes; i < pairs; ++i) {
-            bad |= DigitValue(digits[2 * i]) | DigitValue(digits[2 * i + 1]);
+            bad |= HexDigitValue(digits[2 * i]) | HexDigitValue(digits[2 * i + 1]);
         }
     }
     if (bad < 0) return false;
@@ -122,6 +117,11 @@ bool ReadDigits(std::u16string_view digits, HexLine& result) {
 
 }  // namespace
 
+// Without a branch: characters beyond ASCII turn the value into -1.
+int HexDigitValue(char16_t c) {
+    return kDigitValues[c & 0x7Fu] | -static_cast<int>(c > 0x7F);
+}
+
 HexLine ReadHexLine(std::u16string_view line) {
     HexLine result;
     const std::u16string_view content = Content(line, result.surround);
@@ -141,7 +141,7 @@ HexLine ReadHexLine(std::u16string_view line) {
     if (!ReadDigits(digits, result)) {
         result.flaw = HexLine::Flaw::NotHexDigit;
         std::size_t i = 0;
-        while (DigitValue(digits[i]) >= 0) ++i;
+        while (HexDigitValue(digits[i]) >= 0) ++i;
         result.column = offset + 2 + i;
     }
     if (result.shape != HexLine::Shape::Record) {

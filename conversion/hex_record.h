@@ -67,6 +67,9 @@ struct HexLine {
     std::uint16_t Word() const { return static_cast<std::uint16_t>(data[0] << 8 | data[1]); }
 };
 
+// The value of a hexadecimal digit of either case, -1 for any other character.
+int HexDigitValue(char16_t c);
+
 // Says what the line (without its line end) is. Characters beyond the ASCII
 // range are never digits.
 HexLine ReadHexLine(std::u16string_view line);

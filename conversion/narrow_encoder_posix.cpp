@@ -117,8 +117,7 @@ std::u16string FromLocaleText(std::string_view bytes) {
                                          static_cast<unsigned char>(p[1]) << 8);
         }
         if (result != static_cast<std::size_t>(-1) || error == E2BIG) continue;
-        const auto byte = static_cast<unsigned char>(*in);  // no character of the set
-        out += static_cast<char16_t>(byte < 0x80 ? byte : 0xDC00 + byte);
+        out += EscapedByte(static_cast<unsigned char>(*in));  // no character of the set
         ++in;
         --inLeft;
     }

@@ -29,14 +29,16 @@ PathParts SplitPath(std::u16string_view path, PathStyle style) {
     return parts;
 }
 
+bool HasExtension(std::u16string_view extension, std::u16string_view lower) {
+    return std::equal(extension.begin(), extension.end(), lower.begin(), lower.end(),
+                      [](char16_t c, char16_t l) {
+                          if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+                          return c == l;
+                      });
+}
+
 ConversionMode ModeForExtension(std::u16string_view extension) {
-    constexpr std::u16string_view kHex = u".hex";
-    const bool isHex = std::equal(extension.begin(), extension.end(), kHex.begin(), kHex.end(),
-                                  [](char16_t c, char16_t lower) {
-                                      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-                                      return c == lower;
-                                  });
-    return isHex ? ConversionMode::Hex : ConversionMode::Header;
+    return HasExtension(extension, u".hex") ? ConversionMode::Hex : ConversionMode::Header;
 }
 
 std::u16string OutputPath(const PathParts& parts, ConversionMode mode) {

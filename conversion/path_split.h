@@ -34,6 +34,10 @@ PathParts SplitPath(std::u16string_view path, PathStyle style = kNativePathStyle
 
 enum class ConversionMode { Hex, Header };
 
+// Whether the extension is `lower` (".hex", say) in any letter case: A to Z
+// match a to z, nothing else is changed.
+bool HasExtension(std::u16string_view extension, std::u16string_view lower);
+
 // ".hex" in any letter case selects HEX mode; every other extension, the empty
 // one included, selects header mode.
 ConversionMode ModeForExtension(std::u16string_view extension);

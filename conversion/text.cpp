@@ -40,12 +40,6 @@ void AppendUtf8(char32_t c, std::string& out) {
     }
 }
 
-// The surrogates that stand for bytes that are not UTF-8.
-constexpr char16_t kEscapedByteBase = 0xDC00;
-constexpr bool IsEscapedByte(char16_t unit) {
-    return unit >= 0xDC80 && unit <= 0xDCFF;
-}
-
 }  // namespace
 
 void AppendUtf16(char32_t codePoint, std::u16string& out) {
@@ -96,7 +90,7 @@ std::u16string FromUtf8Name(std::string_view bytes) {
             AppendUtf16(step.codePoint, out);
         } else {
             for (std::size_t k = 0; k < step.length; ++k) {
-                out += static_cast<char16_t>(kEscapedByteBase + p[i + k]);
+                out += EscapedByte(p[i + k]);
             }
         }
         i += step.length;
@@ -113,7 +107,7 @@ std::string ToUtf8Name(std::u16string_view text) {
             AppendUtf8(CombineSurrogates(c, text[i + 1]), out);
             ++i;
         } else if (IsEscapedByte(c)) {
-            out += static_cast<char>(c - kEscapedByteBase);
+            out += EscapedByteValue(c);
         } else if (IsSurrogate(c)) {
             AppendUtf8(kReplacementCharacter, out);
         } else {

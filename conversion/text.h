@@ -48,6 +48,19 @@ struct Utf8Step {
 // ill-formed sequence is that of its maximal subpart, at least one byte.
 Utf8Step DecodeUtf8(const unsigned char* bytes, std::size_t size);
 
+// A byte that is no character of its text, standing as one of the lone
+// surrogates U+DC80..U+DCFF so that it can be written back as it came; bytes
+// below 0x80 stand for themselves.
+constexpr char16_t EscapedByte(unsigned char byte) {
+    return static_cast<char16_t>(byte < 0x80 ? byte : 0xDC00 + byte);
+}
+constexpr bool IsEscapedByte(char16_t unit) {
+    return unit >= 0xDC80 && unit <= 0xDCFF;
+}
+constexpr char EscapedByteValue(char16_t unit) {
+    return static_cast<char>(unit - 0xDC00);
+}
+
 // File names and system texts as bytes. POSIX file names are bytes, normally
 // UTF-8: bytes that are not UTF-8 map to the lone surrogates U+DC80..U+DCFF
 // and back, so every name survives the trip.
