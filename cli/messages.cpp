@@ -70,10 +70,10 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"not written: it is {0}, an input of this call",
      u"書き出しません: この呼び出しの入力 {0} です"},
 }};
-static_assert(std::ranges::all_of(kMessages,
-                                  [](const Wording& wording) {
-                                      return !wording.english.empty() && !wording.japanese.empty();
-                                  }),
+static_assert(std::all_of(kMessages.begin(), kMessages.end(),
+                          [](const Wording& wording) {
+                              return !wording.english.empty() && !wording.japanese.empty();
+                          }),
               "every message has its words in both languages");
 
 constexpr std::array<std::u16string_view, 4> kEnglishFailures{

@@ -163,15 +163,14 @@ constexpr std::array<WarningEntry, kWarningKinds> kWarnings{{
      {u"a written line ends in the trigraph ?\?/", u"書き出した行がトライグラフ?\?/で終わる"}},
 }};
 
-static_assert(std::ranges::all_of(kWarnings,
-                                  [](const WarningEntry& entry) {
-                                      return !entry.text.english.empty() &&
-                                             !entry.text.japanese.empty() &&
-                                             !entry.summary.english.empty() &&
-                                             !entry.summary.japanese.empty() &&
-                                             entry.more.english.empty() == entry.once &&
-                                             entry.more.japanese.empty() == entry.once;
-                                  }),
+static_assert(std::all_of(kWarnings.begin(), kWarnings.end(),
+                          [](const WarningEntry& entry) {
+                              return !entry.text.english.empty() && !entry.text.japanese.empty() &&
+                                     !entry.summary.english.empty() &&
+                                     !entry.summary.japanese.empty() &&
+                                     entry.more.english.empty() == entry.once &&
+                                     entry.more.japanese.empty() == entry.once;
+                          }),
               "every warning has its words in both languages, and a \"more\" form unless once");
 
 }  // namespace

@@ -22,6 +22,8 @@ Utf8Lead LeadOf(unsigned char lead) {
     return {};
 }
 
+}  // namespace
+
 void AppendUtf8(char32_t c, std::string& out) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -39,8 +41,6 @@ void AppendUtf8(char32_t c, std::string& out) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 void AppendUtf16(char32_t codePoint, std::u16string& out) {
     if (codePoint < 0x10000) {

@@ -27,6 +27,9 @@ constexpr char32_t CombineSurrogates(char16_t high, char16_t low) {
 // Appends a code point as one unit, or as a surrogate pair above U+FFFF.
 void AppendUtf16(char32_t codePoint, std::u16string& out);
 
+// Appends a code point (not a surrogate) as its UTF-8 sequence.
+void AppendUtf8(char32_t codePoint, std::string& out);
+
 // How many units of text make up the character that ends at text.size():
 // two for a complete surrogate pair, one otherwise (0 for empty text).
 std::size_t LastCharacterLength(std::u16string_view text);
