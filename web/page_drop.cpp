@@ -1,11 +1,16 @@
 #include "page_drop.h"
 
+#include <algorithm>
+
+#include "cli.h"
+#include "console.h"
 #include "convert_file.h"
 #include "file_report.h"
 #include "memory_files.h"
 #include "message_format.h"
 #include "messages.h"
 #include "path_split.h"
+#include "text.h"
 
 namespace tarvik::web {
 
@@ -54,12 +59,82 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     return entry;
 }
 
+// Keeps what tarvik-cli says as the page's notes: each line without the
+// program's name in front, and the names in it as the browser gave them.
+class NoteConsole final : public cli::Console {
+public:
+    explicit NoteConsole(std::vector<PageNote>& notes) : notes_(notes) {}
+    void Out(std::u16string_view text) override { Keep(text, false); }
+    void Error(std::u16string_view text) override { Keep(text, true); }
+
+private:
+    void Keep(std::u16string_view text, bool failure) {
+        const std::u16string prefix = std::u16string(cli::kProgram) + u": ";
+        while (!text.empty()) {
+            const std::size_t end = std::min(text.find(u'\n'), text.size());
+            std::u16string_view line = text.substr(0, end);
+            text.remove_prefix(std::min(end + 1, text.size()));
+            if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
+            if (!line.empty()) notes_.push_back({failure, Unescaped(line)});
+        }
+    }
+
+    // The command line shows a name as the bytes typed, each byte beyond
+    // ASCII as the lone surrogate that stands for it; the page's names were
+    // UTF-16 before they became those bytes.
+    static std::u16string Unescaped(std::u16string_view text) {
+        std::u16string out;
+        for (std::size_t i = 0; i < text.size();) {
+            std::string bytes;
+            while (i < text.size() && IsEscapedByte(text[i])) bytes += EscapedByteValue(text[i++]);
+            if (!bytes.empty()) {
+                out += FromUtf8Name(bytes);
+            } else {
+                out += text[i++];
+            }
+        }
+        return out;
+    }
+
+    std::vector<PageNote>& notes_;
+};
+
+// The files together, as tarvik-cli --bank bank.h --bin bank.bin makes one
+// bank of them: the command line itself runs on the page's files.
+PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encoder,
+                   Language language) {
+    PageEntry entry;
+    MemoryFileSystem files;
+    std::vector<std::u16string> arguments{u"--bank", std::u16string(kBankHeaderName), u"--bin",
+                                          std::u16string(kBankImageName), u"--"};
+    for (const DroppedFile& file : dropped) {
+        if (!entry.source.empty()) entry.source += u", ";
+        entry.source += file.name;
+        if (file.bytes) {
+            files.Put(file.name, *file.bytes);
+        } else {
+            files.PutUnreadable(file.name, file.reason);
+        }
+        arguments.push_back(file.name);
+    }
+    NoteConsole console(entry.notes);
+    if (cli::Run(arguments, {console, files, encoder, language}) != cli::kExitSuccess) return entry;
+    for (const std::u16string_view name : {kBankHeaderName, kBankImageName}) {
+        entry.outputs.push_back({std::u16string(name), *files.Find(name)});
+    }
+    return entry;
+}
+
 }  // namespace
 
 std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
                                    const DropSettings& settings) {
     const std::unique_ptr<NarrowEncoder> encoder = MakeCharsetEncoder(settings.charset);
     std::vector<PageEntry> entries;
+    if (settings.bank) {
+        if (!files.empty()) entries.push_back(MakeBank(files, *encoder, settings.language));
+        return entries;
+    }
     for (const DroppedFile& file : files) {
         entries.push_back(ConvertAlone(file, *encoder, settings.language));
     }

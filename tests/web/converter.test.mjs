@@ -1,0 +1,110 @@
+// The page's converter, built for the web and run in Node, against
+// tarvik-cli: for every case of cases.mjs and every setting of the page, the
+// same outputs byte for byte, and the same failures and warnings.
+import assert from "node:assert/strict";
+import test from "node:test";
+
+import { BANKS, SINGLE, data, utf16be } from "./cases.mjs";
+import { SETTINGS, describeSettings, loadConverter, makeLocales, runCli } from "./support.mjs";
+
+const converter = await loadConverter();
+const locales = makeLocales();
+test.after(() => locales.remove());
+
+const printable = (name) => /^[\x20-\x7e]*$/.test(name);
+
+// A note of the page as tarvik-cli's line reads back from its character set:
+// code page 932 writes the yen sign as the byte 0x5C, a backslash.
+const asWritten = (settings, line) => (settings.charset === "932" ? line.replaceAll("\u00A5", "\\") : line);
+
+// The page's outputs as tarvik-cli's files.
+const outputsOf = (entries) => new Map(entries.flatMap((entry) => entry.outputs.map((o) => [o.name, Buffer.from(o.bytes)])));
+
+function assertSameFiles(page, cli, what) {
+  assert.deepEqual([...page.keys()].sort(), [...cli.keys()], `${what}: output names`);
+  for (const [name, bytes] of cli) {
+    assert.ok(page.get(name).equals(bytes), `${what}: ${name} differs from tarvik-cli's`);
+  }
+}
+
+test("each file alone: the window's outputs, tarvik-cli's bytes, failures and warnings", () => {
+  for (const file of SINGLE) {
+    for (const settings of SETTINGS) {
+      const what = `${file.name} (${describeSettings(settings)})`;
+      const entries = converter.convert([file], settings);
+      const cli = runCli(settings, locales, ["--", file.name], [file]);
+      assert.equal(entries.length, 1, what);
+      assert.equal(entries[0].source, file.name, what);
+      assertSameFiles(outputsOf(entries), cli.made, what);
+      if (!printable(file.name)) continue;  // tarvik-cli shows a name as its bytes
+      const lines = entries[0].notes.map((note) =>
+        asWritten(settings, note.failure ? `tarvik-cli: ${file.name}: ${note.text}` : `tarvik-cli: ${note.text}`));
+      assert.deepEqual(lines, cli.lines, what);
+      assert.equal(cli.status === 0, entries[0].notes.every((note) => !note.failure), what);
+    }
+  }
+});
+
+test("every character of the code pages is written as tarvik-cli writes it", () => {
+  const file = SINGLE.find((f) => f.name === "every-character.h");
+  for (const settings of SETTINGS) {
+    const [entry] = converter.convert([file], settings);
+    const [[name, bytes]] = runCli(settings, locales, [file.name], [file]).made;
+    assert.equal(entry.outputs[0].name, name);
+    // The first byte that differs, for a readable failure.
+    const page = Buffer.from(entry.outputs[0].bytes);
+    let at = 0;
+    while (at < page.length && page[at] === bytes[at]) ++at;
+    assert.equal(at, Math.max(page.length, bytes.length), `${describeSettings(settings)}: first difference at byte ${at}`);
+  }
+});
+
+test("files dropped together are converted in the order given, each as alone", () => {
+  const files = SINGLE.filter((file) => file.name !== "every-character.h");
+  for (const settings of SETTINGS) {
+    const together = converter.convert(files, settings);
+    assert.deepEqual(together.map((entry) => entry.source), files.map((file) => file.name));
+    together.forEach((entry, i) => assert.deepEqual(entry, converter.convert([files[i]], settings)[0]));
+  }
+});
+
+test("a failure is the window's words and the reason, and gives no output", () => {
+  const header = { name: "be.h", bytes: utf16be("// x\r\n") };
+  const unreadable = { name: "gone.hex", bytes: null, reason: "NotFoundError: the file is gone" };
+  const entries = converter.convert([header, unreadable, { name: "a.hex", bytes: data("bankA.hex") }], {
+    charset: "932",
+    japanese: true,
+  });
+  assert.deepEqual(
+    entries.map((entry) => [entry.source, entry.outputs.map((o) => o.name), entry.notes]),
+    [
+      ["be.h", [], [{ failure: true, text: "ファイルの読み込みに失敗しました (UTF-16 big-endian text is not supported)" }]],
+      ["gone.hex", [], [{ failure: true, text: "ファイルの読み込みに失敗しました (NotFoundError: the file is gone)" }]],
+      ["a.hex", ["a.h"], []],
+    ],
+  );
+  const [english] = converter.convert([unreadable], { charset: "1252", japanese: false });
+  assert.deepEqual(english.notes, [{ failure: true, text: "failed to read the file (NotFoundError: the file is gone)" }]);
+});
+
+test("an unknown character set is refused", () => {
+  assert.throws(() => converter.convert([{ name: "a.hex", bytes: data("bankA.hex") }], { charset: "latin-1" }), RangeError);
+});
+
+test("bank mode: tarvik-cli --bank's bank.h and bank.bin, or its words for what is wrong", () => {
+  for (const bank of BANKS) {
+    for (const settings of SETTINGS) {
+      const what = `${bank.name} (${describeSettings(settings)})`;
+      const entries = converter.convert(bank.files, { ...settings, bank: true });
+      const names = bank.files.map((file) => file.name);
+      const cli = runCli(settings, locales, ["--bank", "bank.h", "--bin", "bank.bin", ...names], bank.files);
+      assert.equal(entries.length, 1, what);
+      assert.equal(entries[0].source, names.join(", "), what);
+      if (cli.status === 0) assert.deepEqual(entries[0].outputs.map((o) => o.name), ["bank.h", "bank.bin"], what);
+      assertSameFiles(outputsOf(entries), cli.made, what);
+      if (!names.every(printable)) continue;
+      assert.deepEqual(entries[0].notes.map((note) => asWritten(settings, `tarvik-cli: ${note.text}`)), cli.lines, what);
+      assert.equal(cli.status === 0, entries[0].notes.every((note) => !note.failure), what);
+    }
+  }
+});
