@@ -1,0 +1,139 @@
+// The page in Chromium, opened from disk: files dropped on it, every download
+// compared with what tarvik-cli writes, and no request but the page itself.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import test from "node:test";
+
+import { openPage } from "./browser.mjs";
+import { BANKS, SINGLE, data } from "./cases.mjs";
+import { SETTINGS, given, makeLocales, runCli } from "./support.mjs";
+
+const locales = makeLocales();
+test.after(() => locales.remove());
+const artifacts = given("TARVIK_ARTIFACTS");
+fs.mkdirSync(artifacts, { recursive: true });
+
+const file = (name) => SINGLE.find((f) => f.name === name);
+const forDrop = (f) => ({ name: f.name, mimeType: "application/octet-stream", buffer: Buffer.from(f.bytes) });
+const settingsFor = (charset, japanese) => SETTINGS.find((s) => s.charset === charset && s.japanese === japanese);
+
+// What the results list shows: per entry its name, its links, its failure
+// lines and its warnings.
+function shown(page) {
+  return page.$$eval("#results > li", (items) =>
+    items.map((item) => ({
+      source: item.querySelector(".source")?.textContent,
+      links: [...item.querySelectorAll("a")].map((a) => a.getAttribute("download")),
+      failures: [...item.querySelectorAll(".failure")].map((p) => p.textContent),
+      warnings: [...item.querySelectorAll(".warnings li")].map((li) => li.textContent),
+    })),
+  );
+}
+
+// Clicks every link and returns the downloads' bytes by name, in order.
+async function downloads(page) {
+  const files = new Map();
+  for (const link of await page.locator("#results a").all()) {
+    const [download] = await Promise.all([page.waitForEvent("download"), link.click()]);
+    files.set(download.suggestedFilename(), fs.readFileSync(await download.path()));
+  }
+  return files;
+}
+
+function assertSameFiles(page, cli) {
+  assert.deepEqual([...page.keys()].sort(), [...cli.keys()].sort());
+  for (const [name, bytes] of cli) assert.ok(page.get(name).equals(bytes), `${name} differs from tarvik-cli's`);
+}
+
+test("English: files dropped together, each download as tarvik-cli writes it in code page 1252", async () => {
+  const browser = await openPage({ locale: "en-US" });
+  try {
+    const { page } = browser;
+    assert.equal(await page.inputValue("#codepage"), "1252");
+    const files = ["bankA.hex", "effects.h", "be.h", "sixteen.hex"].map(file);
+    await page.locator("#drop").drop({ files: files.map(forDrop) });
+    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 4);
+    await page.screenshot({ path: path.join(artifacts, "page-after-drop.png") });
+
+    const cliFiles = new Map();
+    const cliLines = [];
+    for (const f of files) {
+      const cli = runCli(settingsFor("1252", false), locales, [f.name], [f]);
+      for (const [name, bytes] of cli.made) cliFiles.set(name, bytes);
+      cliLines.push(cli.lines);
+    }
+    const entries = await shown(page);
+    assert.deepEqual(entries.map((e) => [e.source, e.links]), [
+      ["bankA.hex", ["bankA.h"]],
+      ["effects.h", ["effects_c.h"]],
+      ["be.h", []],
+      ["sixteen.hex", ["sixteen.h"]],
+    ]);
+    // The failure in the window's words, the warnings under their file:
+    // tarvik-cli's lines without its name in front.
+    assert.deepEqual(entries.map((e) => e.failures), [[], [], ["failed to read the file (UTF-16 big-endian text is not supported)"], []]);
+    assert.deepEqual(
+      entries.map((e, i) => (e.failures.length ? [] : e.warnings.map((w) => `tarvik-cli: ${w}`))),
+      cliLines.map((lines, i) => (i === 2 ? [] : lines)),
+    );
+    assert.ok(entries[3].warnings.length > 0);
+    assertSameFiles(await downloads(page), cliFiles);
+    assert.deepEqual(browser.requests, [browser.url]);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("Japanese: code page 932 by default, the window's words, and a bank from the files dropped together", async () => {
+  const browser = await openPage({ locale: "ja-JP" });
+  try {
+    const { page } = browser;
+    assert.equal(await page.inputValue("#codepage"), "932");
+    await page.locator("#drop").drop({ files: [file("be.h"), file("effects.h")].map(forDrop) });
+    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
+    const [failed, converted] = await shown(page);
+    assert.deepEqual(failed.failures, ["ファイルの読み込みに失敗しました (UTF-16 big-endian text is not supported)"]);
+    const cli = runCli(settingsFor("932", true), locales, ["effects.h"], [file("effects.h")]);
+    assert.deepEqual(converted.warnings.map((w) => `tarvik-cli: ${w}`.replaceAll("\u00A5", "\\")), cli.lines);
+
+    await page.check("#bank");
+    const bank = BANKS.find((b) => b.name === "a program a file, in any order");
+    await page.locator("#drop").drop({ files: bank.files.map(forDrop) });
+    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 3);
+    const [, , made] = await shown(page);
+    assert.deepEqual(made.links, ["bank.h", "bank.bin"]);
+    await page.screenshot({ path: path.join(artifacts, "page-bank-ja.png") });
+    const names = bank.files.map((f) => f.name);
+    const cliBank = runCli(settingsFor("932", true), locales, ["--bank", "bank.h", "--bin", "bank.bin", ...names], bank.files);
+    const all = await downloads(page);
+    assertSameFiles(new Map([...all].filter(([name]) => name.startsWith("bank."))), cliBank.made);
+    assert.deepEqual(browser.requests, [browser.url]);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the file chooser, UTF-8 outputs, and drops taken in turn", async () => {
+  const browser = await openPage({ locale: "en-GB" });
+  try {
+    const { page } = browser;
+    await page.selectOption("#codepage", "utf-8");
+    await page.setInputFiles("#drop input[type=file]", [file("effects8.h")].map(forDrop));
+    await page.locator("#drop").drop({ files: [file("bankC.hex")].map(forDrop) });
+    await page.locator("#drop").drop({ files: [file("notes")].map(forDrop) });
+    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 3);
+    assert.deepEqual((await shown(page)).map((e) => e.links), [["effects8_c.h"], ["bankC.h"], ["notes_c.h"]]);
+    const cliFiles = new Map();
+    for (const name of ["effects8.h", "bankC.hex", "notes"]) {
+      for (const [made, bytes] of runCli(settingsFor("utf-8", false), locales, [name], [file(name)]).made) cliFiles.set(made, bytes);
+    }
+    assertSameFiles(await downloads(page), cliFiles);
+    assert.deepEqual(browser.requests, [browser.url]);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
