@@ -34,7 +34,9 @@ else()
         "tarvik-cli turns what the Spin FV-1 DSP assemblers write, Intel HEX with
 4-byte records or a UTF-16 C header, into a C header of
 const unsigned char ROM_nn[] PROGMEM arrays, one per program, for AVR and
-Arduino firmware. It warns about records it skips or takes as they stand.")
+Arduino firmware. It warns about records it skips or takes as they stand.
+/usr/share/tarvik/tarvik.html is the same conversion in a web browser,
+offline, with nothing installed.")
 endif()
 
 include(CPack)

@@ -28,6 +28,18 @@ ensure_packages() {
     ensure_locale zh_CN.GBK GBK  # a code page whose double-byte characters may end in 0x5C
 }
 
+# The page's browser test installs playwright-core with npm. Node.js 20 or
+# newer brings its own npm (NodeSource's nodejs package); Debian's npm package
+# is built for Debian's nodejs and conflicts with that one, so it is not
+# installed here.
+ensure_npm() {
+    if ! command -v npm >/dev/null; then
+        echo "npm is missing: install Node.js 20 or newer with its npm (NodeSource's nodejs" >&2
+        echo "package brings both); Debian's npm package needs Debian's own nodejs." >&2
+        return 1
+    fi
+}
+
 # Generates a locale once; Wine takes its ANSI code page from it. It is listed
 # in /etc/locale.gen, so that a later locale-gen keeps it.
 ensure_locale() {

@@ -39,11 +39,11 @@ for package in "$zip" "$deb"; do
     cmp "$one/dist/$package" "$two/dist/$package" || fail "$package differs between the two clones"
 done
 
-# The zip: the two programs, stripped and needing only Windows' own DLLs, and
-# the three texts as they are in the repository.
+# The zip: the two programs, stripped and needing only Windows' own DLLs, the
+# page, and the three texts as they are in the repository.
 members=$(unzip -Z1 "$one/dist/$zip" | paste -sd' ')
 top=tarvik-$version-win64
-expected="$top/CHANGELOG.txt $top/LICENSE.txt $top/README.txt $top/tarvik-cli.exe $top/tarvik.exe"
+expected="$top/CHANGELOG.txt $top/LICENSE.txt $top/README.txt $top/tarvik-cli.exe $top/tarvik.exe $top/tarvik.html"
 [ "$members" = "$expected" ] || fail "the zip holds '$members', expected '$expected'"
 unzip -q "$one/dist/$zip" -d "$work/zip"
 for text in README.md:README.txt LICENSE:LICENSE.txt CHANGELOG.md:CHANGELOG.txt; do
@@ -58,10 +58,10 @@ for program in tarvik.exe tarvik-cli.exe; do
     done
 done
 
-# The deb: tarvik-cli, its man page and the copyright, and a Depends that is
-# what dpkg-shlibdeps finds for the program.
+# The deb: tarvik-cli, its man page, the copyright and the page, and a Depends
+# that is what dpkg-shlibdeps finds for the program.
 files=$(dpkg-deb -c "$one/dist/$deb" | awk '{ print $6 }' | paste -sd' ')
-expected="./usr/ ./usr/bin/ ./usr/bin/tarvik-cli ./usr/share/ ./usr/share/doc/ ./usr/share/doc/tarvik-cli/ ./usr/share/doc/tarvik-cli/copyright ./usr/share/man/ ./usr/share/man/man1/ ./usr/share/man/man1/tarvik-cli.1.gz"
+expected="./usr/ ./usr/bin/ ./usr/bin/tarvik-cli ./usr/share/ ./usr/share/doc/ ./usr/share/doc/tarvik-cli/ ./usr/share/doc/tarvik-cli/copyright ./usr/share/man/ ./usr/share/man/man1/ ./usr/share/man/man1/tarvik-cli.1.gz ./usr/share/tarvik/ ./usr/share/tarvik/tarvik.html"
 [ "$files" = "$expected" ] || fail "the deb holds '$files', expected '$expected'"
 for field in "Package:tarvik-cli" "Version:$version" "Architecture:amd64" \
              "Maintainer:tarvik contributors" "Section:electronics"; do
@@ -83,6 +83,16 @@ gzip -dc "$work/deb/usr/share/man/man1/tarvik-cli.1.gz" >"$work/tarvik-cli.1"
 date=$(LC_ALL=C date -u -d "@$(git -C "$one" log -1 --format=%ct)" '+%B %Y')
 grep -q "^\.TH TARVIK-CLI \"1\" \"$date\" \"tarvik-cli $version\"" "$work/tarvik-cli.1" ||
     fail "the man page is not dated $date, the month of the commit: $(grep '^\.TH' "$work/tarvik-cli.1")"
+
+# The page: the one release-web built, the same in both packages, one file
+# within its size.
+page=$one/build/release-web/tarvik.html
+cmp "$page" "$work/zip/$top/tarvik.html" || fail "the zip's tarvik.html is not the one built"
+cmp "$page" "$work/deb/usr/share/tarvik/tarvik.html" || fail "the deb's tarvik.html is not the one built"
+cmp "$page" "$two/build/release-web/tarvik.html" || fail "tarvik.html differs between the two clones"
+size=$(stat -c %s "$page")
+[ "$size" -le $((300 * 1024)) ] || fail "tarvik.html is $size bytes, more than 300 KB"
+grep -q 'data-ready' "$page" || fail "tarvik.html is not the page"
 
 # A change that is not committed: refused before anything is built or written.
 echo "a change" >>"$one/README.md"
