@@ -44,7 +44,7 @@ public:
         } else if (address >= kBankBytes) {
             return BankError(Kind::BeyondBank, place, address);
         }
-        Entry& entry = entries_[address];
+        Entry& entry = entries_[static_cast<std::size_t>(address)];  // below kBankBytes here
         if (entry.line != kNone && entry.byte != byte) {
             return Conflict(place, address, byte, entry.byte, {index_, entry.line});
         }
