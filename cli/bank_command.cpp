@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "bank_image.h"
@@ -10,12 +11,13 @@
 #include "message_format.h"
 #include "messages.h"
 #include "path_split.h"
+#include "text.h"
 
 namespace tarvik::cli {
 
 namespace {
 
-using Kind = BankError::Kind;
+namespace be = bank_error;
 
 std::u16string Word(const std::array<std::uint8_t, 4>& fill) {
     std::u16string word;
@@ -28,50 +30,74 @@ std::u16string ArrayName(std::size_t program) {
 }
 
 // Words what is wrong with a source, after "FILE:LINE: ".
-std::u16string Words(Language language, const BankError& error, const Options& options) {
-    const auto say = [language](Message message, std::initializer_list<MessageArg> args = {}) {
-        return Say(language, message, args);
-    };
-    switch (error.kind) {
-        case Kind::UnknownFileKind:
-            return say(Message::BankUnknownFileKind);
-        case Kind::NotOpened:
-        case Kind::ReadFailed: {
-            std::u16string text(FailureWords(
-                error.kind == Kind::NotOpened ? Outcome::InputNotOpened : Outcome::ReadFailed,
-                language));
-            if (!error.reason.empty()) text += u" (" + error.reason + u")";
-            return text;
-        }
-        case Kind::NotARecord:
-            return say(Message::BankNotARecord);
-        case Kind::BadCharacter:
-            return say(Message::BankBadCharacter,
-                       {std::u16string(1, static_cast<char16_t>(error.value)), error.column});
-        case Kind::OddDigitCount:
-            return say(Message::BankOddDigitCount);
-        case Kind::TooShort:
-            return say(Message::BankTooShort);
-        case Kind::CountMismatch:
-            return say(Message::BankCountMismatch, {error.value, error.other});
-        case Kind::BadChecksum:
-            return say(Message::BankBadChecksum, {Hex(error.value, 2), Hex(error.other, 2)});
-        case Kind::UnknownType:
-            return say(Message::BankUnknownType, {Hex(error.value, 2)});
-        case Kind::BeyondBank:
-            return say(Message::BankBeyondBank, {Hex(error.value, 4)});
-        case Kind::TooLarge:
-            return say(Message::BankTooLarge, {error.value, error.other});
-        case Kind::SpansPrograms:
-            return say(Message::BankSpansPrograms, {*options.slots[error.place.source],
-                                                    Hex(error.value, 4), Hex(error.other, 4)});
-        case Kind::Conflict:
-            return say(Message::BankConflict,
-                       {Hex(error.value, 4), Hex(error.other, 2), Hex(error.earlier, 2),
-                        Place(options.files[error.at.source], error.at.line)});
+class ErrorWords {
+public:
+    explicit ErrorWords(Language language) : language_(language) {}
+
+    std::u16string operator()(const be::UnknownFileKind&) const {
+        return Say(Message::BankUnknownFileKind);
     }
-    return {};
-}
+    std::u16string operator()(const be::NotOpened& e) const {
+        return Failure(Outcome::InputNotOpened, e.reason);
+    }
+    std::u16string operator()(const be::ReadFailed& e) const {
+        return Failure(Outcome::ReadFailed, e.reason);
+    }
+    std::u16string operator()(const be::NotARecord&) const { return Say(Message::BankNotARecord); }
+    std::u16string operator()(const be::BadCharacter& e) const {
+        // A HEX file's characters are its bytes.
+        const char16_t byte = EscapedByte(static_cast<unsigned char>(e.character));
+        return Say(Message::BankBadCharacter, {Escaped(std::u16string(1, byte)), e.column});
+    }
+    std::u16string operator()(const be::OddDigitCount&) const {
+        return Say(Message::BankOddDigitCount);
+    }
+    std::u16string operator()(const be::TooShort&) const { return Say(Message::BankTooShort); }
+    std::u16string operator()(const be::CountMismatch& e) const {
+        return Say(Message::BankCountMismatch, {e.count, e.held});
+    }
+    std::u16string operator()(const be::LineTooLong&) const {
+        return Say(Message::BankLineTooLong);
+    }
+    std::u16string operator()(const be::BadAddressRecord& e) const {
+        return Say(Message::BankBadAddressRecord, {e.dataBytes});
+    }
+    std::u16string operator()(const be::RecordAfterEnd& e) const {
+        return Say(Message::BankAfterEnd, {e.endLine});
+    }
+    std::u16string operator()(const be::BadChecksum& e) const {
+        return Say(Message::BankBadChecksum, {Hex(e.checksum, 2), Hex(e.expected, 2)});
+    }
+    std::u16string operator()(const be::UnknownType& e) const {
+        return Say(Message::BankUnknownType, {Hex(e.type, 2)});
+    }
+    std::u16string operator()(const be::BeyondBank& e) const {
+        return Say(Message::BankBeyondBank, {Hex(e.address, 4)});
+    }
+    std::u16string operator()(const be::TooLarge& e) const {
+        return Say(Message::BankTooLarge, {e.size, e.room});
+    }
+    std::u16string operator()(const be::SpansPrograms& e) const {
+        return Say(Message::BankSpansPrograms, {e.slot, Hex(e.low, 4), Hex(e.high, 4)});
+    }
+    std::u16string operator()(const be::Conflict& e) const {
+        return Say(Message::BankConflict, {Hex(e.address, 4), Hex(e.byte, 2), Hex(e.earlier, 2),
+                                           Place(e.at.file, e.at.line)});
+    }
+    std::u16string operator()(const be::NoData&) const { return Say(Message::BankNoData); }
+
+private:
+    std::u16string Say(Message message, std::initializer_list<MessageArg> args = {}) const {
+        return cli::Say(language_, message, args);
+    }
+    std::u16string Failure(Outcome outcome, std::u16string_view reason) const {
+        std::u16string text(FailureWords(outcome, language_));
+        if (!reason.empty()) text += u" (" + std::u16string(reason) + u")";
+        return text;
+    }
+
+    Language language_;
+};
 
 // The comment above each array: where its program came from.
 std::array<std::u16string, kProgramsPerBank> Comments(const BankImage& image,
@@ -80,11 +106,11 @@ std::array<std::u16string, kProgramsPerBank> Comments(const BankImage& image,
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         std::u16string& comment = comments[program];
         comment = u"// " + ArrayName(program) + u": ";
-        const std::vector<std::size_t> sources = image.SourcesOf(program);
+        const std::vector<std::u16string_view> sources = image.SourcesOf(program);
         for (std::size_t i = 0; i < sources.size(); ++i) {
             comment += (i == 0 ? u"from " : u", ");
             // A name can hold anything; the line must stay one comment line.
-            for (const char16_t c : options.files[sources[i]]) comment += c < 0x20 ? u'?' : c;
+            for (const char16_t c : sources[i]) comment += c < 0x20 ? u'?' : c;
         }
         const std::size_t filled = image.FilledBytesOf(program);
         if (sources.empty()) {
@@ -103,13 +129,13 @@ std::array<std::u16string, kProgramsPerBank> Comments(const BankImage& image,
 void Tell(const BankImage& image, const Options& options, Printer& printer) {
     const Language language = printer.language();
     for (const BankSkip& skip : image.skipped()) {
-        printer.Out(Place(options.files[skip.place.source], skip.place.line) + u": " +
+        printer.Out(Place(skip.place.file, skip.place.line) + u": " +
                     Say(language, Message::BankSkipped, {Hex(skip.type, 2).substr(2)}));
     }
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         std::u16string files;
-        for (const std::size_t source : image.SourcesOf(program)) {
-            files += (files.empty() ? u"" : u", ") + ShownName(options.files[source]);
+        for (const std::u16string_view source : image.SourcesOf(program)) {
+            files += (files.empty() ? u"" : u", ") + ShownName(source);
         }
         const std::size_t filled = image.FilledBytesOf(program);
         const std::u16string text =
@@ -203,9 +229,10 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
     BankImage image(options.fill);
     for (std::size_t i = 0; i < options.files.size(); ++i) {
         const BankSource source{std::u16string(options.files[i]), options.slots[i]};
-        if (const std::optional<BankError> error = image.Add(source, i, surroundings.files)) {
-            printer.Problem(Place(options.files[i], error->place.line),
-                            Words(surroundings.language, *error, options));
+        if (const std::optional<BankError> error = image.Add(source, surroundings.files)) {
+            const BankPlace& place = PlaceOf(*error);
+            printer.Problem(Place(place.file, place.line),
+                            std::visit(ErrorWords(surroundings.language), *error));
             return kExitFailure;
         }
     }

@@ -16,9 +16,14 @@ public:
     virtual void Error(std::u16string_view text) = 0;
 };
 
-// A path as the messages show it: on POSIX the bytes of the name as the user
-// typed them, each beyond ASCII as the lone surrogate that stands for it, so
-// that the console writes them back unchanged; on Windows the path itself.
+// A text from a file or the command line as a message shows it, so that it
+// cannot upset the terminal: control characters as C escapes ("\r", "\x1B"),
+// and the bytes that are no character of the locale's character set (the lone
+// surrogates U+DC80..U+DCFF) as "\xE9", as ls and Git show them.
+std::u16string Escaped(std::u16string_view text);
+
+// A path as the messages show it: on POSIX the name's bytes read in the
+// locale's character set, on Windows the path itself; escaped either way.
 std::u16string ShownName(std::u16string_view path);
 
 // Writes to the standard streams in the same narrow encoding as the headers;

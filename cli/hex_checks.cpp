@@ -14,14 +14,20 @@ std::u16string Address(std::uint64_t address) {
 }  // namespace
 
 void HexChecks::OnLine(const HexLine& line, bool converted, std::size_t number) {
+    const HexItem item = records_.Take(line);
+    if (item.afterEnd && afterEnd_++ == 0) {
+        firstAfterEnd_ = number;
+        endLine_ = item.endLine;
+    }
     if (converted) {
-        CheckConverted(line, number);
+        CheckConverted(item, number);
     } else {
-        CheckSkipped(line, number);
+        CheckSkipped(item, number);
     }
 }
 
-void HexChecks::CheckSkipped(const HexLine& line, std::size_t number) {
+void HexChecks::CheckSkipped(const HexItem& item, std::size_t number) {
+    const HexLine& line = *item.read;
     if (line.holdsNul) {
         ++nulLines_;
         return;
@@ -36,29 +42,30 @@ void HexChecks::CheckSkipped(const HexLine& line, std::size_t number) {
                   number);
         return;
     }
-    if (line.shape == HexLine::Shape::Malformed) log_.Warn(WarningKind::Malformed, number);
-    if (!line.IsRecord()) return;
-    switch (line.type) {
-        case hex_type::kData:
+    switch (item.kind) {
+        case HexItem::Kind::NotARecord:
+            if (line.shape == HexLine::Shape::Malformed) log_.Warn(WarningKind::Malformed, number);
+            break;
+        case HexItem::Kind::BadAddressRecord:
+            log_.Warn(WarningKind::Malformed, number);
+            break;
+        case HexItem::Kind::Data:
             ++otherLengths_;
             log_.Warn(WarningKind::OtherByteCount, number, {line.count});
             break;
-        case hex_type::kExtendedSegmentAddress:
-            if (line.count == 2) base_ = std::uint64_t{line.Word()} << 4;
-            break;
-        case hex_type::kExtendedLinearAddress:
-            if (line.count == 2) base_ = std::uint64_t{line.Word()} << 16;
-            break;
-        case hex_type::kStartSegmentAddress:
-        case hex_type::kStartLinearAddress:
+        case HexItem::Kind::Start:
             log_.Warn(WarningKind::StartAddress, number, {Hex(line.type, 2).substr(2)});
             break;
-        default:
+        case HexItem::Kind::Blank:
+        case HexItem::Kind::Address:
+        case HexItem::Kind::End:
+        case HexItem::Kind::UnknownType:
             break;
     }
 }
 
-void HexChecks::CheckConverted(const HexLine& line, std::size_t number) {
+void HexChecks::CheckConverted(const HexItem& item, std::size_t number) {
+    const HexLine& line = *item.read;
     ++rows_;
     if (!line.IsRecord()) {
         log_.Warn(WarningKind::NotHex, number);
@@ -69,7 +76,7 @@ void HexChecks::CheckConverted(const HexLine& line, std::size_t number) {
         log_.Warn(WarningKind::Checksum, number,
                   {Hex(line.checksum, 2), Hex(line.expectedChecksum, 2)});
     }
-    const std::uint64_t address = base_ + line.address;
+    const std::uint64_t address = item.AddressOf(0);
     if (haveAddress_ && address != next_) {
         const bool gap = address > next_;
         const std::uint64_t distance = gap ? address - next_ : next_ - address;
@@ -87,6 +94,8 @@ void HexChecks::OnEnd() {
     }
     if (nulLines_ > 0) log_.Warn(WarningKind::NulBytes, 0, {nulLines_});
     if (crLines_ > 0) log_.Warn(WarningKind::HexCrLineEnds, 0, {crLines_});
+    if (afterEnd_ > 0)
+        log_.Warn(WarningKind::RecordsAfterEnd, firstAfterEnd_, {afterEnd_, endLine_});
 }
 
 }  // namespace tarvik::cli

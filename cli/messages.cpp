@@ -13,10 +13,10 @@ namespace {
 constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessages{{
     {u"usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
      u"   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-     u"                  [--slot N] FILE [[--slot N] FILE]...",
+     u"                  [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]...",
      u"使い方: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
      u"または: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-     u"                   [--slot N] FILE [[--slot N] FILE]..."},
+     u"                   [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]..."},
     {u"no FILE given", u"FILEが指定されていません"},
     {u"unknown option '{0}'", u"不明なオプション '{0}'"},
     {u"warning", u"警告"},
@@ -35,6 +35,12 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"--slot must be followed by the FILE it places", u"--slotの後には、配置するFILEが必要です"},
     {u"{0} works with --bank only", u"{0}は--bankと共にだけ使えます"},
     {u"--bank and --bin name the same file", u"--bankと--binが同じファイルを指しています"},
+    {u"--bank writes OUTPUT.h, not '{0}': the output name is probably missing",
+     u"--bankが書き出すのはOUTPUT.hで、'{0}'ではありません: 出力の名前が抜けているようです"},
+    {u"--bin writes IMAGE.bin, not '{0}': the output name is probably missing",
+     u"--binが書き出すのはIMAGE.binで、'{0}'ではありません: 出力の名前が抜けているようです"},
+    {u"{0} is given twice", u"{0}が2回指定されています"},
+    {u"--slot is given twice for one FILE", u"1つのFILEに--slotが2回指定されています"},
     // Bank mode: inputs
     {u"neither .hex nor .bin: --bank reads Intel HEX files and raw images",
      u".hexでも.binでもありません: --bankが読むのはIntel HEXファイルと生のイメージです"},
@@ -48,6 +54,14 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"レコードではありません: バイト数、アドレス、タイプ、チェックサムに足りない長さです"},
     {u"not a record: its byte count says {0|data byte|data bytes}, but it holds {1}",
      u"レコードではありません: バイト数は{0}ですが、データバイトは{1}個あります"},
+    {u"not a record: the line is longer than any record",
+     u"レコードではありません: どのレコードよりも長い行です"},
+    {u"extended address record with {0|data byte|data bytes}: it takes exactly 2",
+     u"拡張アドレスレコードのデータバイトが{0}個です: ちょうど2個でなければなりません"},
+    {u"record after the end-of-file record at line {0}, as when files are joined into one: "
+     u"give --bank the files one by one",
+     u"{0}行目のファイル終了レコードの後のレコードです（ファイルを1つにつなげたときのように）: "
+     u"ファイルを1つずつ--bankに渡してください"},
     {u"checksum {0}, but the record's bytes need {1}",
      u"チェックサムは{0}ですが、レコードのバイトに合うのは{1}です"},
     {u"record type {0} is unknown", u"レコードタイプ{0}は知らないタイプです"},
@@ -61,6 +75,7 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"ブロック1つを超えます"},
     {u"data byte {1} at address {0} differs from {2}, given at {3}",
      u"アドレス{0}のデータバイト{1}は、{3}で与えた{2}と違います"},
+    {u"holds no program data", u"プログラムのデータがありません"},
     // Bank mode, -v
     {u"{0} from {1}", u"{0}: {1}から"},
     {u"{0} from {1}, {2|byte|bytes} filled with {3}", u"{0}: {1}から、{2}バイトを{3}で埋めました"},

@@ -31,6 +31,10 @@ enum class Message {
     UsageSlotWithoutFile,
     UsageBankOnly,  // {0} the option
     UsageSameOutputs,
+    UsageBankOutputName,  // {0} the name given
+    UsageBinOutputName,   // {0} the name given
+    UsageRepeated,        // {0} the option
+    UsageSlotTwice,
     // Bank mode: what is wrong with an input, after "FILE:LINE: " or "FILE: "
     BankUnknownFileKind,
     BankNotARecord,
@@ -38,12 +42,16 @@ enum class Message {
     BankOddDigitCount,
     BankTooShort,
     BankCountMismatch,  // {0} the byte count, {1} the data bytes the line holds
-    BankBadChecksum,    // {0} the checksum, {1} what the bytes need
-    BankUnknownType,    // {0} the type
-    BankBeyondBank,     // {0} the address
-    BankTooLarge,       // {0} bytes, {1} the room
-    BankSpansPrograms,  // {0} the slot, {1} the lowest address, {2} the highest
-    BankConflict,       // {0} address, {1} byte, {2} the earlier byte, {3} its place
+    BankLineTooLong,
+    BankBadAddressRecord,  // {0} its data bytes
+    BankAfterEnd,          // {0} the line of the end-of-file record
+    BankBadChecksum,       // {0} the checksum, {1} what the bytes need
+    BankUnknownType,       // {0} the type
+    BankBeyondBank,        // {0} the address
+    BankTooLarge,          // {0} bytes, {1} the room
+    BankSpansPrograms,     // {0} the slot, {1} the lowest address, {2} the highest
+    BankConflict,          // {0} address, {1} byte, {2} the earlier byte, {3} its place
+    BankNoData,
     // Bank mode, -v: what each program holds, after "OUTPUT: "
     BankProgramFrom,    // {0} the array, {1} the files
     BankProgramPartly,  // {0} the array, {1} the files, {2} bytes filled, {3} the word

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "hex_record.h"
+#include "path_split.h"
 
 namespace tarvik::cli {
 
@@ -31,6 +32,16 @@ public:
             return Problem(Message::UsageBankOnly, *bankOnly_);
         }
         if (options_.files.empty()) return Problem(Message::NoFile, {});
+        // "--bank prog*.hex" takes the first input for the output: refused
+        // before anything is read or written.
+        if (options_.action == Options::Action::Bank) {
+            if (Ends(options_.bankOutput, {u".hex", u".bin"})) {
+                return Problem(Message::UsageBankOutputName, options_.bankOutput);
+            }
+            if (Ends(options_.binOutput, {u".hex", u".h"})) {
+                return Problem(Message::UsageBinOutputName, options_.binOutput);
+            }
+        }
         return options_;
     }
 
@@ -58,20 +69,28 @@ private:
         } else if (argument == u"--version") {
             options_.action = Options::Action::Version;
         } else if (argument == u"--bank") {
-            if (!Value(options_.bankOutput)) return Fail(Message::UsageBankOutput, argument);
+            if (options_.action == Options::Action::Bank)
+                return Fail(Message::UsageRepeated, argument);
+            if (!Value(options_.bankOutput) || options_.bankOutput.empty())
+                return Fail(Message::UsageBankOutput, argument);
             options_.action = Options::Action::Bank;
         } else if (argument == u"--bin") {
-            if (!Value(options_.binOutput)) return Fail(Message::UsageBinOutput, argument);
+            if (binGiven_) return Fail(Message::UsageRepeated, argument);
+            if (!Value(options_.binOutput) || options_.binOutput.empty())
+                return Fail(Message::UsageBinOutput, argument);
+            binGiven_ = true;
             bankOnly_ = &argument;
         } else if (argument == u"--fill") {
+            if (fillGiven_) return Fail(Message::UsageRepeated, argument);
             std::u16string_view word;
             if (!Value(word) || !ReadFill(word, options_.fill)) {
                 return Fail(Message::UsageFill, word);
             }
+            fillGiven_ = true;
             bankOnly_ = &argument;
         } else if (argument == u"--slot") {
             std::u16string_view number;
-            if (slot_) return Fail(Message::UsageSlotWithoutFile, {});
+            if (slot_) return Fail(Message::UsageSlotTwice, {});
             if (!Value(number) || number.size() != 1 || number[0] < u'0' || number[0] > u'7') {
                 return Fail(Message::UsageSlot, number);
             }
@@ -80,6 +99,15 @@ private:
         } else {
             Fail(Message::UnknownOption, argument);
         }
+    }
+
+    // Whether the name ends in one of the extensions, in any letter case.
+    static bool Ends(std::u16string_view name, std::initializer_list<std::u16string_view> ends) {
+        const std::u16string extension = SplitPath(name).extension;
+        for (const std::u16string_view end : ends) {
+            if (HasExtension(extension, end)) return true;
+        }
+        return false;
     }
 
     // The argument after an option, its value.
@@ -105,6 +133,8 @@ private:
     std::optional<unsigned> slot_;              // for the next FILE
     const std::u16string* bankOnly_ = nullptr;  // an option of bank mode, given
     bool optionsEnded_ = false;
+    bool fillGiven_ = false;
+    bool binGiven_ = false;
 };
 
 }  // namespace

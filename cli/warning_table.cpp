@@ -101,6 +101,16 @@ constexpr std::array<WarningEntry, kWarningKinds> kWarnings{{
       u"ほかに変換したレコードのアドレス順の乱れ{0}件（全{1}件）"},
      {u"converted records are out of address order", u"変換したレコードのアドレス順が乱れている"}},
     {true,
+     {u"{0|record follows|records follow} the end-of-file record at line {1}, as when files "
+      u"are joined into one: tarvik-cli --bank takes the files one by one and places every "
+      u"record by its address",
+      u"{1}行目のファイル終了レコードの後に{0}件のレコードがあります（ファイルを1つにつなげた"
+      u"ときのように）: tarvik-cli --bankならファイルを1つずつ受け取り、レコードをアドレス"
+      u"どおりに配置します"},
+     {},
+     {u"records follow the end-of-file record, as in files joined into one",
+      u"ファイル終了レコードの後にレコードがある（ファイルを1つにつなげたもの）"}},
+    {true,
      {u"the file has no byte-order mark and is read as UTF-16LE, but its bytes look like "
       u"single-byte text: save it as UTF-16LE or as UTF-8 with a byte-order mark",
       u"ファイルにバイトオーダーマークがなくUTF-16LEとして読みましたが、バイトは1バイト文字の"

@@ -24,6 +24,7 @@ enum class WarningKind {
     NotHex,            // converted record with characters that are no hexadecimal digits
     Checksum,          // converted record whose checksum does not match
     Address,           // converted record not at the address after the last one
+    RecordsAfterEnd,   // records after the end-of-file record: files joined into one
     // Header mode
     NoMarkSingleByte,  // no byte-order mark, and the bytes look like single-byte text
     NoMarkUtf8,        // no byte-order mark, and the bytes look like UTF-8

@@ -6,6 +6,7 @@
 
 #include "failure.h"
 #include "hex_record.h"
+#include "hex_record_stream.h"
 #include "line_converter.h"
 #include "line_reader.h"
 #include "path_split.h"
@@ -14,53 +15,51 @@ namespace tarvik {
 
 namespace {
 
-using Kind = BankError::Kind;
-
-BankError Conflict(BankPlace place, std::uint64_t address, std::uint8_t byte, std::uint8_t earlier,
-                   BankPlace at) {
-    BankError error(Kind::Conflict, place, address, byte);
-    error.earlier = earlier;
-    error.at = at;
-    return error;
-}
+namespace be = bank_error;
 
 // The data one source gives, gathered apart from the image so that a source
 // with a problem changes nothing. Addresses are where the bytes land.
 class SourceData {
 public:
-    SourceData(const BankSource& source, std::size_t index) : source_(source), index_(index) {}
+    explicit SourceData(const BankSource& source) : source_(source) {}
 
     // A data byte at the address the file gives it.
     std::optional<BankError> Put(std::uint64_t address, std::uint8_t byte, std::size_t line) {
-        const BankPlace place{index_, line};
         if (source_.slot) {
             // The one program of the file may lie in any 512-byte block.
             const std::uint64_t block = address / kProgramBytes;
             if (!block_) block_ = block;
             low_ = std::min(low_, address);
             high_ = std::max(high_, address);
-            if (block != *block_) return BankError(Kind::SpansPrograms, place, low_, high_);
+            if (block != *block_) {
+                return be::SpansPrograms{Place(line), *source_.slot, low_, high_};
+            }
             address = address % kProgramBytes + *source_.slot * kProgramBytes;
         } else if (address >= kBankBytes) {
-            return BankError(Kind::BeyondBank, place, address);
+            return be::BeyondBank{Place(line), address};
         }
         Entry& entry = entries_[static_cast<std::size_t>(address)];  // below kBankBytes here
         if (entry.line != kNone && entry.byte != byte) {
-            return Conflict(place, address, byte, entry.byte, {index_, entry.line});
+            return be::Conflict{Place(line), address, byte, entry.byte, Place(entry.line)};
         }
+        if (entry.line == kNone) ++count_;
         entry = {byte, line};
         return std::nullopt;
     }
 
-    // Calls put(address, byte, place) for every byte the source gives.
+    bool empty() const { return count_ == 0; }
+
+    // Calls put(address, byte, line) for every byte the source gives.
     template <class Put>
     void ForEach(Put put) const {
         for (std::size_t address = 0; address < kBankBytes; ++address) {
             if (entries_[address].line != kNone) {
-                put(address, entries_[address].byte, BankPlace{index_, entries_[address].line});
+                put(address, entries_[address].byte, entries_[address].line);
             }
         }
     }
+
+    BankPlace Place(std::size_t line) const { return {source_.path, line}; }
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -70,8 +69,8 @@ private:
     };
 
     const BankSource& source_;
-    std::size_t index_;
     std::array<Entry, kBankBytes> entries_{};
+    std::size_t count_ = 0;  // addresses given
     std::optional<std::uint64_t> block_;
     std::uint64_t low_ = UINT64_MAX, high_ = 0;
 };
@@ -79,72 +78,74 @@ private:
 // What a malformed or unreadable line is, as an error.
 BankError LineError(const HexLine& read, std::u16string_view line, BankPlace place) {
     if (read.shape == HexLine::Shape::Text || read.surround == HexLine::Surround::Utf8Mark) {
-        return {Kind::NotARecord, place};
+        return be::NotARecord{std::move(place)};
     }
     switch (read.flaw) {
-        case HexLine::Flaw::NotHexDigit: {
-            BankError error(Kind::BadCharacter, place, line[read.column - 1]);
-            error.column = read.column;
-            return error;
-        }
+        case HexLine::Flaw::NotHexDigit:
+            return be::BadCharacter{std::move(place), line[read.column - 1], read.column};
         case HexLine::Flaw::OddDigitCount:
-            return {Kind::OddDigitCount, place};
+            return be::OddDigitCount{std::move(place)};
         case HexLine::Flaw::TooShort:
-            return {Kind::TooShort, place};
+            return be::TooShort{std::move(place)};
         case HexLine::Flaw::CountMismatch:
         case HexLine::Flaw::None:
             break;
     }
-    return {Kind::CountMismatch, place, read.count, read.digits / 2 - 5};
+    return be::CountMismatch{std::move(place), read.count, read.digits / 2 - 5};
 }
 
-// The records of an Intel HEX file, data placed by their address.
+// The records of an Intel HEX file, data placed by their address. Lines after
+// the end-of-file record are read too: a record there means files were
+// joined, and its data would otherwise be lost without a word; anything else
+// there is passed over.
 std::optional<BankError> ReadHex(std::unique_ptr<ByteReader> file, SourceData& data,
-                                 std::vector<BankSkip>& skipped, std::size_t index) {
+                                 std::vector<BankSkip>& skipped) {
     LineReader reader(std::move(file), ConversionMode::Hex);
     reader.Start();
-    std::uint64_t base = 0;  // from the last extended address record
+    HexRecordStream records;
     std::u16string_view line;
-    for (std::size_t number = 1; reader.ReadLine(line); ++number) {
-        const BankPlace place{index, number};
-        const HexLine read = ReadHexLine(line);
-        if (read.blank) continue;
-        const bool markAllowed = number == 1 && read.surround == HexLine::Surround::Utf8Mark;
-        if (!read.IsRecord() || (read.surround == HexLine::Surround::Utf8Mark && !markAllowed)) {
-            return LineError(read, line, place);
+    while (reader.ReadLine(line)) {
+        const HexItem item = records.Read(line);
+        const HexLine& read = *item.read;
+        if (item.afterEnd) return be::RecordAfterEnd{data.Place(item.line), item.endLine};
+        if (item.endLine != 0) continue;
+        if (reader.LastLineCut()) return be::LineTooLong{data.Place(item.line)};
+        if (item.kind == HexItem::Kind::Blank) continue;
+        const bool markAllowed = item.line == 1 && read.surround == HexLine::Surround::Utf8Mark;
+        if (item.kind == HexItem::Kind::NotARecord ||
+            (read.surround == HexLine::Surround::Utf8Mark && !markAllowed)) {
+            return LineError(read, line, data.Place(item.line));
         }
         if (!read.checksumValid) {
-            return BankError(Kind::BadChecksum, place, read.checksum, read.expectedChecksum);
+            return be::BadChecksum{data.Place(item.line), read.checksum, read.expectedChecksum};
         }
-        switch (read.type) {
-            case hex_type::kData:
+        switch (item.kind) {
+            case HexItem::Kind::Data:
                 for (std::size_t i = 0; i < read.count; ++i) {
-                    const std::uint64_t address = base + ((read.address + i) & 0xFFFF);
-                    if (auto error = data.Put(address, read.data[i], number)) return error;
+                    if (auto error = data.Put(item.AddressOf(i), read.data[i], item.line)) {
+                        return error;
+                    }
                 }
                 break;
-            case hex_type::kEndOfFile:
-                return std::nullopt;
-            case hex_type::kExtendedSegmentAddress:
-                base = std::uint64_t{read.Word()} << 4;
+            case HexItem::Kind::BadAddressRecord:
+                return be::BadAddressRecord{data.Place(item.line), read.count};
+            case HexItem::Kind::Start:
+                skipped.push_back({data.Place(item.line), read.type});
                 break;
-            case hex_type::kExtendedLinearAddress:
-                base = std::uint64_t{read.Word()} << 16;
+            case HexItem::Kind::UnknownType:
+                return be::UnknownType{data.Place(item.line), read.type};
+            case HexItem::Kind::Address:
+            case HexItem::Kind::End:
+            case HexItem::Kind::Blank:
+            case HexItem::Kind::NotARecord:
                 break;
-            case hex_type::kStartSegmentAddress:
-            case hex_type::kStartLinearAddress:
-                skipped.push_back({place, read.type});
-                break;
-            default:
-                return BankError(Kind::UnknownType, place, read.type);
         }
     }
     return std::nullopt;
 }
 
 // A raw image: its bytes from address 0.
-std::optional<BankError> ReadBin(ByteReader& file, SourceData& data, const BankSource& source,
-                                 std::size_t index) {
+std::optional<BankError> ReadBin(ByteReader& file, SourceData& data, const BankSource& source) {
     const std::uint64_t room = source.slot ? kProgramBytes : kBankBytes;
     std::vector<char> buffer(64 * 1024);
     std::uint64_t size = 0;
@@ -156,11 +157,24 @@ std::optional<BankError> ReadBin(ByteReader& file, SourceData& data, const BankS
                      buffer.begin() + static_cast<std::ptrdiff_t>(kept));
         size += count;
     }
-    if (size > room) return BankError(Kind::TooLarge, {index, 0}, size, room);
+    if (size > room) return be::TooLarge{data.Place(0), size, room};
     for (std::size_t address = 0; address < bytes.size(); ++address) {
         if (auto error = data.Put(address, bytes[address], 0)) return error;
     }
     return std::nullopt;
+}
+
+// The data of a source; a read error in the middle is a problem of its own.
+std::optional<BankError> ReadData(std::unique_ptr<ByteReader> file, bool hex,
+                                  const BankSource& source, SourceData& data,
+                                  std::vector<BankSkip>& skipped) {
+    std::u16string reason;
+    try {
+        return hex ? ReadHex(std::move(file), data, skipped) : ReadBin(*file, data, source);
+    } catch (const FileError& failure) {
+        reason = failure.reason();
+    }
+    return be::ReadFailed{data.Place(0), std::move(reason)};
 }
 
 }  // namespace
@@ -169,57 +183,56 @@ BankImage::BankImage(std::array<std::uint8_t, kInstructionBytes> fill) {
     for (std::size_t i = 0; i < bytes_.size(); ++i) bytes_[i] = fill[i % fill.size()];
 }
 
-std::optional<BankError> BankImage::Add(const BankSource& source, std::size_t index,
-                                        FileSystem& files) {
+const BankPlace& PlaceOf(const BankError& error) {
+    return std::visit([](const auto& kind) -> const BankPlace& { return kind.place; }, error);
+}
+
+std::optional<BankError> BankImage::Add(const BankSource& source, FileSystem& files) {
     const PathParts parts = SplitPath(source.path);
     const bool hex = HasExtension(parts.extension, u".hex");
     if (!hex && !HasExtension(parts.extension, u".bin")) {
-        return BankError(Kind::UnknownFileKind, {index, 0});
+        return be::UnknownFileKind{{source.path, 0}};
     }
     OpenResult<ByteReader> file = files.OpenInput(source.path);
-    if (!file.file) {
-        BankError error{Kind::NotOpened, {index, 0}};
-        error.reason = std::move(file.reason);
-        return error;
-    }
+    if (!file.file) return be::NotOpened{{source.path, 0}, std::move(file.reason)};
 
-    const auto data = std::make_unique<SourceData>(source, index);
+    const auto data = std::make_unique<SourceData>(source);
     std::vector<BankSkip> skipped;
-    try {
-        const std::optional<BankError> error =
-            hex ? ReadHex(std::move(file.file), *data, skipped, index)
-                : ReadBin(*file.file, *data, source, index);
-        if (error) return error;
-    } catch (const FileError& failure) {
-        BankError error{Kind::ReadFailed, {index, 0}};
-        error.reason = failure.reason();
-        return error;
-    }
+    if (auto error = ReadData(std::move(file.file), hex, source, *data, skipped)) return error;
+    if (data->empty()) return be::NoData{data->Place(0)};
 
     // Bytes that earlier sources gave stay; another value for one is an error.
     std::optional<BankError> conflict;
-    data->ForEach([&](std::size_t address, std::uint8_t byte, BankPlace place) {
-        const std::optional<BankPlace>& origin = origins_[address];
+    data->ForEach([&](std::size_t address, std::uint8_t byte, std::size_t line) {
+        const std::optional<Origin>& origin = origins_[address];
         if (!conflict && origin && bytes_[address] != byte) {
-            conflict = Conflict(place, address, byte, bytes_[address], *origin);
+            conflict = be::Conflict{data->Place(line),
+                                    address,
+                                    byte,
+                                    bytes_[address],
+                                    {sources_[origin->source], origin->line}};
         }
     });
     if (conflict) return conflict;
-    data->ForEach([&](std::size_t address, std::uint8_t byte, BankPlace place) {
+    const std::size_t index = sources_.size();
+    sources_.push_back(source.path);
+    data->ForEach([&](std::size_t address, std::uint8_t byte, std::size_t line) {
         bytes_[address] = byte;
-        if (!origins_[address]) origins_[address] = place;
+        if (!origins_[address]) origins_[address] = Origin{index, line};
     });
     skipped_.insert(skipped_.end(), skipped.begin(), skipped.end());
     return std::nullopt;
 }
 
-std::vector<std::size_t> BankImage::SourcesOf(std::size_t program) const {
-    std::vector<std::size_t> sources;
+std::vector<std::u16string_view> BankImage::SourcesOf(std::size_t program) const {
+    std::vector<std::size_t> indexes;
     for (std::size_t i = program * kProgramBytes; i < (program + 1) * kProgramBytes; ++i) {
-        if (origins_[i]) sources.push_back(origins_[i]->source);
+        if (origins_[i]) indexes.push_back(origins_[i]->source);
     }
-    std::sort(sources.begin(), sources.end());
-    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    std::vector<std::u16string_view> sources;
+    for (const std::size_t index : indexes) sources.push_back(sources_[index]);
     return sources;
 }
 

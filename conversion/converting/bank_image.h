@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "file_io.h"
@@ -21,43 +23,121 @@ struct BankSource {
     std::optional<unsigned> slot;
 };
 
-// Where a byte came from: the source (its index) and the line of a .hex file,
-// or 0 for a .bin.
+// A place in a source: its path as given, and the 1-based line of a .hex
+// file, or 0 for the file as a whole.
 struct BankPlace {
-    std::size_t source = 0;
+    std::u16string file;
     std::size_t line = 0;
+    bool operator==(const BankPlace&) const = default;
 };
 
-// Why a source cannot go into the bank. The values say the rest.
-struct BankError {
-    enum class Kind {
-        UnknownFileKind,  // neither .hex nor .bin
-        NotOpened,        // reason
-        ReadFailed,       // reason
-        NotARecord,       // a line that does not begin with ':'
-        BadCharacter,     // column, value: the character
-        OddDigitCount,
-        TooShort,
-        CountMismatch,  // value: the byte count, other: the data bytes the line holds
-        BadChecksum,    // value: the checksum, other: what the bytes need
-        UnknownType,    // value: the record type
-        BeyondBank,     // value: the address, after extended addresses and slots
-        TooLarge,       // value: the size of the .bin, other: the room it has
-        SpansPrograms,  // value: the lowest address, other: the highest
-        Conflict,       // value: the address, other: the byte here, earlier: the byte from `at`
-    };
-    BankError(Kind what, BankPlace where, std::uint64_t first = 0, std::uint64_t second = 0)
-        : kind(what), place(where), value(first), other(second) {}
-
-    Kind kind;
+// Why a source cannot go into the bank: one kind each, with what its words
+// need.
+namespace bank_error {
+struct UnknownFileKind {  // neither .hex nor .bin
     BankPlace place;
-    std::uint64_t value = 0;
-    std::uint64_t other = 0;
-    std::uint64_t earlier = 0;
-    std::size_t column = 0;
-    BankPlace at;
-    std::u16string reason;
+    bool operator==(const UnknownFileKind&) const = default;
 };
+struct NotOpened {
+    BankPlace place;
+    std::u16string reason;  // the system's
+    bool operator==(const NotOpened&) const = default;
+};
+struct ReadFailed {
+    BankPlace place;
+    std::u16string reason;  // the system's
+    bool operator==(const ReadFailed&) const = default;
+};
+struct NotARecord {  // a line that does not begin with ':'
+    BankPlace place;
+    bool operator==(const NotARecord&) const = default;
+};
+struct BadCharacter {  // a character of a HEX file is one of its bytes
+    BankPlace place;
+    char16_t character;
+    std::size_t column;  // 1-based
+    bool operator==(const BadCharacter&) const = default;
+};
+struct OddDigitCount {
+    BankPlace place;
+    bool operator==(const OddDigitCount&) const = default;
+};
+struct TooShort {  // too short for count, address, type and checksum
+    BankPlace place;
+    bool operator==(const TooShort&) const = default;
+};
+struct CountMismatch {
+    BankPlace place;
+    std::size_t count;  // what the byte count says
+    std::size_t held;   // the data bytes the line holds
+    bool operator==(const CountMismatch&) const = default;
+};
+struct LineTooLong {  // longer than any record
+    BankPlace place;
+    bool operator==(const LineTooLong&) const = default;
+};
+struct BadAddressRecord {  // an extended address record without 2 data bytes
+    BankPlace place;
+    std::size_t dataBytes;
+    bool operator==(const BadAddressRecord&) const = default;
+};
+struct RecordAfterEnd {  // usually files joined into one
+    BankPlace place;
+    std::size_t endLine;  // where the end-of-file record stood
+    bool operator==(const RecordAfterEnd&) const = default;
+};
+struct BadChecksum {
+    BankPlace place;
+    std::uint8_t checksum;
+    std::uint8_t expected;  // what the record's bytes need
+    bool operator==(const BadChecksum&) const = default;
+};
+struct UnknownType {
+    BankPlace place;
+    std::uint8_t type;
+    bool operator==(const UnknownType&) const = default;
+};
+struct BeyondBank {  // after extended addresses
+    BankPlace place;
+    std::uint64_t address;
+    bool operator==(const BeyondBank&) const = default;
+};
+struct TooLarge {  // a .bin larger than its room
+    BankPlace place;
+    std::uint64_t size;
+    std::uint64_t room;
+    bool operator==(const TooLarge&) const = default;
+};
+struct SpansPrograms {  // a --slot file whose data lies in two 512-byte blocks
+    BankPlace place;
+    unsigned slot;
+    std::uint64_t low, high;  // the lowest and the highest address so far
+    bool operator==(const SpansPrograms&) const = default;
+};
+struct Conflict {  // two values for one byte
+    BankPlace place;
+    std::uint64_t address;
+    std::uint8_t byte;
+    std::uint8_t earlier;  // the value given first, at `at`
+    BankPlace at;
+    bool operator==(const Conflict&) const = default;
+};
+struct NoData {  // the source gives no byte of program data
+    BankPlace place;
+    bool operator==(const NoData&) const = default;
+};
+}  // namespace bank_error
+
+using BankError =
+    std::variant<bank_error::UnknownFileKind, bank_error::NotOpened, bank_error::ReadFailed,
+                 bank_error::NotARecord, bank_error::BadCharacter, bank_error::OddDigitCount,
+                 bank_error::TooShort, bank_error::CountMismatch, bank_error::LineTooLong,
+                 bank_error::BadAddressRecord, bank_error::RecordAfterEnd, bank_error::BadChecksum,
+                 bank_error::UnknownType, bank_error::BeyondBank, bank_error::TooLarge,
+                 bank_error::SpansPrograms, bank_error::Conflict, bank_error::NoData>;
+
+// Where the problem is.
+const BankPlace& PlaceOf(const BankError& error);
 
 // Records that carry no program data and were passed over.
 struct BankSkip {
@@ -72,20 +152,28 @@ public:
     // Every instruction starts as fill, the four bytes in order.
     explicit BankImage(std::array<std::uint8_t, kInstructionBytes> fill);
 
-    // Reads the index-th source and puts its data in place. On the first
-    // problem it says so and leaves the image as it was.
-    std::optional<BankError> Add(const BankSource& source, std::size_t index, FileSystem& files);
+    // Reads the source and puts its data in place. On the first problem it
+    // says so and leaves the image as it was.
+    std::optional<BankError> Add(const BankSource& source, FileSystem& files);
 
     const Bytes& bytes() const { return bytes_; }
-    // The sources that gave bytes to the program, in the order of their index.
-    std::vector<std::size_t> SourcesOf(std::size_t program) const;
+    // The sources that gave bytes to the program, in the order they were
+    // added.
+    std::vector<std::u16string_view> SourcesOf(std::size_t program) const;
     // The bytes of the program that no source gave.
     std::size_t FilledBytesOf(std::size_t program) const;
     const std::vector<BankSkip>& skipped() const { return skipped_; }
 
 private:
+    // Where a byte came from: the index of its source and its line.
+    struct Origin {
+        std::size_t source;
+        std::size_t line;
+    };
+
     Bytes bytes_;
-    std::array<std::optional<BankPlace>, kBankBytes> origins_;
+    std::array<std::optional<Origin>, kBankBytes> origins_;
+    std::vector<std::u16string> sources_;  // the paths of the sources added
     std::vector<BankSkip> skipped_;
 };
 

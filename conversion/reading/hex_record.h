@@ -58,13 +58,11 @@ struct HexLine {
     std::uint8_t checksum = 0;
     std::uint8_t expectedChecksum = 0;  // what the other bytes need
     bool checksumValid = false;
-    std::array<std::uint8_t, 255> data;  // the first `count` hold the data bytes
+    std::array<std::uint8_t, 255> data{};  // the first `count` hold the data bytes; the rest 0
 
     // The line as it stands becomes a row of the header.
     bool IsRow() const { return rowShape && surround == Surround::None; }
     bool IsRecord() const { return shape == Shape::Record; }
-    // The value of the two data bytes of an extended address record.
-    std::uint16_t Word() const { return static_cast<std::uint16_t>(data[0] << 8 | data[1]); }
 };
 
 // The value of a hexadecimal digit of either case, -1 for any other character.

@@ -145,6 +145,7 @@ bool LineReader::ReadLine(std::u16string_view& line) {
 
 void LineReader::Hand(std::u16string_view& line, std::size_t start, std::size_t length) {
     line = std::u16string_view(text_).substr(start, std::min(length, maxLine_));
+    lastCut_ = cut_ || length > maxLine_;
     cut_ = false;
     if (watched_ && line.size() > 1 &&
         FindUnit(line.substr(0, line.size() - 1), u'\r') != std::u16string_view::npos) {

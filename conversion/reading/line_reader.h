@@ -79,6 +79,10 @@ public:
     // character is left. Throws FileError when a read fails.
     bool ReadLine(std::u16string_view& line);
 
+    // The line ReadLine() gave last was longer than kMaxHexLineLength and is
+    // cut (HEX mode only).
+    bool LastLineCut() const { return lastCut_; }
+
     // Complete once ReadLine() has returned false.
     InputFacts facts() const;
 
@@ -97,6 +101,7 @@ private:
     std::size_t lineStart_ = 0;  // where the next line begins in text_
     std::size_t scanned_ = 0;    // text_ holds no LF before this position
     bool cut_ = false;           // the line at lineStart_ is being cut
+    bool lastCut_ = false;       // the line handed out last was cut
     bool ended_ = false;         // nothing more is read from the source
     bool markSkipped_ = false;
     bool watched_ = false;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -161,10 +162,10 @@ public:
         return {std::make_unique<PosixWriter>(fd.release()), {}};
     }
 
-    // The new file is made with the mode every created file gets (0666 less
-    // the umask), under a name of its own that nobody else holds. A link is
-    // followed, so that the file it names is replaced, as the conversion
-    // writes through links too.
+    // The new file is made under a name of its own that nobody else holds,
+    // with the mode of the file it replaces, or the mode every created file
+    // gets (0666 less the umask). A link is followed, so that the file it
+    // names is replaced, as the conversion writes through links too.
     OpenResult<StagedFile> Stage(std::u16string_view path) override {
         if (HasNul(path)) return {nullptr, Reason(EINVAL)};
         std::string destination = ToUtf8Name(path);
@@ -180,6 +181,15 @@ public:
                 std::free(target);
             }
         }
+        // An existing file is replaced only where it could be written in
+        // place, and the new one keeps its permission bits.
+        std::optional<mode_t> mode;
+        if (::stat(destination.c_str(), &info) == 0) {
+            if (Descriptor probe(OpenNonBlocking(destination, O_WRONLY)); probe.get() < 0) {
+                return {nullptr, Reason(errno)};
+            }
+            mode = info.st_mode & 07777;
+        }
         const PathParts parts = SplitPath(FromUtf8Name(destination), PathStyle::Posix);
         const std::string stem = ToUtf8Name(parts.directory) + "." +
                                  ToUtf8Name(parts.name + parts.extension) + ".tarvik-";
@@ -188,7 +198,9 @@ public:
             const std::string temporary = stem + std::to_string(random() % 1000000);
             const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
-                return {std::make_unique<PosixStagedFile>(fd, temporary, destination), {}};
+                auto staged = std::make_unique<PosixStagedFile>(fd, temporary, destination);
+                if (mode && ::fchmod(fd, *mode) != 0) return {nullptr, Reason(errno)};
+                return {std::move(staged), {}};
             }
             if (errno != EEXIST) return {nullptr, Reason(errno)};
         }

@@ -159,6 +159,23 @@ public:
     }
 
     OpenResult<StagedFile> Stage(std::u16string_view path) override {
+        // An existing file is replaced only where it could be written in
+        // place (not read-only, not held without sharing), and the new one
+        // keeps its attributes.
+        DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+        if (!TooLong(path) && !HasNul(path)) {
+            const DWORD existing = GetFileAttributesW(Wide(path).c_str());
+            if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
+                std::u16string reason;
+                if (!Open(path, GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                          reason)
+                         .valid()) {
+                    return {nullptr, reason};
+                }
+                attributes = existing;
+            }
+        }
         const PathParts parts = SplitPath(path, PathStyle::Windows);
         const std::u16string stem =
             parts.drive + parts.directory + u"~" + parts.name + parts.extension + u".tarvik-";
@@ -169,7 +186,7 @@ public:
             if (TooLong(temporary)) return {nullptr, SystemErrorText(ERROR_FILENAME_EXCED_RANGE)};
             if (HasNul(temporary)) return {nullptr, SystemErrorText(ERROR_INVALID_NAME)};
             Handle handle(CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                      CREATE_NEW, attributes, nullptr));
             if (handle.valid()) {
                 return {std::make_unique<Win32StagedFile>(handle.release(), Wide(temporary),
                                                           Wide(path)),

@@ -397,10 +397,21 @@ def case_no_end_record(ctx):
 
 
 def case_after_end_record(ctx):
-    """The end record ends the file: what follows it is not read."""
-    lines = corpus_lines("bankA") + [record(0, 0, b"\xaa" * 4), "; saved by hand", ":zz"]
+    """The end record ends the data: text after it is passed over."""
+    lines = corpus_lines("bankA") + ["; saved by hand", ":zz"]
     ctx.write("bank.hex", hex_text(lines))
     run_bank(ctx, ["bank.hex"], corpus_bank("bankA"))
+
+
+def case_refused_joined_files(ctx):
+    """Eight per-program files joined with cat, each ending in its end record:
+    the records after the first end would be lost, so the bank is refused."""
+    text = b"".join(hex_text(corpus_lines("bankB")[n * 128:(n + 1) * 128] + [END])
+                   for n in range(8))
+    ctx.write("all.hex", text)
+    run_refused(ctx, ["--strict", "all.hex"],
+                "tarvik-cli: all.hex:130: record after the end-of-file record at line 129, as "
+                "when files are joined into one: give --bank the files one by one\n")
 
 
 def case_start_address(ctx):
@@ -536,6 +547,7 @@ CASES = {
     "odd.start_address": case_start_address,
     "odd.segment_address": case_segment_address,
     "refused.same_slot": case_refused_same_slot,
+    "refused.joined_files": case_refused_joined_files,
     "refused.slot_of_bank": case_refused_slot_of_bank,
     "property": case_property,
 }

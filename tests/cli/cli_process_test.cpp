@@ -8,6 +8,8 @@
 #include <clocale>
 
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -88,7 +90,7 @@ bool HasLocale(std::string_view name) {
 constexpr const char* kUsage =
     "usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
     "   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-    "                  [--slot N] FILE [[--slot N] FILE]...\n";
+    "                  [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]...\n";
 
 TEST(Cli, UsageErrors) {
     test::TempDir dir;
@@ -227,21 +229,30 @@ TEST(Cli, NoInputOfTheCallIsReplacedByAnotherFilesOutput) {
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
 }
 
-// File names come back byte for byte as they were typed, and the system's
-// reason in the locale's character set: Shift-JIS bytes in a Shift-JIS
-// locale, UTF-8 bytes in the C locale, never "?".
-TEST(Cli, NamesAndReasonsKeepTheirBytes) {
+// File names are shown in the locale's character set: what it cannot show, and
+// control characters, as escapes; the system's reason comes in the locale's
+// character set, never as "?".
+TEST(Cli, NamesAreShownSafelyAndReasonsKeepTheirBytes) {
     struct Case {
         const char* locale;
         std::string name;
+        std::string shown;
         std::string failure;
     };
     const Case cases[] = {
         {"ja_JP.SJIS", "\x83\x65\x83\x58\x83\x67.hex",  // テスト.hex
+         "\x83\x65\x83\x58\x83\x67.hex",
          "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x82\xC9"
          "\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD"},
-        {"C", "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.hex", "failed to read the file"},
-        {"C.UTF-8", "a\xFF.hex", "failed to read the file"},
+        {"C.UTF-8", "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.hex",
+         "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.hex", "failed to read the file"},
+        // Bytes that are no character of the locale's set.
+        {"C", "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.hex",
+         "\\xE3\\x83\\x86\\xE3\\x82\\xB9\\xE3\\x83\\x88.hex", "failed to read the file"},
+        {"C.UTF-8", "a\xFF.hex", "a\\xFF.hex", "failed to read the file"},
+        // Control characters that would move the cursor or clear the screen.
+        {"C.UTF-8", "a\x1B[2J\r\t\x7F\xC2\x9B.hex", "a\\x1B[2J\\r\\t\\x7F\\x9B.hex",
+         "failed to read the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -249,7 +260,7 @@ TEST(Cli, NamesAndReasonsKeepTheirBytes) {
         test::TempDir dir;
         const Result r = RunCli(dir, {c.name}, c.locale);
         EXPECT_EQ(r.status, 1);
-        const std::string start = "tarvik-cli: " + c.name + ": " + c.failure + " (";
+        const std::string start = "tarvik-cli: " + c.shown + ": " + c.failure + " (";
         EXPECT_TRUE(r.err.starts_with(start)) << r.err;
         EXPECT_TRUE(r.err.ends_with(")\n")) << r.err;
         EXPECT_EQ(r.err.find('?'), std::string::npos) << r.err;
@@ -390,20 +401,149 @@ TEST(CliBank, ProblemsWriteNothing) {
 TEST(CliBank, OutputsAreNoInputsAndOptionsNeedTheMode) {
     test::TempDir dir;
     WriteBytes(dir / "good.hex", ":0400000001020304F2\n");
-    for (const char* bin : {"o.h", "./o.h"}) {
+    WriteBytes(dir / "o.h", "old");
+    std::filesystem::create_symlink("o.h", dir / "o.bin");
+    std::filesystem::create_symlink("good.hex", dir / "link.h");
+    for (const char* bin : {"o.bin", "./o.bin"}) {
         const Result same = RunCli(dir, {"--bank", "o.h", "--bin", bin, "good.hex"});
         EXPECT_EQ(same.status, 2);
         EXPECT_EQ(same.err,
                   std::string("tarvik-cli: --bank and --bin name the same file\n") + kUsage);
     }
-    Result r = RunCli(dir, {"--bank", "good.hex", "good.hex"});
+    Result r = RunCli(dir, {"--bank", "link.h", "good.hex"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tarvik-cli: good.hex: not written: it is good.hex, an input of this call\n");
+    EXPECT_EQ(r.err, "tarvik-cli: link.h: not written: it is good.hex, an input of this call\n");
     EXPECT_EQ(ReadBytes(dir / "good.hex"), ":0400000001020304F2\n");
     r = RunCli(dir, {"--slot", "1", "good.hex"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, std::string("tarvik-cli: --slot works with --bank only\n") + kUsage);
-    EXPECT_EQ(dir.Listing(), "good.hex");
+    EXPECT_EQ(ReadBytes(dir / "o.h"), "old");
+    EXPECT_EQ(dir.Listing(), "good.hex link.h o.bin o.h");
+}
+
+// Every file of a folder: its bytes and its permission bits.
+std::map<std::string, std::pair<std::string, std::filesystem::perms>> Snapshot(
+    const std::filesystem::path& dir) {
+    std::map<std::string, std::pair<std::string, std::filesystem::perms>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        files[entry.path().filename().string()] = {ReadBytes(entry.path()),
+                                                   entry.status().permissions()};
+    }
+    return files;
+}
+
+// What a new user tries by mistake: bank mode refuses, and every file that was
+// there is byte for byte and mode for mode as it was.
+TEST(CliBank, CarelessCallsChangeNoFile) {
+    const std::string program0 = ":0400000001020304F2\n:00000001FF\n";
+    const std::string program1 = ":0402000001020304F0\n:00000001FF\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;  // after "tarvik-cli: ", before the usage lines
+    };
+    const Case cases[] = {
+        // The output name forgotten: the first input would be replaced.
+        {{"--bank", "prog0.hex", "prog1.hex"},
+         2,
+         "--bank writes OUTPUT.h, not 'prog0.hex': the output name is probably missing"},
+        {{"--bank", "Prog.BIN", "prog1.hex"},
+         2,
+         "--bank writes OUTPUT.h, not 'Prog.BIN': the output name is probably missing"},
+        {{"--bank", "out.h", "--bin", "prog0.HEX", "prog1.hex"},
+         2,
+         "--bin writes IMAGE.bin, not 'prog0.HEX': the output name is probably missing"},
+        {{"--bank", "out.h", "--bin", "old.H", "prog1.hex"},
+         2,
+         "--bin writes IMAGE.bin, not 'old.H': the output name is probably missing"},
+        // Options given twice.
+        {{"--bank", "a.h", "--bank", "b.h", "prog0.hex"}, 2, "--bank is given twice"},
+        {{"--bank", "a.h", "--bin", "a.bin", "--bin", "b.bin", "prog0.hex"},
+         2,
+         "--bin is given twice"},
+        {{"--bank", "a.h", "--fill", "00000011", "--fill", "FFFFFFFF", "prog0.hex"},
+         2,
+         "--fill is given twice"},
+        {{"--bank", "a.h", "--slot", "1", "--slot", "2", "prog0.hex"},
+         2,
+         "--slot is given twice for one FILE"},
+        {{"--bank", "", "prog0.hex"}, 2, "--bank takes the OUTPUT.h to write"},
+        // Extended address records of another length than 2.
+        {{"--bank", "out.h", "address.hex"},
+         1,
+         "address.hex:1: extended address record with 0 data bytes: it takes exactly 2"},
+        {{"--bank", "out.h", "address4.hex"},
+         1,
+         "address4.hex:1: extended address record with 4 data bytes: it takes exactly 2"},
+        // Files joined into one.
+        {{"--strict", "--bank", "out.h", "joined.hex"},
+         1,
+         "joined.hex:3: record after the end-of-file record at line 2, as when files are "
+         "joined into one: give --bank the files one by one"},
+        // Files without data.
+        {{"--bank", "out.h", "empty.hex"}, 1, "empty.hex: holds no program data"},
+        {{"--strict", "--bank", "out.h", "--slot", "3", "empty.bin"},
+         1,
+         "empty.bin: holds no program data"},
+        {{"--bank", "out.h", "--slot", "3", "end.hex"}, 1, "end.hex: holds no program data"},
+        // A CR inside a record, from CR-only line ends, stays out of the terminal.
+        {{"--bank", "out.h", "cr.hex"},
+         1,
+         "cr.hex:1: not a record: '\\r' in column 20 is no hexadecimal digit"},
+        {{"--bank", "out.h", "escape.hex"},
+         1,
+         "escape.hex:1: not a record: '\\x1B' in column 4 is no hexadecimal digit"},
+        {{"--bank", "out.h", "latin.hex"},
+         1,
+         "latin.hex:1: not a record: '\\xE9' in column 2 is no hexadecimal digit"},
+        // A line longer than any record.
+        {{"--bank", "out.h", "long.hex"},
+         1,
+         "long.hex:1: not a record: the line is longer than any record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        test::TempDir dir;
+        WriteBytes(dir / "prog0.hex", program0);
+        WriteBytes(dir / "prog1.hex", program1);
+        WriteBytes(dir / "old.H", "old header");
+        WriteBytes(dir / "out.h", "old header");
+        std::filesystem::permissions(dir / "out.h", std::filesystem::perms(0640));
+        WriteBytes(dir / "address.hex", ":00000004FC\n:0400000001020304F2\n");
+        WriteBytes(dir / "address4.hex", ":0400000400020000F6\n:0400000001020304F2\n");
+        WriteBytes(dir / "joined.hex", program0 + program1);
+        WriteBytes(dir / "empty.hex", "");
+        WriteBytes(dir / "empty.bin", "");
+        WriteBytes(dir / "end.hex", ":00000001FF\r\n");
+        WriteBytes(dir / "cr.hex", ":0400000001020304F2\r:00000001FF\r");
+        WriteBytes(dir / "escape.hex", ":04\x1B[2J");
+        WriteBytes(dir / "latin.hex", ":\xE9");
+        WriteBytes(dir / "long.hex", ":" + std::string(300000, '0') + "\n");
+        const auto before = Snapshot(dir.path());
+        const Result r = RunCli(dir, c.arguments);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "tarvik-cli: " + c.message + "\n" + (c.status == 2 ? kUsage : ""));
+        EXPECT_TRUE(Snapshot(dir.path()) == before) << dir.Listing();
+    }
+}
+
+// Replacing an output keeps its permission bits, as saving in place would.
+TEST(CliBank, ReplacedOutputsKeepTheirMode) {
+    test::TempDir dir;
+    WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n");
+    WriteBytes(dir / "out.h", "old header");
+    WriteBytes(dir / "out.bin", "old image");
+    std::filesystem::permissions(dir / "out.h", std::filesystem::perms(0640));
+    std::filesystem::permissions(dir / "out.bin", std::filesystem::perms(0604));
+    const Result r = RunCli(dir, {"--bank", "out.h", "--bin", "out.bin", "prog0.hex"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(ReadBytes(dir / "out.h").starts_with("// ROM_00: from prog0.hex"));
+    EXPECT_EQ(ReadBytes(dir / "out.bin").size(), 4096u);
+    EXPECT_EQ(std::filesystem::status(dir / "out.h").permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::filesystem::status(dir / "out.bin").permissions(), std::filesystem::perms(0604));
+    EXPECT_EQ(dir.Listing(), "out.bin out.h prog0.hex");
 }
 
 // One input that draws warnings: the file, the locale of the run, the exact
@@ -528,6 +668,16 @@ std::vector<WarningCase> WarningCases() {
         {"empty.hex", "",
          "tarvik-cli: empty.hex: warning: no 4-byte data record: the header holds no array\n",
          "empty.hex -> empty.h: 0 arrays, 0 rows\n"},
+        // Files joined into one: converted as they stand, and said.
+        {"joined.hex", ":0400000001020304F2\n:00000001FF\n:0400040005060708DE\n:00000001FF\n",
+         "tarvik-cli: joined.hex:3: warning: 2 records follow the end-of-file record at line 2, as "
+         "when files are joined into one: tarvik-cli --bank takes the files one by one and places "
+         "every record by its address\n",
+         "joined.hex -> joined.h: 1 array, 2 rows\n"},
+        {"address.hex", ":00000004FC\n:0400000001020304F2\n",
+         "tarvik-cli: address.hex:1: warning: line begins with ':' but is not a valid record; "
+         "skipped\n",
+         "address.hex -> address.h: 1 array, 1 row\n"},
         {"end.hex", ":00000001FF\r\n",
          "tarvik-cli: end.hex: warning: no 4-byte data record: the header holds no array\n",
          "end.hex -> end.h: 0 arrays, 0 rows\n"},

@@ -119,6 +119,36 @@ TEST_F(ProcessFaultTest, RefusedPermissionsAndMissingFolders) {
               "work/ok.hex work/readonly.h work/readonly.hex work/secret.hex");
 }
 
+// Bank mode refuses an output it may not write, with the words and the
+// reason the plain conversion gives, and leaves it as it was.
+TEST_F(ProcessFaultTest, BankRefusesAnOutputItMayNotWrite) {
+    WriteBytes(work_ / "good.hex", ":0400000001020304F2\n");
+    WriteBytes(work_ / "readonly.h", "old header");
+    WriteBytes(work_ / "readonly.hex", ":0400000001020304F2\n");
+    for (const auto& entry : fs::directory_iterator(work_)) GiveToNobody(entry.path());
+    GiveToNobody(work_);
+    fs::permissions(work_ / "readonly.h", fs::perms::owner_read | fs::perms::group_read);
+    const auto asNobody = [] {
+        if (::getuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(77);
+        }
+        if (::access(TARVIK_CLI_PATH, X_OK) != 0) ::_exit(77);
+    };
+    const test::ProcessResult bank =
+        RunCli(work_, outer_.path(), {"--bank", "readonly.h", "good.hex"}, asNobody);
+    if (bank.status == 77) GTEST_SKIP() << "cannot run tarvik-cli as a user without root's rights";
+    const test::ProcessResult plain = RunCli(work_, outer_.path(), {"readonly.hex"}, asNobody);
+    EXPECT_EQ(bank.status, 1);
+    EXPECT_EQ(bank.err, "tarvik-cli: readonly.h: failed to create the file (Permission denied)\n");
+    EXPECT_EQ(plain.err,
+              "tarvik-cli: readonly.hex: failed to create the file (Permission denied)\n");
+    EXPECT_EQ(ReadBytes(work_ / "readonly.h"), "old header");
+    EXPECT_EQ(fs::status(work_ / "readonly.h").permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(TreeListing(outer_.path()), "work/ work/good.hex work/readonly.h work/readonly.hex");
+}
+
 // Two processes write the same output at once: each converts fully or reports
 // that it cannot create the output, and the file never mixes the two. The same
 // input twice gives the same bytes, so a mix would hide; a HEX file and a

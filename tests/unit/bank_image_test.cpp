@@ -14,9 +14,17 @@
 #include "test_files.h"
 
 namespace tarvik {
+namespace bank_error {
+// How a failed expectation shows an error: its kind and place.
+void PrintTo(const BankError& error, std::ostream* out) {
+    const BankPlace& place = PlaceOf(error);
+    *out << "bank error #" << error.index() << " at "
+         << std::string(place.file.begin(), place.file.end()) << ":" << place.line;
+}
+}  // namespace bank_error
 namespace {
 
-using Kind = BankError::Kind;
+namespace be = bank_error;
 using test::ReadBytes;
 using test::WriteBytes;
 
@@ -63,10 +71,16 @@ protected:
         for (std::size_t i = 0; i < files.size(); ++i) {
             WriteBytes(dir_ / files[i].name, files[i].bytes);
             const BankSource source{(dir_ / files[i].name).u16string(), files[i].slot};
-            if (auto error = image.Add(source, i, NativeFileSystem())) return error;
+            if (auto error = image.Add(source, NativeFileSystem())) return error;
         }
         return std::nullopt;
     }
+
+    // A place in a file of the test.
+    BankPlace At(const std::string& name, std::size_t line) const {
+        return {(dir_ / name).u16string(), line};
+    }
+    std::u16string Path(const std::string& name) const { return (dir_ / name).u16string(); }
 
     test::TempDir dir_;
 };
@@ -92,20 +106,19 @@ TEST_F(BankImageTest, PlacesEveryByteAtItsAddress) {
     expected[0xFFE] = 0xBC, expected[0xFFF] = 0xDE;
     EXPECT_EQ(image.bytes(), expected);
     ASSERT_EQ(image.skipped().size(), 1u);
-    EXPECT_EQ(image.skipped()[0].place.line, 3u);
+    EXPECT_EQ(image.skipped()[0].place, At("a.hex", 3));
     EXPECT_EQ(image.skipped()[0].type, 5);
     // The .bin agrees with the bytes the first file gave: they stay the first's.
-    EXPECT_EQ(image.SourcesOf(0), std::vector<std::size_t>{0});
+    EXPECT_EQ(image.SourcesOf(0), std::vector<std::u16string_view>{Path("a.hex")});
     EXPECT_EQ(image.FilledBytesOf(0), 512u - 3u);
-    EXPECT_EQ(image.SourcesOf(3), std::vector<std::size_t>{});
+    EXPECT_EQ(image.SourcesOf(3), std::vector<std::u16string_view>{});
 }
 
-// The end record ends the reading; data after it is not read.
+// The end record ends the data; what is no record after it is passed over.
 TEST_F(BankImageTest, TheEndRecordEndsTheFile) {
     BankImage image(kNop);
-    ASSERT_EQ(
-        Build(image, {{"e.hex", Data(0, {9}) + ":00000001FF\n" + Data(1, {8}) + "junk\n", {}}}),
-        std::nullopt);
+    ASSERT_EQ(Build(image, {{"e.hex", Data(0, {9}) + ":00000001FF\n\x1B[2Jjunk\n:zz\n", {}}}),
+              std::nullopt);
     BankImage::Bytes expected = Filled(kNop);
     expected[0] = 9;
     EXPECT_EQ(image.bytes(), expected);
@@ -161,54 +174,49 @@ TEST_F(BankImageTest, RandomRecordsInAnyOrderGiveTheImage) {
     }
 }
 
-std::string Describe(const BankError& error) {
-    return "kind " + std::to_string(static_cast<int>(error.kind)) + " at " +
-           std::to_string(error.place.source) + ":" + std::to_string(error.place.line) + " value " +
-           std::to_string(error.value) + " other " + std::to_string(error.other) + " earlier " +
-           std::to_string(error.earlier) + " column " + std::to_string(error.column) + " from " +
-           std::to_string(error.at.source) + ":" + std::to_string(error.at.line);
-}
-
 // Each problem is named with its place and values, and the image stays as
 // the files before it left it.
 TEST_F(BankImageTest, ProblemsKeepTheFileOut) {
     const std::string first = Data(0x0100, {0x11, 0x22});
     struct Case {
         File file;
-        std::string error;
+        BankError error;
     };
     const Case cases[] = {
-        {{"x.txt", first, {}}, "kind 0 at 1:0 value 0 other 0 earlier 0 column 0 from 0:0"},
-        {{"x.hex", first + "hello\n", {}},
-         "kind 3 at 1:2 value 0 other 0 earlier 0 column 0 from 0:0"},
-        {{"x.hex", first + ":00000001FG\n", {}},
-         "kind 4 at 1:2 value 71 other 0 earlier 0 column 11 from 0:0"},
-        {{"x.hex", ":00000001F\n", {}},
-         "kind 5 at 1:1 value 0 other 0 earlier 0 column 0 from 0:0"},
-        {{"x.hex", ":0000\n", {}}, "kind 6 at 1:1 value 0 other 0 earlier 0 column 0 from 0:0"},
-        {{"x.hex", ":0200000001FF\n", {}},
-         "kind 7 at 1:1 value 2 other 1 earlier 0 column 0 from 0:0"},
-        {{"x.hex", ":0100000001FF\n", {}},
-         "kind 8 at 1:1 value 255 other 254 earlier 0 column 0 from 0:0"},
-        {{"x.hex", Record(6, 0, {}) + "\n", {}},
-         "kind 9 at 1:1 value 6 other 0 earlier 0 column 0 from 0:0"},
-        {{"x.hex", Data(0x0FFF, {1, 2}), {}},
-         "kind 10 at 1:1 value 4096 other 0 earlier 0 column 0 from 0:0"},
+        {{"x.txt", first, {}}, be::UnknownFileKind{At("x.txt", 0)}},
+        {{"x.hex", first + "hello\n", {}}, be::NotARecord{At("x.hex", 2)}},
+        {{"x.hex", first + ":00000001FG\n", {}}, be::BadCharacter{At("x.hex", 2), u'G', 11}},
+        {{"x.hex", ":00000001F\n", {}}, be::OddDigitCount{At("x.hex", 1)}},
+        {{"x.hex", ":0000\n", {}}, be::TooShort{At("x.hex", 1)}},
+        {{"x.hex", ":0200000001FF\n", {}}, be::CountMismatch{At("x.hex", 1), 2, 1}},
+        {{"x.hex", ":0100000001FF\n", {}}, be::BadChecksum{At("x.hex", 1), 0xFF, 0xFE}},
+        {{"x.hex", Record(6, 0, {}) + "\n", {}}, be::UnknownType{At("x.hex", 1), 6}},
+        {{"x.hex", Data(0x0FFF, {1, 2}), {}}, be::BeyondBank{At("x.hex", 1), 0x1000}},
         {{"x.hex", Record(4, 0, {0, 1}) + "\n" + Data(0, {1}), {}},
-         "kind 10 at 1:2 value 65536 other 0 earlier 0 column 0 from 0:0"},
-        {{"x.bin", std::string(4097, 'a'), {}},
-         "kind 11 at 1:0 value 4097 other 4096 earlier 0 column 0 from 0:0"},
-        {{"x.bin", std::string(513, 'a'), 3u},
-         "kind 11 at 1:0 value 513 other 512 earlier 0 column 0 from 0:0"},
-        {{"x.hex", Data(0x01FE, {1, 2, 3}), 3u},
-         "kind 12 at 1:1 value 510 other 512 earlier 0 column 0 from 0:0"},
+         be::BeyondBank{At("x.hex", 2), 0x10000}},
+        {{"x.bin", std::string(4097, 'a'), {}}, be::TooLarge{At("x.bin", 0), 4097, 4096}},
+        {{"x.bin", std::string(513, 'a'), 3u}, be::TooLarge{At("x.bin", 0), 513, 512}},
+        {{"x.hex", Data(0x01FE, {1, 2, 3}), 3u}, be::SpansPrograms{At("x.hex", 1), 3, 510, 512}},
         {{"x.hex", Data(0x0101, {0x23}), {}},
-         "kind 13 at 1:1 value 257 other 35 earlier 34 column 0 from 0:1"},
+         be::Conflict{At("x.hex", 1), 0x101, 0x23, 0x22, At("first.hex", 1)}},
         {{"x.hex", Data(0x0300, {1}) + Data(0x0300, {2}), {}},
-         "kind 13 at 1:2 value 768 other 2 earlier 1 column 0 from 1:1"},
+         be::Conflict{At("x.hex", 2), 0x300, 2, 1, At("x.hex", 1)}},
         // A UTF-8 mark stands only before the first line.
         {{"x.hex", Data(0, {1}) + "\xEF\xBB\xBF" + Data(1, {2}), {}},
-         "kind 3 at 1:2 value 0 other 0 earlier 0 column 0 from 0:0"},
+         be::NotARecord{At("x.hex", 2)}},
+        // An extended address record takes exactly two data bytes.
+        {{"x.hex", ":00000004FC\n" + Data(0, {1}), {}}, be::BadAddressRecord{At("x.hex", 1), 0}},
+        {{"x.hex", Record(4, 0, {0, 0, 0, 0}) + "\n", {}}, be::BadAddressRecord{At("x.hex", 1), 4}},
+        {{"x.hex", Record(2, 0, {0x10}) + "\n", {}}, be::BadAddressRecord{At("x.hex", 1), 1}},
+        // Files joined into one: the second's records follow the first's end.
+        {{"x.hex", Data(0, {9}) + ":00000001FF\n\n" + Data(0x200, {8}) + ":00000001FF\n", {}},
+         be::RecordAfterEnd{At("x.hex", 4), 2}},
+        // Files that give no data at all.
+        {{"x.hex", "", {}}, be::NoData{At("x.hex", 0)}},
+        {{"x.hex", ":00000001FF\r\n", 3u}, be::NoData{At("x.hex", 0)}},
+        {{"x.bin", "", 3u}, be::NoData{At("x.bin", 0)}},
+        // A line longer than any record, however long.
+        {{"x.hex", ":" + std::string(300000, '0') + "\n", {}}, be::LineTooLong{At("x.hex", 1)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.bytes.substr(0, 40));
@@ -217,16 +225,18 @@ TEST_F(BankImageTest, ProblemsKeepTheFileOut) {
         const BankImage::Bytes before = image.bytes();
         const std::optional<BankError> error = Build(image, {{"first.hex", first, {}}, c.file});
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(Describe(*error), c.error);
+        EXPECT_EQ(*error, c.error);
         EXPECT_EQ(image.bytes(), before);
     }
 
     BankImage image(kNop);
     const std::optional<BankError> missing =
-        image.Add({(dir_ / "missing.hex").u16string(), {}}, 0, NativeFileSystem());
+        image.Add({Path("missing.hex"), {}}, NativeFileSystem());
     ASSERT_TRUE(missing.has_value());
-    EXPECT_EQ(missing->kind, Kind::NotOpened);
-    EXPECT_FALSE(missing->reason.empty());
+    const auto* notOpened = std::get_if<be::NotOpened>(&*missing);
+    ASSERT_NE(notOpened, nullptr);
+    EXPECT_EQ(notOpened->place, At("missing.hex", 0));
+    EXPECT_FALSE(notOpened->reason.empty());
 }
 
 // The arrays of a bank are those the default conversion makes of the same

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hex_record.h"
+#include "hex_record_stream.h"
 
 namespace tarvik {
 namespace {
@@ -103,7 +104,9 @@ TEST(HexRecord, FieldsOfARecord) {
 
     const HexLine address = ReadHexLine(u":020000040001F8");
     EXPECT_EQ(address.type, hex_type::kExtendedLinearAddress);
-    EXPECT_EQ(address.Word(), 0x0001);
+    EXPECT_EQ(address.count, 2);
+    EXPECT_EQ(address.data[0], 0x00);
+    EXPECT_EQ(address.data[1], 0x01);
     EXPECT_EQ(address.expectedChecksum, 0xF9);
     EXPECT_FALSE(address.checksumValid);
 
@@ -123,6 +126,62 @@ TEST(HexRecord, FieldsOfARecord) {
     EXPECT_TRUE(largest.checksumValid);
     EXPECT_EQ(largest.count, 255);
     EXPECT_EQ(largest.data[254], 0xAB);
+
+    // Beyond the count every data byte is 0, whatever was read before.
+    const HexLine empty = ReadHexLine(u":00000004FC");
+    EXPECT_TRUE(std::all_of(empty.data.begin(), empty.data.end(), [](auto b) { return b == 0; }));
+}
+
+// The stream's address state: a base only from an extended address record with
+// exactly 2 data bytes; any other length is malformed and leaves the base.
+TEST(HexRecordStream, OwnsTheBaseAddressAndTheEnd) {
+    using Kind = HexItem::Kind;
+    struct Step {
+        std::u16string_view line;
+        Kind kind;
+        std::uint64_t base;
+        std::size_t endLine = 0;
+        bool afterEnd = false;
+    };
+    const Step steps[] = {
+        {u":0400100001020304E2", Kind::Data, 0},
+        {u":020000040001F9", Kind::Address, 0x10000},
+        {u"", Kind::Blank, 0x10000},
+        {u":00000004FC", Kind::BadAddressRecord, 0x10000},
+        {u":0400000400020000F6", Kind::BadAddressRecord, 0x10000},
+        {u":0100000202FB", Kind::BadAddressRecord, 0x10000},
+        {u":020000021000EC", Kind::Address, 0x10000},
+        {u":04000005000000CD2A", Kind::Start, 0x10000},
+        {u":00000006FA", Kind::UnknownType, 0x10000},
+        {u"text", Kind::NotARecord, 0},
+        {u":00000001FF", Kind::End, 0x10000},
+        {u"trailing text", Kind::NotARecord, 0, 11},
+        {u":020000040000FA", Kind::Address, 0, 11, true},
+        {u":00000001FF", Kind::End, 0, 11, true},
+    };
+    HexRecordStream stream;
+    std::size_t number = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.line.begin(), step.line.end()));
+        const HexItem item = stream.Read(step.line);
+        EXPECT_EQ(item.line, ++number);
+        EXPECT_EQ(item.kind, step.kind);
+        if (item.read->IsRecord()) {
+            EXPECT_EQ(item.base, step.base);
+        }
+        EXPECT_EQ(item.endLine, step.endLine);
+        EXPECT_EQ(item.afterEnd, step.afterEnd);
+    }
+}
+
+TEST(HexRecordStream, PlacesDataBytesWithinTheSegment) {
+    HexRecordStream stream;
+    stream.Read(u":020000021000EC");  // segment 0x1000: base 0x10000
+    const HexItem item = stream.Read(u":04FFFE0001020304F5");
+    ASSERT_EQ(item.kind, HexItem::Kind::Data);
+    EXPECT_EQ(item.AddressOf(0), 0x1FFFEu);
+    EXPECT_EQ(item.AddressOf(1), 0x1FFFFu);
+    EXPECT_EQ(item.AddressOf(2), 0x10000u);  // the offset wraps within 64 KB
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+// Bank mode on sources served from memory: Intel HEX and raw images, with and
+// without a slot. Properties: no crash; the same sources give the same result
+// every time; a source with a problem leaves the image as it was and names
+// itself; every byte no source gave holds the fill word; sources that all go
+// in give the same image in any order.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bank_image.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using namespace tarvik;
+using fuzz::Check;
+
+// Files held in memory, found by their path.
+class MemoryFiles final : public FileSystem {
+public:
+    void Add(const std::u16string& path, std::string bytes) { files_[path] = std::move(bytes); }
+
+    OpenResult<ByteReader> OpenInput(std::u16string_view path) override {
+        const auto found = files_.find(std::u16string(path));
+        if (found == files_.end()) return {nullptr, u"no such file"};
+        return {std::make_unique<fuzz::MemoryReader>(found->second, std::vector<std::size_t>{}),
+                {}};
+    }
+    OpenResult<ByteWriter> CreateOutput(std::u16string_view, const FileId&) override {
+        return {nullptr, u"read only"};
+    }
+    FileId Identify(std::u16string_view) override { return {}; }
+    OpenResult<StagedFile> Stage(std::u16string_view) override { return {nullptr, u"read only"}; }
+
+private:
+    std::map<std::u16string, std::string> files_;
+};
+
+struct Outcome {
+    std::optional<BankError> error;
+    std::size_t added = 0;  // sources that went in before the error
+    BankImage::Bytes bytes{};
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome Build(const std::vector<BankSource>& sources, std::array<std::uint8_t, 4> fill,
+              FileSystem& files) {
+    BankImage image(fill);
+    Outcome outcome;
+    for (const BankSource& source : sources) {
+        const BankImage::Bytes before = image.bytes();
+        outcome.error = image.Add(source, files);
+        if (outcome.error) {
+            Check(image.bytes() == before, "a source with a problem changes nothing");
+            Check(PlaceOf(*outcome.error).file == source.path, "the error names its source");
+            break;
+        }
+        ++outcome.added;
+    }
+    outcome.bytes = image.bytes();
+    if (!outcome.error) {
+        for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+            const bool given = !image.SourcesOf(program).empty();
+            Check(given == (image.FilledBytesOf(program) < kProgramBytes),
+                  "a program has sources exactly when some of its bytes were given");
+            if (!given) {
+                for (std::size_t i = 0; i < kProgramBytes; ++i) {
+                    Check(image.bytes()[program * kProgramBytes + i] == fill[i % 4],
+                          "a program no source gave holds the fill word");
+                }
+            }
+        }
+    }
+    return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider provider(data, size);
+    std::array<std::uint8_t, 4> fill{};
+    for (std::uint8_t& byte : fill) byte = provider.ConsumeIntegral<std::uint8_t>();
+    MemoryFiles files;
+    std::vector<BankSource> sources;
+    const std::size_t count = provider.ConsumeIntegralInRange<std::size_t>(1, 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool hex = provider.ConsumeBool();
+        std::optional<unsigned> slot;
+        if (provider.ConsumeBool()) slot = provider.ConsumeIntegralInRange<unsigned>(0, 7);
+        const std::u16string path =
+            u"s" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + (hex ? u".hex" : u".bin");
+        files.Add(path, provider.ConsumeRandomLengthString(8192));
+        sources.push_back({path, slot});
+    }
+
+    const Outcome first = Build(sources, fill, files);
+    Check(Build(sources, fill, files) == first, "the same sources give the same result");
+    if (!first.error) {
+        const std::vector<BankSource> reversed(sources.rbegin(), sources.rend());
+        const Outcome other = Build(reversed, fill, files);
+        Check(!other.error && other.bytes == first.bytes,
+              "sources that all go in give the same image in any order");
+    }
+    return 0;
+}
