@@ -10,21 +10,13 @@
 #include "message_format.h"
 #include "messages.h"
 #include "path_split.h"
-#include "text.h"
+#include "printer.h"
 
 namespace tarvik::web {
 
 namespace {
 
 using cli::Language;
-
-// "NAME:LINE", or "NAME" for the file as a whole. The page shows names as the
-// browser gives them, so it does not use the command line's ShownName.
-std::u16string Place(std::u16string_view name, std::size_t line) {
-    std::u16string place(name);
-    if (line != 0) place += u':' + cli::Decimal(line);
-    return place;
-}
 
 std::u16string FailureNote(Outcome outcome, std::u16string_view reason, Language language) {
     std::u16string text(cli::FailureWords(outcome, language));
@@ -54,13 +46,13 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     const std::u16string label = cli::Say(language, cli::Message::WarningLabel);
     for (const cli::Warning& warning : report.log().Warnings()) {
         entry.notes.push_back(
-            {false, Place(file.name, warning.line) + u": " + label + u": " + warning.text});
+            {false, cli::Place(file.name, warning.line) + u": " + label + u": " + warning.text});
     }
     return entry;
 }
 
 // Keeps what tarvik-cli says as the page's notes: each line without the
-// program's name in front, and the names in it as the browser gave them.
+// program's name in front.
 class NoteConsole final : public cli::Console {
 public:
     explicit NoteConsole(std::vector<PageNote>& notes) : notes_(notes) {}
@@ -75,25 +67,8 @@ private:
             std::u16string_view line = text.substr(0, end);
             text.remove_prefix(std::min(end + 1, text.size()));
             if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
-            if (!line.empty()) notes_.push_back({failure, Unescaped(line)});
+            if (!line.empty()) notes_.push_back({failure, std::u16string(line)});
         }
-    }
-
-    // The command line shows a name as the bytes typed, each byte beyond
-    // ASCII as the lone surrogate that stands for it; the page's names were
-    // UTF-16 before they became those bytes.
-    static std::u16string Unescaped(std::u16string_view text) {
-        std::u16string out;
-        for (std::size_t i = 0; i < text.size();) {
-            std::string bytes;
-            while (i < text.size() && IsEscapedByte(text[i])) bytes += EscapedByteValue(text[i++]);
-            if (!bytes.empty()) {
-                out += FromUtf8Name(bytes);
-            } else {
-                out += text[i++];
-            }
-        }
-        return out;
     }
 
     std::vector<PageNote>& notes_;

@@ -21,13 +21,18 @@ public:
     }
 };
 
+#ifndef __EMSCRIPTEN__
 // On Windows the thread's ANSI code page. On POSIX the character set of the
 // locale set from the environment, with "?" for every character it lacks.
+// The page (web/) has no system code page: it brings its own encoders.
 std::unique_ptr<NarrowEncoder> MakeNativeNarrowEncoder();
+#endif
 
 #ifndef _WIN32
+#ifndef __EMSCRIPTEN__
 // The encoder for a named character set, as iconv knows it.
 std::unique_ptr<NarrowEncoder> MakeCharsetEncoder(const char* charset);
+#endif
 
 // Text the system gives in the locale's character set (strerror), as UTF-16.
 // Bytes that are no character of it stand as the lone surrogates

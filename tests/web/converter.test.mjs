@@ -87,6 +87,17 @@ test("a failure is the window's words and the reason, and gives no output", () =
   assert.deepEqual(english.notes, [{ failure: true, text: "failed to read the file (NotFoundError: the file is gone)" }]);
 });
 
+test("names in notes stand as the browser gave them", () => {
+  const sixteen = SINGLE.find((f) => f.name === "sixteen.hex").bytes;
+  const [single] = converter.convert([{ name: "ディレイ.hex", bytes: sixteen }], { charset: "932", japanese: false });
+  assert.equal(single.outputs[0].name, "ディレイ.h");
+  assert.ok(single.notes.length > 0);
+  for (const note of single.notes) assert.match(note.text, /^ディレイ\.hex(:\d+)?: warning: /);
+  const bad = BANKS.find((b) => b.name === "a wrong checksum").files[0].bytes;
+  const [bank] = converter.convert([{ name: "壊れた.hex", bytes: bad }], { charset: "utf-8", japanese: false, bank: true });
+  assert.deepEqual(bank.notes, [{ failure: true, text: "壊れた.hex:2: checksum 0xFF, but the record's bytes need 0xEE" }]);
+});
+
 test("an unknown character set is refused", () => {
   assert.throws(() => converter.convert([{ name: "a.hex", bytes: data("bankA.hex") }], { charset: "latin-1" }), RangeError);
 });
