@@ -75,13 +75,16 @@ private:
 };
 
 // The files together, as tarvik-cli --bank bank.h --bin bank.bin makes one
-// bank of them: the command line itself runs on the page's files.
+// bank of them: the command line itself runs on the page's files. The
+// outputs are made in a folder of their own, as downloads replace no file: a
+// dropped bank.bin is an input like any other.
 PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encoder,
                    Language language) {
     PageEntry entry;
     MemoryFileSystem files;
-    std::vector<std::u16string> arguments{u"--bank", std::u16string(kBankHeaderName), u"--bin",
-                                          std::u16string(kBankImageName), u"--"};
+    const std::u16string folder = u"outputs/";
+    std::vector<std::u16string> arguments{u"--bank", folder + std::u16string(kBankHeaderName),
+                                          u"--bin", folder + std::u16string(kBankImageName), u"--"};
     for (const DroppedFile& file : dropped) {
         if (!entry.source.empty()) entry.source += u", ";
         entry.source += file.name;
@@ -95,7 +98,7 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     NoteConsole console(entry.notes);
     if (cli::Run(arguments, {console, files, encoder, language}) != cli::kExitSuccess) return entry;
     for (const std::u16string_view name : {kBankHeaderName, kBankImageName}) {
-        entry.outputs.push_back({std::u16string(name), *files.Find(name)});
+        entry.outputs.push_back({std::u16string(name), *files.Find(folder + std::u16string(name))});
     }
     return entry;
 }

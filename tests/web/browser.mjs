@@ -24,10 +24,10 @@ function playwright() {
   return createRequire(path.join(folder, "package.json"))("playwright-core");
 }
 
-// Opens the page in a new browser with its own profile; `requests` gets the
-// address of every request made. close() ends the browser and removes the
-// profile.
-export async function openPage({ locale = "en-US" } = {}) {
+// Opens the page, from disk or from `url`, in a new browser with its own
+// profile; `requests` gets the address of every request made. close() ends
+// the browser and removes the profile.
+export async function openPage({ locale = "en-US", url = pathToFileURL(given("TARVIK_PAGE")).href } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tarvik-chromium-"));
   const context = await playwright().chromium.launchPersistentContext(profile, {
     executablePath: "/usr/bin/chromium",
@@ -45,7 +45,6 @@ export async function openPage({ locale = "en-US" } = {}) {
   page.on("console", (message) => {
     if (message.type() === "error" || message.type() === "warning") errors.push(message.text());
   });
-  const url = pathToFileURL(given("TARVIK_PAGE")).href;
   await page.goto(url);
   await page.waitForSelector("body[data-ready='1']", { state: "attached", timeout: 15000 });
   return {

@@ -2,12 +2,13 @@
 // compared with what tarvik-cli writes, and no request but the page itself.
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import http from "node:http";
 import path from "node:path";
 import test from "node:test";
 
 import { openPage } from "./browser.mjs";
 import { BANKS, SINGLE, data } from "./cases.mjs";
-import { SETTINGS, given, makeLocales, runCli } from "./support.mjs";
+import { given, makeLocales, runCli, settingsFor } from "./support.mjs";
 
 const locales = makeLocales();
 test.after(() => locales.remove());
@@ -16,7 +17,6 @@ fs.mkdirSync(artifacts, { recursive: true });
 
 const file = (name) => SINGLE.find((f) => f.name === name);
 const forDrop = (f) => ({ name: f.name, mimeType: "application/octet-stream", buffer: Buffer.from(f.bytes) });
-const settingsFor = (charset, japanese) => SETTINGS.find((s) => s.charset === charset && s.japanese === japanese);
 
 // What the results list shows: per entry its name, its links, its failure
 // lines and its warnings.
@@ -135,5 +135,33 @@ test("the file chooser, UTF-8 outputs, and drops taken in turn", async () => {
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();
+  }
+});
+
+test("served by a web server on this machine, the page asks it for nothing more", async () => {
+  const page = fs.readFileSync(given("TARVIK_PAGE"));
+  const asked = [];
+  const server = http.createServer((request, response) => {
+    asked.push(request.url);
+    if (request.url !== "/tarvik.html") {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end(page);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const url = `http://127.0.0.1:${server.address().port}/tarvik.html`;
+  const browser = await openPage({ url });
+  try {
+    await browser.page.locator("#drop").drop({ files: [forDrop(file("bankA.hex"))] });
+    await browser.page.waitForSelector("#results a");
+    const cli = runCli(settingsFor("1252", false), locales, ["bankA.hex"], [file("bankA.hex")]);
+    assertSameFiles(await downloads(browser.page), cli.made);
+    assert.deepEqual(browser.requests, [url]);
+    assert.deepEqual(asked, ["/tarvik.html"]);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+    server.close();
   }
 });

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import test from "node:test";
 
 import { BANKS, SINGLE, data, utf16be } from "./cases.mjs";
-import { SETTINGS, describeSettings, loadConverter, makeLocales, runCli } from "./support.mjs";
+import { SETTINGS, describeSettings, loadConverter, makeLocales, runCli, settingsFor } from "./support.mjs";
 
 const converter = await loadConverter();
 const locales = makeLocales();
@@ -85,6 +85,22 @@ test("a failure is the window's words and the reason, and gives no output", () =
   );
   const [english] = converter.convert([unreadable], { charset: "1252", japanese: false });
   assert.deepEqual(english.notes, [{ failure: true, text: "failed to read the file (NotFoundError: the file is gone)" }]);
+});
+
+test("bank mode takes a dropped bank.h or bank.bin as an input like any other", () => {
+  const files = [
+    { name: "bank.bin", bytes: data("bankC.bin") },
+    { name: "bank.h", bytes: Buffer.from("not read\n") },
+  ];
+  const [entry] = converter.convert(files.slice(0, 1), { charset: "1252", japanese: false, bank: true });
+  const cli = runCli(settingsFor("1252", false), locales, ["--bank", "out.h", "--bin", "out.bin", "bank.bin"], files.slice(0, 1));
+  assert.deepEqual(entry.notes, []);
+  assert.deepEqual(entry.outputs.map((o) => o.name), ["bank.h", "bank.bin"]);
+  assert.ok(Buffer.from(entry.outputs[0].bytes).equals(cli.made.get("out.h")));
+  assert.ok(Buffer.from(entry.outputs[1].bytes).equals(cli.made.get("out.bin")));
+  const [refused] = converter.convert(files, { charset: "1252", japanese: false, bank: true });
+  assert.deepEqual(refused.outputs, []);
+  assert.deepEqual(refused.notes, [{ failure: true, text: "bank.h: neither .hex nor .bin: --bank reads Intel HEX files and raw images" }]);
 });
 
 test("names in notes stand as the browser gave them", () => {

@@ -21,6 +21,8 @@ test("classic scripts only, the WebAssembly inside, no address to load from", ()
   assert.deepEqual(scripts, ["", ""]);
   assert.match(page, /data:application\/octet-stream;base64,/);
   assert.doesNotMatch(page, /\b(src|href)\s*=\s*["']?(https?:|\/\/)/i);
-  assert.doesNotMatch(page, /<(link|img|iframe|object|embed)\b/i);
+  assert.doesNotMatch(page, /<(img|iframe|object|embed)\b/i);
+  // The one link: an empty icon, so that no browser asks for /favicon.ico.
+  assert.deepEqual([...page.matchAll(/<link\b[^>]*>/gi)].map((m) => m[0]), ['<link rel="icon" href="data:,">']);
   assert.match(page, /Content-Security-Policy" content="default-src 'none';/);
 });

@@ -32,6 +32,10 @@ export const SETTINGS = [
   { charset: "utf-8", japanese: true, locale: ["ja_JP.UTF-8", "ja_JP", "UTF-8"], decoder: "utf-8" },
 ];
 
+export function settingsFor(charset, japanese) {
+  return SETTINGS.find((s) => s.charset === charset && s.japanese === japanese);
+}
+
 export function describeSettings(settings) {
   return `${settings.charset}, ${settings.japanese ? "Japanese" : "English"}`;
 }
