@@ -7,9 +7,8 @@
 #include "convert_file.h"
 #include "file_report.h"
 #include "memory_files.h"
-#include "message_format.h"
-#include "messages.h"
 #include "path_split.h"
+#include "messages.h"
 #include "printer.h"
 
 namespace tarvik::web {
@@ -18,46 +17,15 @@ namespace {
 
 using cli::Language;
 
-std::u16string FailureNote(Outcome outcome, std::u16string_view reason, Language language) {
-    std::u16string text(cli::FailureWords(outcome, language));
-    if (!reason.empty()) text += u" (" + std::u16string(reason) + u")";
-    return text;
-}
-
-// One file, as the window converts it, with tarvik-cli's warnings.
-PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language language) {
-    PageEntry entry{file.name, {}, {}};
-    MemoryFileSystem files;
-    if (file.bytes) {
-        files.Put(file.name, *file.bytes);
-    } else {
-        files.PutUnreadable(file.name, file.reason);
-    }
-    cli::FileReport report(language, encoder);
-    const ConversionContext context{files, encoder, WriteMode::Buffered, &report};
-    const ConversionResult result = ConvertFile(file.name, context);
-    if (!result.converted()) {
-        entry.notes.push_back({true, FailureNote(result.outcome, result.reason, language)});
-        return entry;
-    }
-    const PathParts parts = SplitPath(file.name);
-    const std::u16string output = OutputPath(parts, ModeForExtension(parts.extension));
-    entry.outputs.push_back({output, *files.Find(output)});
-    const std::u16string label = cli::Say(language, cli::Message::WarningLabel);
-    for (const cli::Warning& warning : report.log().Warnings()) {
-        entry.notes.push_back(
-            {false, cli::Place(file.name, warning.line) + u": " + label + u": " + warning.text});
-    }
-    return entry;
-}
-
-// Keeps what tarvik-cli says as the page's notes: each line without the
-// program's name in front.
+// Keeps what tarvik-cli says as the page's notes, each line without the
+// program's name in front; what it says on standard error is a failure or a
+// warning, as the caller knows.
 class NoteConsole final : public cli::Console {
 public:
-    explicit NoteConsole(std::vector<PageNote>& notes) : notes_(notes) {}
+    NoteConsole(std::vector<PageNote>& notes, bool errorsAreFailures)
+        : notes_(notes), errorsAreFailures_(errorsAreFailures) {}
     void Out(std::u16string_view text) override { Keep(text, false); }
-    void Error(std::u16string_view text) override { Keep(text, true); }
+    void Error(std::u16string_view text) override { Keep(text, errorsAreFailures_); }
 
 private:
     void Keep(std::u16string_view text, bool failure) {
@@ -72,7 +40,34 @@ private:
     }
 
     std::vector<PageNote>& notes_;
+    bool errorsAreFailures_;
 };
+
+// One file, as the window converts it, with tarvik-cli's words for a failure
+// and its warnings.
+PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language language) {
+    PageEntry entry{file.name, {}, {}};
+    MemoryFileSystem files;
+    if (file.bytes) {
+        files.Put(file.name, *file.bytes);
+    } else {
+        files.PutUnreadable(file.name, file.reason);
+    }
+    cli::FileReport report(language, encoder);
+    const ConversionContext context{files, encoder, WriteMode::Buffered, &report};
+    const ConversionResult result = ConvertFile(file.name, context);
+    if (!result.converted()) {
+        NoteConsole failures(entry.notes, true);
+        cli::Printer(failures, language).Failure(file.name, result.outcome, result.reason);
+        return entry;
+    }
+    const PathParts parts = SplitPath(file.name);
+    const std::u16string output = OutputPath(parts, ModeForExtension(parts.extension));
+    entry.outputs.push_back({output, *files.Find(output)});
+    NoteConsole warnings(entry.notes, false);
+    cli::Printer(warnings, language).Warnings(file.name, report.log());
+    return entry;
+}
 
 // The files together, as tarvik-cli --bank bank.h --bin bank.bin makes one
 // bank of them: the command line itself runs on the page's files. The
@@ -95,7 +90,7 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
         }
         arguments.push_back(file.name);
     }
-    NoteConsole console(entry.notes);
+    NoteConsole console(entry.notes, true);
     if (cli::Run(arguments, {console, files, encoder, language}) != cli::kExitSuccess) return entry;
     for (const std::u16string_view name : {kBankHeaderName, kBankImageName}) {
         entry.outputs.push_back({std::u16string(name), *files.Find(folder + std::u16string(name))});

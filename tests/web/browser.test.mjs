@@ -72,11 +72,8 @@ test("English: files dropped together, each download as tarvik-cli writes it in 
     ]);
     // The failure in the window's words, the warnings under their file:
     // tarvik-cli's lines without its name in front.
-    assert.deepEqual(entries.map((e) => e.failures), [[], [], ["failed to read the file (UTF-16 big-endian text is not supported)"], []]);
-    assert.deepEqual(
-      entries.map((e, i) => (e.failures.length ? [] : e.warnings.map((w) => `tarvik-cli: ${w}`))),
-      cliLines.map((lines, i) => (i === 2 ? [] : lines)),
-    );
+    assert.deepEqual(entries.map((e) => e.failures), [[], [], ["be.h: failed to read the file (UTF-16 big-endian text is not supported)"], []]);
+    assert.deepEqual(entries.map((e) => [...e.failures, ...e.warnings].map((line) => `tarvik-cli: ${line}`)), cliLines);
     assert.ok(entries[3].warnings.length > 0);
     assertSameFiles(await downloads(page), cliFiles);
     assert.deepEqual(browser.requests, [browser.url]);
@@ -94,7 +91,7 @@ test("Japanese: code page 932 by default, the window's words, and a bank from th
     await page.locator("#drop").drop({ files: [file("be.h"), file("effects.h")].map(forDrop) });
     await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
     const [failed, converted] = await shown(page);
-    assert.deepEqual(failed.failures, ["ファイルの読み込みに失敗しました (UTF-16 big-endian text is not supported)"]);
+    assert.deepEqual(failed.failures, ["be.h: ファイルの読み込みに失敗しました (UTF-16 big-endian text is not supported)"]);
     const cli = runCli(settingsFor("932", true), locales, ["effects.h"], [file("effects.h")]);
     assert.deepEqual(converted.warnings.map((w) => `tarvik-cli: ${w}`.replaceAll("\u00A5", "\\")), cli.lines);
 

@@ -37,8 +37,7 @@ test("each file alone: the window's outputs, tarvik-cli's bytes, failures and wa
       assert.equal(entries[0].source, file.name, what);
       assertSameFiles(outputsOf(entries), cli.made, what);
       if (!printable(file.name)) continue;  // tarvik-cli shows a name as its bytes
-      const lines = entries[0].notes.map((note) =>
-        asWritten(settings, note.failure ? `tarvik-cli: ${file.name}: ${note.text}` : `tarvik-cli: ${note.text}`));
+      const lines = entries[0].notes.map((note) => asWritten(settings, `tarvik-cli: ${note.text}`));
       assert.deepEqual(lines, cli.lines, what);
       assert.equal(cli.status === 0, entries[0].notes.every((note) => !note.failure), what);
     }
@@ -78,13 +77,13 @@ test("a failure is the window's words and the reason, and gives no output", () =
   assert.deepEqual(
     entries.map((entry) => [entry.source, entry.outputs.map((o) => o.name), entry.notes]),
     [
-      ["be.h", [], [{ failure: true, text: "ファイルの読み込みに失敗しました (UTF-16 big-endian text is not supported)" }]],
-      ["gone.hex", [], [{ failure: true, text: "ファイルの読み込みに失敗しました (NotFoundError: the file is gone)" }]],
+      ["be.h", [], [{ failure: true, text: "be.h: ファイルの読み込みに失敗しました (UTF-16 big-endian text is not supported)" }]],
+      ["gone.hex", [], [{ failure: true, text: "gone.hex: ファイルの読み込みに失敗しました (NotFoundError: the file is gone)" }]],
       ["a.hex", ["a.h"], []],
     ],
   );
   const [english] = converter.convert([unreadable], { charset: "1252", japanese: false });
-  assert.deepEqual(english.notes, [{ failure: true, text: "failed to read the file (NotFoundError: the file is gone)" }]);
+  assert.deepEqual(english.notes, [{ failure: true, text: "gone.hex: failed to read the file (NotFoundError: the file is gone)" }]);
 });
 
 test("bank mode takes a dropped bank.h or bank.bin as an input like any other", () => {
