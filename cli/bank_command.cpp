@@ -8,6 +8,7 @@
 
 #include "bank_image.h"
 #include "failure.h"
+#include "header_format.h"
 #include "message_format.h"
 #include "messages.h"
 #include "path_split.h"
@@ -18,16 +19,6 @@ namespace tarvik::cli {
 namespace {
 
 namespace be = bank_error;
-
-std::u16string Word(const std::array<std::uint8_t, 4>& fill) {
-    std::u16string word;
-    for (const std::uint8_t byte : fill) word += Hex(byte, 2).substr(2);
-    return word;
-}
-
-std::u16string ArrayName(std::size_t program) {
-    return u"ROM_" + Decimal(program / 10) + Decimal(program % 10);
-}
 
 // Words what is wrong with a source, after "FILE:LINE: ".
 class ErrorWords {
@@ -99,32 +90,6 @@ private:
     Language language_;
 };
 
-// The comment above each array: where its program came from.
-std::array<std::u16string, kProgramsPerBank> Comments(const BankImage& image,
-                                                      const Options& options) {
-    std::array<std::u16string, kProgramsPerBank> comments;
-    for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
-        std::u16string& comment = comments[program];
-        comment = u"// " + ArrayName(program) + u": ";
-        const std::vector<std::u16string_view> sources = image.SourcesOf(program);
-        for (std::size_t i = 0; i < sources.size(); ++i) {
-            comment += (i == 0 ? u"from " : u", ");
-            // A name can hold anything; the line must stay one comment line.
-            for (const char16_t c : sources[i]) comment += c < 0x20 ? u'?' : c;
-        }
-        const std::size_t filled = image.FilledBytesOf(program);
-        if (sources.empty()) {
-            comment += u"no data, filled with " + Word(options.fill);
-        } else if (filled > 0) {
-            comment += u" (" + Decimal(filled) + u" bytes filled with " + Word(options.fill) + u")";
-        } else {
-            comment += u" (all 512 bytes)";
-        }
-        comment += u"\r\n";
-    }
-    return comments;
-}
-
 // What -v tells about the bank.
 void Tell(const BankImage& image, const Options& options, Printer& printer) {
     const Language language = printer.language();
@@ -132,18 +97,18 @@ void Tell(const BankImage& image, const Options& options, Printer& printer) {
         printer.Out(Place(skip.place.file, skip.place.line) + u": " +
                     Say(language, Message::BankSkipped, {Hex(skip.type, 2).substr(2)}));
     }
+    const std::u16string word = header_format::Word(image.fill());
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+        const std::u16string array = header_format::ArrayName(program);
         std::u16string files;
         for (const std::u16string_view source : image.SourcesOf(program)) {
             files += (files.empty() ? u"" : u", ") + ShownName(source);
         }
         const std::size_t filled = image.FilledBytesOf(program);
         const std::u16string text =
-            files.empty() ? Say(language, Message::BankProgramFilled,
-                                {ArrayName(program), Word(options.fill)})
-            : filled > 0  ? Say(language, Message::BankProgramPartly,
-                                {ArrayName(program), files, filled, Word(options.fill)})
-                          : Say(language, Message::BankProgramFrom, {ArrayName(program), files});
+            files.empty() ? Say(language, Message::BankProgramFilled, {array, word})
+            : filled > 0  ? Say(language, Message::BankProgramPartly, {array, files, filled, word})
+                          : Say(language, Message::BankProgramFrom, {array, files});
         printer.Out(ShownName(options.bankOutput) + u": " + text);
     }
 }
@@ -239,8 +204,7 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
 
     std::vector<Output> outputs;
     outputs.push_back({options.bankOutput, {}, nullptr});
-    surroundings.encoder.Encode(FormatBankHeader(image.bytes(), Comments(image, options)),
-                                outputs.back().bytes);
+    surroundings.encoder.Encode(BankHeader(image), outputs.back().bytes);
     if (!options.binOutput.empty()) {
         outputs.push_back(
             {options.binOutput, std::string(image.bytes().begin(), image.bytes().end()), nullptr});
