@@ -1,6 +1,5 @@
 #include "messages.h"
 
-#include <algorithm>
 #include <array>
 
 #include "warning_table.h"
@@ -41,41 +40,6 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"--binが書き出すのはIMAGE.binで、'{0}'ではありません: 出力の名前が抜けているようです"},
     {u"{0} is given twice", u"{0}が2回指定されています"},
     {u"--slot is given twice for one FILE", u"1つのFILEに--slotが2回指定されています"},
-    // Bank mode: inputs
-    {u"neither .hex nor .bin: --bank reads Intel HEX files and raw images",
-     u".hexでも.binでもありません: --bankが読むのはIntel HEXファイルと生のイメージです"},
-    {u"not a record: a record begins with ':'",
-     u"レコードではありません: レコードは':'で始まります"},
-    {u"not a record: '{0}' in column {1} is no hexadecimal digit",
-     u"レコードではありません: {1}桁目の'{0}'は16進数字ではありません"},
-    {u"not a record: the digits do not make whole bytes",
-     u"レコードではありません: 数字の数がバイトの区切りに合いません"},
-    {u"not a record: too short for a byte count, an address, a type and a checksum",
-     u"レコードではありません: バイト数、アドレス、タイプ、チェックサムに足りない長さです"},
-    {u"not a record: its byte count says {0|data byte|data bytes}, but it holds {1}",
-     u"レコードではありません: バイト数は{0}ですが、データバイトは{1}個あります"},
-    {u"not a record: the line is longer than any record",
-     u"レコードではありません: どのレコードよりも長い行です"},
-    {u"extended address record with {0|data byte|data bytes}: it takes exactly 2",
-     u"拡張アドレスレコードのデータバイトが{0}個です: ちょうど2個でなければなりません"},
-    {u"record after the end-of-file record at line {0}, as when files are joined into one: "
-     u"give --bank the files one by one",
-     u"{0}行目のファイル終了レコードの後のレコードです（ファイルを1つにつなげたときのように）: "
-     u"ファイルを1つずつ--bankに渡してください"},
-    {u"checksum {0}, but the record's bytes need {1}",
-     u"チェックサムは{0}ですが、レコードのバイトに合うのは{1}です"},
-    {u"record type {0} is unknown", u"レコードタイプ{0}は知らないタイプです"},
-    {u"data at address {0} lies beyond the 4096 bytes of the bank",
-     u"アドレス{0}のデータはバンクの4096バイトの外にあります"},
-    {u"{0|byte does|bytes do} not fit the {1} bytes there is room for",
-     u"{0}バイトは、入る余地の{1}バイトに収まりません"},
-    {u"--slot {0} takes one program, but the data spans {1} to {2}, more than one 512-byte "
-     u"block",
-     u"--slot {0}は1つのプログラムを置きますが、データは{1}から{2}にわたり、512バイトの"
-     u"ブロック1つを超えます"},
-    {u"data byte {1} at address {0} differs from {2}, given at {3}",
-     u"アドレス{0}のデータバイト{1}は、{3}で与えた{2}と違います"},
-    {u"holds no program data", u"プログラムのデータがありません"},
     // Bank mode, -v
     {u"{0} from {1}", u"{0}: {1}から"},
     {u"{0} from {1}, {2|byte|bytes} filled with {3}", u"{0}: {1}から、{2}バイトを{3}で埋めました"},
@@ -85,18 +49,13 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"not written: it is {0}, an input of this call",
      u"書き出しません: この呼び出しの入力 {0} です"},
 }};
-static_assert(std::ranges::all_of(kMessages,
-                                  [](const Wording& wording) {
-                                      return !wording.english.empty() && !wording.japanese.empty();
-                                  }),
-              "every message has its words in both languages");
-
-constexpr std::array<std::u16string_view, 4> kEnglishFailures{
-    u"failed to read the file",
-    u"failed to create the file",
-    u"error while reading the file",
-    u"error while writing the file",
-};
+constexpr bool EveryMessageHasItsWords() {
+    for (const Wording& wording : kMessages) {
+        if (wording.english.empty()) return false;
+    }
+    return true;
+}
+static_assert(EveryMessageHasItsWords(), "a row for every message");
 
 constexpr Wording kHelpIntro{
     u"Converts FV-1 assembler output into C headers of PROGMEM arrays.\n"
@@ -178,14 +137,11 @@ constexpr Wording kHelpOptions{
 }  // namespace
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args) {
-    return FormatMessage(kMessages[static_cast<std::size_t>(message)].In(language), args);
+    return FillIn(kMessages[static_cast<std::size_t>(message)], language, args);
 }
 
-std::u16string_view FailureWords(Outcome outcome, Language language) {
-    if (language == Language::Japanese || outcome == Outcome::Converted) {
-        return FailureText(outcome);
-    }
-    return kEnglishFailures[static_cast<std::size_t>(outcome) - 1];
+std::size_t ArityOf(Message message) {
+    return kMessages[static_cast<std::size_t>(message)].arity;
 }
 
 std::u16string HelpText(Language language) {

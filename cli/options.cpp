@@ -1,7 +1,7 @@
 #include "options.h"
 
 #include "hex_record.h"
-#include "path_split.h"
+#include "path_parts.h"
 
 namespace tarvik::cli {
 

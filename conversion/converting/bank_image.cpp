@@ -8,7 +8,7 @@
 #include "hex_record.h"
 #include "hex_record_stream.h"
 #include "line_reader.h"
-#include "path_split.h"
+#include "path_parts.h"
 
 namespace tarvik {
 
@@ -172,13 +172,13 @@ std::optional<BankError> ReadBin(ByteReader& file, SourceData& data, const BankS
 std::optional<BankError> ReadData(std::unique_ptr<ByteReader> file, bool hex,
                                   const BankSource& source, SourceData& data,
                                   std::vector<BankSkip>& skipped) {
-    std::u16string reason;
+    Cause cause;
     try {
         return hex ? ReadHex(std::move(file), data, skipped) : ReadBin(*file, data, source);
     } catch (const FileError& failure) {
-        reason = failure.reason();
+        cause = failure.cause();
     }
-    return be::ReadFailed{data.Place(0), std::move(reason)};
+    return be::ReadFailed{data.Place(0), std::move(cause)};
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ std::optional<BankError> BankImage::Add(const BankSource& source, FileSystem& fi
         return be::UnknownFileKind{{source.path, 0}};
     }
     OpenResult<ByteReader> file = files.OpenInput(source.path);
-    if (!file.file) return be::NotOpened{{source.path, 0}, std::move(file.reason)};
+    if (!file.file) return be::NotOpened{{source.path, 0}, std::move(file.cause)};
 
     const auto data = std::make_unique<SourceData>(source);
     std::vector<BankSkip> skipped;

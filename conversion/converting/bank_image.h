@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "failure.h"
 #include "file_io.h"
 #include "program_layout.h"
 
@@ -40,12 +41,12 @@ struct UnknownFileKind {  // neither .hex nor .bin
 };
 struct NotOpened {
     BankPlace place;
-    std::u16string reason;  // the system's
+    Cause cause;
     bool operator==(const NotOpened&) const = default;
 };
 struct ReadFailed {
     BankPlace place;
-    std::u16string reason;  // the system's
+    Cause cause;
     bool operator==(const ReadFailed&) const = default;
 };
 struct NotARecord {  // a line that does not begin with ':'

@@ -234,7 +234,8 @@ TEST_F(BankImageTest, ProblemsKeepTheFileOut) {
     const auto* notOpened = std::get_if<be::NotOpened>(&*missing);
     ASSERT_NE(notOpened, nullptr);
     EXPECT_EQ(notOpened->place, At("missing.hex", 0));
-    EXPECT_FALSE(notOpened->reason.empty());
+    EXPECT_EQ(notOpened->cause.code, Cause::Code::System);
+    EXPECT_FALSE(notOpened->cause.systemText.empty());
 }
 
 // The arrays of a bank are those the default conversion makes of the same

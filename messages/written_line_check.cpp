@@ -3,7 +3,7 @@
 #include "message_format.h"
 #include "text.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 namespace {
 
@@ -78,4 +78,4 @@ void WrittenLineCheck::CheckLine(std::u16string_view text, std::string_view byte
     }
 }
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tarvik::cli {
+namespace tarvik {
 
 void WarningLog::Warn(WarningKind kind, std::size_t line, std::initializer_list<MessageArg> args) {
     ++total_;
@@ -12,7 +12,7 @@ void WarningLog::Warn(WarningKind kind, std::size_t line, std::initializer_list<
 
 std::u16string WarningLog::Words(const Wording& wording,
                                  std::initializer_list<MessageArg> args) const {
-    return FormatMessage(wording.In(language_), args);
+    return FillIn(wording, language_, args);
 }
 
 std::vector<Warning> WarningLog::Warnings() const {
@@ -28,4 +28,4 @@ std::vector<Warning> WarningLog::Warnings() const {
     return warnings;
 }
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -12,7 +12,7 @@
 #include "message_format.h"
 #include "warning_table.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 struct Warning {
     WarningKind kind;
@@ -45,4 +45,4 @@ private:
     std::size_t total_ = 0;
 };
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

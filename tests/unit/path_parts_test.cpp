@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "path_split.h"
+#include "conversion_mode.h"
+#include "convert_file.h"
+#include "path_parts.h"
 
 namespace tarvik {
 namespace {
@@ -52,7 +54,7 @@ TEST(PathSplit, LongPartsAreKeptWhole) {
     const PathParts parts = SplitPath(directory + name + u".hex", PathStyle::Windows);
     EXPECT_EQ(parts.drive + parts.directory, directory);
     EXPECT_EQ(parts.name, name);
-    EXPECT_EQ(OutputPath(parts, ModeForExtension(parts.extension)), directory + name + u".h");
+    EXPECT_EQ(OutputPath(directory + name + u".hex", PathStyle::Windows), directory + name + u".h");
 }
 
 TEST(ModeForExtension, OnlyHexInAnyCaseSelectsHexMode) {
@@ -76,9 +78,7 @@ TEST(OutputPath, NamesTheOutputBesideTheInput) {
         {u"C:\\p\\.hex", u"C:\\p\\.h"},         {u"rel\\x.hex", u"rel\\x.h"},
     };
     for (const Case& c : cases) {
-        const PathParts parts = SplitPath(c.input, PathStyle::Windows);
-        EXPECT_EQ(OutputPath(parts, ModeForExtension(parts.extension)), c.output)
-            << Narrow(c.input);
+        EXPECT_EQ(OutputPath(c.input, PathStyle::Windows), c.output) << Narrow(c.input);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "header_checks.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 void HeaderChecks::OnEnd(const InputFacts& facts) {
     switch (facts.look) {
@@ -19,4 +19,4 @@ void HeaderChecks::OnEnd(const InputFacts& facts) {
     if (facts.crSplitLines > 0) log_.Warn(WarningKind::HeaderCrLineEnds, 0, {facts.crSplitLines});
 }
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -1,4 +1,4 @@
-#include "path_split.h"
+#include "path_parts.h"
 
 #include <algorithm>
 
@@ -35,15 +35,6 @@ bool HasExtension(std::u16string_view extension, std::u16string_view lower) {
                           if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
                           return c == l;
                       });
-}
-
-ConversionMode ModeForExtension(std::u16string_view extension) {
-    return HasExtension(extension, u".hex") ? ConversionMode::Hex : ConversionMode::Header;
-}
-
-std::u16string OutputPath(const PathParts& parts, ConversionMode mode) {
-    return parts.drive + parts.directory + parts.name +
-           (mode == ConversionMode::Hex ? u".h" : u"_c.h");
 }
 
 }  // namespace tarvik

@@ -7,7 +7,7 @@
 #include "line_reader.h"
 #include "warning_log.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 class HeaderChecks {
 public:
@@ -23,4 +23,4 @@ private:
     std::uint64_t declarations_ = 0;
 };
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

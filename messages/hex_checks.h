@@ -9,7 +9,7 @@
 #include "hex_record_stream.h"
 #include "warning_log.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 class HexChecks {
 public:
@@ -37,4 +37,4 @@ private:
     std::size_t endLine_ = 0;         // the line of the end-of-file record
 };
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -1,4 +1,5 @@
-// Splitting an input path, choosing the conversion mode and naming the output.
+// Splitting a path into drive, folder, name and extension, as the C runtime
+// splits a Windows path.
 #pragma once
 
 #include <cstddef>
@@ -6,11 +7,6 @@
 #include <string_view>
 
 namespace tarvik {
-
-// The longest path tarvik takes on Windows: without long-path support the
-// system takes at most MAX_PATH - 1 characters, what a buffer of 260 holds
-// with its terminator. Longer paths are refused whole, never cut short.
-inline constexpr std::size_t kMaxPathLength = 259;
 
 // The four parts of a path; joined in order they give the path back.
 struct PathParts {
@@ -32,17 +28,8 @@ inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
 
 PathParts SplitPath(std::u16string_view path, PathStyle style = kNativePathStyle);
 
-enum class ConversionMode { Hex, Header };
-
 // Whether the extension is `lower` (".hex", say) in any letter case: A to Z
 // match a to z, nothing else is changed.
 bool HasExtension(std::u16string_view extension, std::u16string_view lower);
-
-// ".hex" in any letter case selects HEX mode; every other extension, the empty
-// one included, selects header mode.
-ConversionMode ModeForExtension(std::u16string_view extension);
-
-// drive + directory + name + ".h" (HEX mode) or "_c.h" (header mode).
-std::u16string OutputPath(const PathParts& parts, ConversionMode mode);
 
 }  // namespace tarvik

@@ -3,7 +3,7 @@
 #include "message_format.h"
 #include "program_layout.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 namespace {
 
@@ -98,4 +98,4 @@ void HexChecks::OnEnd() {
         log_.Warn(WarningKind::RecordsAfterEnd, firstAfterEnd_, {afterEnd_, endLine_});
 }
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -4,8 +4,10 @@
 // followed by a name without any separator, so it never lands elsewhere.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "conversion_mode.h"
+#include "convert_file.h"
 #include "fuzz_support.h"
-#include "path_split.h"
+#include "path_parts.h"
 
 namespace {
 
@@ -53,19 +55,18 @@ void CheckPath(std::u16string_view path, PathStyle style) {
     Check(!parts.extension.empty() || parts.name.find(u'.') == std::u16string::npos,
           "without an extension the name has no dot");
 
-    for (const ConversionMode mode : {ConversionMode::Hex, ConversionMode::Header}) {
-        const std::u16string output = OutputPath(parts, mode);
-        const std::u16string folder = parts.drive + parts.directory;
-        Check(output.starts_with(folder), "the output starts with the input's folder");
-        const std::u16string_view name = std::u16string_view(output).substr(folder.size());
-        Check(name.find_first_of(separators) == std::u16string::npos,
-              "the output name has no separator");
-        Check(name == parts.name + (mode == ConversionMode::Hex ? u".h" : u"_c.h"),
-              "the output name is the input's name with the mode's ending");
-        const PathParts again = SplitPath(output, style);
-        Check(again.drive == parts.drive && again.directory == parts.directory,
-              "the output splits into the input's folder");
-    }
+    const ConversionMode mode = ModeForExtension(parts.extension);
+    const std::u16string output = OutputPath(path, style);
+    const std::u16string folder = parts.drive + parts.directory;
+    Check(output.starts_with(folder), "the output starts with the input's folder");
+    const std::u16string_view name = std::u16string_view(output).substr(folder.size());
+    Check(name.find_first_of(separators) == std::u16string::npos,
+          "the output name has no separator");
+    Check(name == parts.name + (mode == ConversionMode::Hex ? u".h" : u"_c.h"),
+          "the output name is the input's name with the mode's ending");
+    const PathParts again = SplitPath(output, style);
+    Check(again.drive == parts.drive && again.directory == parts.directory,
+          "the output splits into the input's folder");
     CheckMode(parts.extension);
 }
 

@@ -1,5 +1,5 @@
-// What tarvik-cli learns of one file while it is converted: the warnings and
-// the summary line of -v. It watches the conversion and changes nothing in it.
+// What a front end learns of one file while it is converted: the warnings and
+// what was made. It watches the conversion and changes nothing in it.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 #include "warning_log.h"
 #include "written_line_check.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 class FileReport final : public ConversionObserver {
 public:
@@ -27,8 +27,15 @@ public:
     void OnEnd(const InputFacts& facts) override;
 
     const WarningLog& log() const { return log_; }
-    // "INPUT -> OUTPUT: N arrays, M rows" (HEX) or "...: N declarations, M lines".
-    std::u16string Summary(Language language) const;
+
+    // What the conversion made: its mode, the rows written (HEX mode), the
+    // declarations replaced (header mode) and the lines read.
+    ConversionMode mode() const { return mode_; }
+    const std::u16string& input() const { return input_; }
+    const std::u16string& output() const { return output_; }
+    std::uint64_t rows() const { return hex_.rows(); }
+    std::uint64_t declarations() const { return header_.declarations(); }
+    std::size_t lines() const { return lines_; }
 
 private:
     WarningLog log_;
@@ -40,4 +47,4 @@ private:
     std::size_t lines_ = 0;
 };
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -8,7 +8,7 @@
 
 #include "language.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 enum class WarningKind {
     // HEX mode
@@ -51,4 +51,4 @@ const WarningEntry& WarningOf(WarningKind kind);
 inline constexpr Wording kAddressGap{u"a gap of {0|byte|bytes}", u"{0}バイトの飛び"};
 inline constexpr Wording kAddressBack{u"{0|byte|bytes} back", u"{0}バイト戻り"};
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -14,7 +14,7 @@
 #include "narrow_encoder.h"
 #include "warning_log.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 class WrittenLineCheck {
 public:
@@ -34,4 +34,4 @@ private:
     std::string character_;  // the bytes of one character
 };
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -1,6 +1,9 @@
 #include "message_format.h"
 
-namespace tarvik::cli {
+#include <cstdio>
+#include <cstdlib>
+
+namespace tarvik {
 
 std::u16string Decimal(std::uint64_t value) {
     std::u16string digits;
@@ -21,7 +24,14 @@ std::u16string Hex(std::uint64_t value, std::size_t width) {
     return u"0x" + digits;
 }
 
-std::u16string FormatMessage(std::u16string_view pattern, std::initializer_list<MessageArg> args) {
+std::u16string FillIn(const Wording& wording, Language language,
+                      std::initializer_list<MessageArg> args) {
+    if (args.size() != wording.arity) {
+        std::fprintf(stderr, "tarvik: a message takes %zu arguments, but was given %zu\n",
+                     wording.arity, args.size());
+        std::abort();
+    }
+    std::u16string_view pattern = wording.In(language);
     std::u16string out;
     out.reserve(pattern.size() + 32);
     while (!pattern.empty()) {
@@ -50,4 +60,4 @@ std::u16string FormatMessage(std::u16string_view pattern, std::initializer_list<
     return out;
 }
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

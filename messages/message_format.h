@@ -1,4 +1,4 @@
-// Filling in the texts of tarvik-cli's message table.
+// Filling in the texts of tarvik's message tables.
 #pragma once
 
 #include <concepts>
@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace tarvik::cli {
+#include "language.h"
+
+namespace tarvik {
 
 // One value for a message: a number or a text.
 class MessageArg {
@@ -28,15 +30,17 @@ private:
     bool isNumber_ = false;
 };
 
-// Fills in a template: "{N}" stands for the N-th argument (a number in
-// decimal digits), "{N|one|many}" for the N-th argument, a number, followed
-// by a blank and the word for one or for several, and "{N:one|many}" for the
-// word alone. "{{" is "{".
-std::u16string FormatMessage(std::u16string_view pattern, std::initializer_list<MessageArg> args);
+// Fills in a text: "{N}" stands for the N-th argument (a number in decimal
+// digits), "{N|one|many}" for the N-th argument, a number, followed by a blank
+// and the word for one or for several, and "{N:one|many}" for the word alone.
+// "{{" is "{". The arguments must be as many as the text takes: anything else
+// is a mistake in the program, and ends it with a message.
+std::u16string FillIn(const Wording& wording, Language language,
+                      std::initializer_list<MessageArg> args);
 
 // value in decimal digits.
 std::u16string Decimal(std::uint64_t value);
 // "0x" and at least `width` upper-case hexadecimal digits.
 std::u16string Hex(std::uint64_t value, std::size_t width);
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -1,10 +1,6 @@
 #include "file_report.h"
 
-#include "console.h"
-#include "messages.h"
-#include "program_layout.h"
-
-namespace tarvik::cli {
+namespace tarvik {
 
 void FileReport::OnStart(const ConversionStart& start) {
     input_ = start.inputPath;
@@ -33,15 +29,4 @@ void FileReport::OnEnd(const InputFacts& facts) {
     }
 }
 
-std::u16string FileReport::Summary(Language language) const {
-    if (mode_ == ConversionMode::Hex) {
-        const std::uint64_t rows = hex_.rows();
-        const std::uint64_t arrays = (rows + kInstructionsPerProgram - 1) / kInstructionsPerProgram;
-        return Say(language, Message::HexSummary,
-                   {ShownName(input_), ShownName(output_), arrays, rows});
-    }
-    return Say(language, Message::HeaderSummary,
-               {ShownName(input_), ShownName(output_), header_.declarations(), lines_});
-}
-
-}  // namespace tarvik::cli
+}  // namespace tarvik
