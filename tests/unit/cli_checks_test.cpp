@@ -135,7 +135,7 @@ TEST(WarningTable, HelpTextListsEveryKind) {
             const WarningEntry& entry = WarningOf(static_cast<WarningKind>(i));
             SCOPED_TRACE(Ascii(entry.summary.english));
             EXPECT_FALSE(entry.text.In(language).empty());
-            EXPECT_NE(help.find(u"  - " + std::u16string(entry.summary.In(language)) + u"\n"),
+            EXPECT_NE(help.find(u"  -  " + std::u16string(entry.summary.In(language)) + u"\n"),
                       std::u16string::npos);
             EXPECT_EQ(entry.more.In(language).empty(), entry.once);
         }
