@@ -164,7 +164,7 @@ TEST(WarningTable, HelpTextListsEveryKind) {
         for (std::size_t i = 0; i < kWarningKinds; ++i) {
             const WarningEntry& entry = WarningOf(static_cast<WarningKind>(i));
             SCOPED_TRACE(Ascii(entry.summary.english));
-            EXPECT_NE(help.find(u"  - " + std::u16string(entry.summary.In(language)) + u"\n"),
+            EXPECT_NE(help.find(u"  -  " + std::u16string(entry.summary.In(language)) + u"\n"),
                       std::u16string::npos);
         }
     }
