@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "options.h"
 #include "printer.h"
+#include "version.h"
 
 namespace tarvik::cli {
 
