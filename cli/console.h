@@ -6,6 +6,7 @@
 
 #include "language.h"
 #include "narrow_encoder.h"
+#include "shown_text.h"
 
 namespace tarvik::cli {
 
@@ -15,12 +16,6 @@ public:
     virtual void Out(std::u16string_view text) = 0;
     virtual void Error(std::u16string_view text) = 0;
 };
-
-// A text from a file or the command line as a message shows it, so that it
-// cannot upset the terminal: control characters as C escapes ("\r", "\x1B"),
-// and the bytes that are no character of the locale's character set (the lone
-// surrogates U+DC80..U+DCFF) as "\xE9", as ls and Git show them.
-std::u16string Escaped(std::u16string_view text);
 
 // A path as the messages show it: on POSIX the name's bytes read in the
 // locale's character set, on Windows the path itself; escaped either way.

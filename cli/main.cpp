@@ -7,6 +7,9 @@
 #include "cli.h"
 #include "console.h"
 #include "text.h"
+#ifdef _WIN32
+#include "wide_text.h"
+#endif
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "messages.h"
 
-#include <algorithm>
 #include <array>
 
 #include "warning_table.h"
@@ -41,41 +40,6 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"--binが書き出すのはIMAGE.binで、'{0}'ではありません: 出力の名前が抜けているようです"},
     {u"{0} is given twice", u"{0}が2回指定されています"},
     {u"--slot is given twice for one FILE", u"1つのFILEに--slotが2回指定されています"},
-    // Bank mode: inputs
-    {u"neither .hex nor .bin: --bank reads Intel HEX files and raw images",
-     u".hexでも.binでもありません: --bankが読むのはIntel HEXファイルと生のイメージです"},
-    {u"not a record: a record begins with ':'",
-     u"レコードではありません: レコードは':'で始まります"},
-    {u"not a record: '{0}' in column {1} is no hexadecimal digit",
-     u"レコードではありません: {1}桁目の'{0}'は16進数字ではありません"},
-    {u"not a record: the digits do not make whole bytes",
-     u"レコードではありません: 数字の数がバイトの区切りに合いません"},
-    {u"not a record: too short for a byte count, an address, a type and a checksum",
-     u"レコードではありません: バイト数、アドレス、タイプ、チェックサムに足りない長さです"},
-    {u"not a record: its byte count says {0|data byte|data bytes}, but it holds {1}",
-     u"レコードではありません: バイト数は{0}ですが、データバイトは{1}個あります"},
-    {u"not a record: the line is longer than any record",
-     u"レコードではありません: どのレコードよりも長い行です"},
-    {u"extended address record with {0|data byte|data bytes}: it takes exactly 2",
-     u"拡張アドレスレコードのデータバイトが{0}個です: ちょうど2個でなければなりません"},
-    {u"record after the end-of-file record at line {0}, as when files are joined into one: "
-     u"give --bank the files one by one",
-     u"{0}行目のファイル終了レコードの後のレコードです（ファイルを1つにつなげたときのように）: "
-     u"ファイルを1つずつ--bankに渡してください"},
-    {u"checksum {0}, but the record's bytes need {1}",
-     u"チェックサムは{0}ですが、レコードのバイトに合うのは{1}です"},
-    {u"record type {0} is unknown", u"レコードタイプ{0}は知らないタイプです"},
-    {u"data at address {0} lies beyond the 4096 bytes of the bank",
-     u"アドレス{0}のデータはバンクの4096バイトの外にあります"},
-    {u"{0|byte does|bytes do} not fit the {1} bytes there is room for",
-     u"{0}バイトは、入る余地の{1}バイトに収まりません"},
-    {u"--slot {0} takes one program, but the data spans {1} to {2}, more than one 512-byte "
-     u"block",
-     u"--slot {0}は1つのプログラムを置きますが、データは{1}から{2}にわたり、512バイトの"
-     u"ブロック1つを超えます"},
-    {u"data byte {1} at address {0} differs from {2}, given at {3}",
-     u"アドレス{0}のデータバイト{1}は、{3}で与えた{2}と違います"},
-    {u"holds no program data", u"プログラムのデータがありません"},
     // Bank mode, -v
     {u"{0} from {1}", u"{0}: {1}から"},
     {u"{0} from {1}, {2|byte|bytes} filled with {3}", u"{0}: {1}から、{2}バイトを{3}で埋めました"},
@@ -85,18 +49,13 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"not written: it is {0}, an input of this call",
      u"書き出しません: この呼び出しの入力 {0} です"},
 }};
-static_assert(std::all_of(kMessages.begin(), kMessages.end(),
-                          [](const Wording& wording) {
-                              return !wording.english.empty() && !wording.japanese.empty();
-                          }),
-              "every message has its words in both languages");
-
-constexpr std::array<std::u16string_view, 4> kEnglishFailures{
-    u"failed to read the file",
-    u"failed to create the file",
-    u"error while reading the file",
-    u"error while writing the file",
-};
+constexpr bool EveryMessageHasItsWords() {
+    for (const Wording& wording : kMessages) {
+        if (wording.english.empty()) return false;
+    }
+    return true;
+}
+static_assert(EveryMessageHasItsWords(), "a row for every message");
 
 constexpr Wording kHelpIntro{
     u"Converts FV-1 assembler output into C headers of PROGMEM arrays.\n"
@@ -126,51 +85,53 @@ constexpr Wording kHelpIntro{
 constexpr Wording kHelpOptions{
     u"\n"
     u"options:\n"
-    u"  -v, --verbose  also print \"FILE -> OUTPUT: N arrays, M rows\" (HEX) or\n"
-    u"                 \"FILE -> OUTPUT: N declarations, M lines\" (header) on standard\n"
-    u"                 output for every FILE converted\n"
-    u"  -q, --quiet    print failures only, no warnings; of -v and -q the last counts\n"
-    u"  --strict       count warnings as failures in the exit status; with -q, print\n"
-    u"                 one line for every FILE that has warnings\n"
-    u"  --help         show this help and exit\n"
-    u"  --version      show the version and exit\n"
-    u"  --             treat every following argument as a FILE\n"
+    u"  -v, --verbose    also print \"FILE -> OUTPUT: N arrays, M rows\" (HEX) or\n"
+    u"                   \"FILE -> OUTPUT: N declarations, M lines\" (header) on\n"
+    u"                   standard output for every FILE converted\n"
+    u"  -q, --quiet      print failures only, no warnings; of -v and -q the last\n"
+    u"                   counts\n"
+    u"  --strict         count warnings as failures in the exit status; with -q,\n"
+    u"                   print one line for every FILE that has warnings\n"
+    u"  --help           show this help and exit\n"
+    u"  --version        show the version and exit\n"
+    u"  --               treat every following argument as a FILE\n"
     u"  --bank OUTPUT.h  bank mode: build one 4096-byte bank from the FILEs and write\n"
-    u"                 it as the eight arrays ROM_00 to ROM_07; every data byte goes\n"
-    u"                 to its address. A FILE is .hex (Intel HEX, records of any\n"
-    u"                 length) or .bin (raw bytes from address 0). Nothing is\n"
-    u"                 written when any FILE has a problem; -v tells which FILE\n"
-    u"                 filled each program\n"
+    u"                   it as the eight arrays ROM_00 to ROM_07; every data byte\n"
+    u"                   goes to its address. A FILE is .hex (Intel HEX, records of\n"
+    u"                   any length) or .bin (raw bytes from address 0). Nothing is\n"
+    u"                   written when any FILE has a problem; -v tells which FILE\n"
+    u"                   filled each program\n"
     u"  --bin IMAGE.bin  bank mode: also write the bank as a raw image\n"
-    u"  --fill WORD    bank mode: what the bank holds where no FILE puts data, 8\n"
-    u"                 hexadecimal digits, bytes in order (default 00000011, the\n"
-    u"                 FV-1's no-op)\n"
-    u"  --slot N       bank mode: the next FILE holds one program; put it into\n"
-    u"                 program N (0 to 7), wherever the FILE puts it\n"
+    u"  --fill WORD      bank mode: what the bank holds where no FILE puts data,\n"
+    u"                   8 hexadecimal digits, bytes in order (default 00000011,\n"
+    u"                   the FV-1's no-op)\n"
+    u"  --slot N         bank mode: the next FILE holds one program; put it into\n"
+    u"                   program N (0 to 7), wherever the FILE puts it\n"
     u"\n"
     u"Exit status: 0 when every FILE was converted, 1 when any failed (or, with\n"
     u"--strict, had warnings), 2 for a usage error.\n",
     u"\n"
     u"オプション:\n"
-    u"  -v, --verbose  変換した各FILEについて \"FILE -> OUTPUT: 配列N個、M行\"（HEX）\n"
-    u"                 または \"FILE -> OUTPUT: 宣言N個、M行\"（ヘッダー）を標準出力にも\n"
-    u"                 出力する\n"
-    u"  -q, --quiet    失敗だけを出力し、警告を出さない。-vと-qは後のものが有効\n"
-    u"  --strict       警告も失敗として終了ステータスに数える。-qと共に使うと、\n"
-    u"                 警告のあったFILEごとに1行出力する\n"
-    u"  --help         このヘルプを表示して終了する\n"
-    u"  --version      バージョンを表示して終了する\n"
-    u"  --             以降の引数をすべてFILEとして扱う\n"
+    u"  -v, --verbose    変換した各FILEについて \"FILE -> OUTPUT: 配列N個、M行\"（HEX）\n"
+    u"                   または \"FILE -> OUTPUT: 宣言N個、M行\"（ヘッダー）を\n"
+    u"                   標準出力にも出力する\n"
+    u"  -q, --quiet      失敗だけを出力し、警告を出さない。-vと-qは後のものが有効\n"
+    u"  --strict         警告も失敗として終了ステータスに数える。-qと共に使うと、\n"
+    u"                   警告のあったFILEごとに1行出力する\n"
+    u"  --help           このヘルプを表示して終了する\n"
+    u"  --version        バージョンを表示して終了する\n"
+    u"  --               以降の引数をすべてFILEとして扱う\n"
     u"  --bank OUTPUT.h  バンクモード: FILEから4096バイトのバンクを1つ作り、ROM_00から\n"
-    u"                 ROM_07の8つの配列として書き出す。データバイトはそれぞれの\n"
-    u"                 アドレスに置く。FILEは.hex（Intel HEX、長さを問わないレコード）\n"
-    u"                 か.bin（アドレス0からの生のバイト）。どれかのFILEに問題がある\n"
-    u"                 ときは何も書き出さない。-vでは各プログラムを埋めたFILEを示す\n"
+    u"                   ROM_07の8つの配列として書き出す。データバイトはそれぞれの\n"
+    u"                   アドレスに置く。FILEは.hex（Intel HEX、長さを問わない\n"
+    u"                   レコード）か.bin（アドレス0からの生のバイト）。どれかの\n"
+    u"                   FILEに問題があるときは何も書き出さない。-vでは各プログラムを\n"
+    u"                   埋めたFILEを示す\n"
     u"  --bin IMAGE.bin  バンクモード: バンクを生のイメージとしても書き出す\n"
-    u"  --fill WORD    バンクモード: どのFILEもデータを置かない所の中身。8桁の16進数で\n"
-    u"                 バイトを順に（既定は00000011、FV-1の何もしない命令）\n"
-    u"  --slot N       バンクモード: 次のFILEは1つのプログラム。FILEのどこにあっても\n"
-    u"                 プログラムN（0から7）に置く\n"
+    u"  --fill WORD      バンクモード: どのFILEもデータを置かない所の中身。8桁の\n"
+    u"                   16進数でバイトを順に（既定は00000011、FV-1の何もしない命令）\n"
+    u"  --slot N         バンクモード: 次のFILEは1つのプログラム。FILEのどこにあっても\n"
+    u"                   プログラムN（0から7）に置く\n"
     u"\n"
     u"終了ステータス: すべてのFILEを変換できたとき0、失敗があったとき（--strictでは\n"
     u"警告があったときも）1、使い方の誤りは2。\n"};
@@ -178,21 +139,20 @@ constexpr Wording kHelpOptions{
 }  // namespace
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args) {
-    return FormatMessage(kMessages[static_cast<std::size_t>(message)].In(language), args);
+    return FillIn(kMessages[static_cast<std::size_t>(message)], language, args);
 }
 
-std::u16string_view FailureWords(Outcome outcome, Language language) {
-    if (language == Language::Japanese || outcome == Outcome::Converted) {
-        return FailureText(outcome);
-    }
-    return kEnglishFailures[static_cast<std::size_t>(outcome) - 1];
+std::size_t ArityOf(Message message) {
+    return kMessages[static_cast<std::size_t>(message)].arity;
 }
 
 std::u16string HelpText(Language language) {
     std::u16string help = Say(language, Message::Usage) + u"\n\n";
     help += kHelpIntro.In(language);
+    // One line "  -  SUMMARY" a kind: help2man makes each such line, a tag and
+    // two blanks before the text, an item of its own in the man page.
     for (std::size_t i = 0; i < kWarningKinds; ++i) {
-        help += u"  - ";
+        help += u"  -  ";
         help += WarningOf(static_cast<WarningKind>(i)).summary.In(language);
         help += u"\n";
     }

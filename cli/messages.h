@@ -1,12 +1,12 @@
-// Every text tarvik-cli prints, but the warnings (warning_table.h), in both
-// languages, and the choice between them.
+// The texts only tarvik-cli prints, in both languages: its usage, its help and
+// what it says of its modes. The texts every front end shares stand in
+// messages/.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "failure.h"
 #include "language.h"
 #include "message_format.h"
 
@@ -35,23 +35,6 @@ enum class Message {
     UsageBinOutputName,   // {0} the name given
     UsageRepeated,        // {0} the option
     UsageSlotTwice,
-    // Bank mode: what is wrong with an input, after "FILE:LINE: " or "FILE: "
-    BankUnknownFileKind,
-    BankNotARecord,
-    BankBadCharacter,  // {0} the character, {1} its column
-    BankOddDigitCount,
-    BankTooShort,
-    BankCountMismatch,  // {0} the byte count, {1} the data bytes the line holds
-    BankLineTooLong,
-    BankBadAddressRecord,  // {0} its data bytes
-    BankAfterEnd,          // {0} the line of the end-of-file record
-    BankBadChecksum,       // {0} the checksum, {1} what the bytes need
-    BankUnknownType,       // {0} the type
-    BankBeyondBank,        // {0} the address
-    BankTooLarge,          // {0} bytes, {1} the room
-    BankSpansPrograms,     // {0} the slot, {1} the lowest address, {2} the highest
-    BankConflict,          // {0} address, {1} byte, {2} the earlier byte, {3} its place
-    BankNoData,
     // Bank mode, -v: what each program holds, after "OUTPUT: "
     BankProgramFrom,    // {0} the array, {1} the files
     BankProgramPartly,  // {0} the array, {1} the files, {2} bytes filled, {3} the word
@@ -63,8 +46,8 @@ enum class Message {
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args = {});
 
-// What a failed conversion is called: the window's own words in Japanese.
-std::u16string_view FailureWords(Outcome outcome, Language language);
+// How many arguments the message takes.
+std::size_t ArityOf(Message message);
 
 // The whole text of --help, the warnings' summaries included.
 std::u16string HelpText(Language language);

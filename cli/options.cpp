@@ -1,15 +1,15 @@
 #include "options.h"
 
 #include "hex_record.h"
-#include "path_split.h"
+#include "path_parts.h"
 
 namespace tarvik::cli {
 
 namespace {
 
 // Eight hexadecimal digits, the four bytes of an instruction in order.
-bool ReadFill(std::u16string_view text, std::array<std::uint8_t, 4>& fill) {
-    if (text.size() != 8) return false;
+bool ReadFill(std::u16string_view text, InstructionWord& fill) {
+    if (text.size() != 2 * fill.size()) return false;
     for (std::size_t i = 0; i < fill.size(); ++i) {
         const int high = HexDigitValue(text[2 * i]);
         const int low = HexDigitValue(text[2 * i + 1]);
@@ -91,7 +91,8 @@ private:
         } else if (argument == u"--slot") {
             std::u16string_view number;
             if (slot_) return Fail(Message::UsageSlotTwice, {});
-            if (!Value(number) || number.size() != 1 || number[0] < u'0' || number[0] > u'7') {
+            if (!Value(number) || number.size() != 1 || number[0] < u'0' ||
+                number[0] > u'0' + kLastSlot) {
                 return Fail(Message::UsageSlot, number);
             }
             slot_ = static_cast<unsigned>(number[0] - u'0');

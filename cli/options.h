@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "messages.h"
+#include "program_layout.h"
 
 namespace tarvik::cli {
 
@@ -25,7 +26,7 @@ struct Options {
     // Bank mode: the header, the image (empty: none) and the fill word.
     std::u16string_view bankOutput;
     std::u16string_view binOutput;
-    std::array<std::uint8_t, 4> fill{0x00, 0x00, 0x00, 0x11};
+    InstructionWord fill = kNoOperation;
     // A usage error: what is wrong, and the argument it concerns.
     Message problem = Message::NoFile;
     std::u16string_view argument;

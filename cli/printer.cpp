@@ -1,13 +1,13 @@
 #include "printer.h"
 
+#include "bank_error_words.h"
 #include "messages.h"
+#include "outcome_words.h"
 
 namespace tarvik::cli {
 
 std::u16string Place(std::u16string_view path, std::size_t line) {
-    std::u16string place = ShownName(path);
-    if (line != 0) place += u':' + Decimal(line);
-    return place;
+    return PlaceWords({std::u16string(path), line}, ShownName);
 }
 
 void Printer::Problem(std::u16string_view place, std::u16string_view text) {
@@ -20,10 +20,8 @@ void Printer::UsageError(std::u16string_view problem) {
                    Say(language_, Message::Usage) + u"\n");
 }
 
-void Printer::Failure(std::u16string_view path, Outcome outcome, std::u16string_view reason) {
-    std::u16string text(FailureWords(outcome, language_));
-    if (!reason.empty()) text += u" (" + std::u16string(reason) + u")";
-    Problem(ShownName(path), text);
+void Printer::Failure(std::u16string_view path, Outcome outcome, const Cause& cause) {
+    Problem(ShownName(path), FailureWords(outcome, cause, language_));
 }
 
 void Printer::Warnings(std::u16string_view path, const WarningLog& log) {

@@ -26,8 +26,8 @@ public:
     void Problem(std::u16string_view place, std::u16string_view text);
     // The problem and the usage lines.
     void UsageError(std::u16string_view problem);
-    // "tarvik-cli: FILE: failure (reason)"
-    void Failure(std::u16string_view path, Outcome outcome, std::u16string_view reason);
+    // "tarvik-cli: FILE: failure (cause)"
+    void Failure(std::u16string_view path, Outcome outcome, const Cause& cause);
     // "tarvik-cli: FILE:LINE: warning: text", or "FILE: warning: text" for the
     // file as a whole.
     void Warnings(std::u16string_view path, const WarningLog& log);

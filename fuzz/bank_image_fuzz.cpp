@@ -26,31 +26,33 @@ public:
 
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override {
         const auto found = files_.find(std::u16string(path));
-        if (found == files_.end()) return {nullptr, u"no such file"};
+        if (found == files_.end()) return {nullptr, Cause::OfSystem(2)};
         return {std::make_unique<fuzz::MemoryReader>(found->second, std::vector<std::size_t>{}),
                 {}};
     }
-    OpenResult<ByteWriter> CreateOutput(std::u16string_view, const FileId&) override {
-        return {nullptr, u"read only"};
+    OpenResult<ByteWriter> CreateOutput(std::u16string_view) override {
+        return {nullptr, Cause::OfSystem(30)};
     }
     FileId Identify(std::u16string_view) override { return {}; }
-    OpenResult<StagedFile> Stage(std::u16string_view) override { return {nullptr, u"read only"}; }
+    OpenResult<StagedFile> Stage(std::u16string_view) override {
+        return {nullptr, Cause::OfSystem(30)};
+    }
 
 private:
     std::map<std::u16string, std::string> files_;
 };
 
-struct Outcome {
+struct BuildResult {
     std::optional<BankError> error;
     std::size_t added = 0;  // sources that went in before the error
     BankImage::Bytes bytes{};
-    bool operator==(const Outcome&) const = default;
+    bool operator==(const BuildResult&) const = default;
 };
 
-Outcome Build(const std::vector<BankSource>& sources, std::array<std::uint8_t, 4> fill,
-              FileSystem& files) {
+BuildResult Build(const std::vector<BankSource>& sources, std::array<std::uint8_t, 4> fill,
+                  FileSystem& files) {
     BankImage image(fill);
-    Outcome outcome;
+    BuildResult outcome;
     for (const BankSource& source : sources) {
         const BankImage::Bytes before = image.bytes();
         outcome.error = image.Add(source, files);
@@ -97,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sources.push_back({path, slot});
     }
 
-    const Outcome first = Build(sources, fill, files);
+    const BuildResult first = Build(sources, fill, files);
     Check(Build(sources, fill, files) == first, "the same sources give the same result");
     if (!first.error) {
         const std::vector<BankSource> reversed(sources.rbegin(), sources.rend());
-        const Outcome other = Build(reversed, fill, files);
+        const BuildResult other = Build(reversed, fill, files);
         Check(!other.error && other.bytes == first.bytes,
               "sources that all go in give the same image in any order");
     }

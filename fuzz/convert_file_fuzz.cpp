@@ -17,6 +17,7 @@
 #include "fuzz_support.h"
 #include "header_rewriter.h"
 #include "hex_record_converter.h"
+#include "narrow_encoder_posix.h"
 #include "text_recorder.h"
 
 namespace {

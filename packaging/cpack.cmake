@@ -1,7 +1,7 @@
 # CPack's settings: a ZIP of the Windows programs, a DEB of tarvik-cli.
 set(CPACK_PACKAGE_NAME tarvik)
 set(CPACK_PACKAGE_VENDOR "tarvik contributors")
-set(CPACK_PACKAGE_CONTACT "tarvik contributors")
+set(CPACK_PACKAGE_CONTACT ${TARVIK_DEB_MAINTAINER})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "convert FV-1 assembler output into C headers of PROGMEM arrays")
@@ -23,18 +23,27 @@ if(WIN32)
     set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
     set(CPACK_GENERATOR DEB)
-    set(CPACK_DEBIAN_PACKAGE_NAME tarvik-cli)
+    set(CPACK_DEBIAN_PACKAGE_NAME ${TARVIK_DEB_PACKAGE})
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-    # The first line of the Description field is the summary above.
+    # The first line of the Description field is the summary above; CPack
+    # writes an empty line as " .", the end of a paragraph.
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
         "tarvik-cli turns what the Spin FV-1 DSP assemblers write, Intel HEX with
 4-byte records or a UTF-16 C header, into a C header of
 const unsigned char ROM_nn[] PROGMEM arrays, one per program, for AVR and
 Arduino firmware. It warns about records it skips or takes as they stand.
+
+Its bank mode (--bank) builds the 4,096 bytes of the FV-1's boot EEPROM,
+eight programs, from the files other FV-1 tools write: Intel HEX with
+records of any length, each byte placed at its address, raw .bin images,
+and single programs moved into a slot. It writes the bank as the eight
+arrays and, with --bin, also as the raw image; when any file has a problem,
+nothing is written.
+
 /usr/share/tarvik/tarvik.html is the same conversion in a web browser,
 offline, with nothing installed.")
 endif()

@@ -29,18 +29,11 @@ set -o pipefail
 "
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
-# A date set at configure time is part of the command, so that a new one makes
-# the page again.
-set(date_setting)
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(date_setting SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH})
-endif()
-
 set(TARVIK_MAN_PAGE_FILE ${CMAKE_CURRENT_BINARY_DIR}/tarvik-cli.1 CACHE INTERNAL "")
 set(include_file ${PROJECT_SOURCE_DIR}/cli/tarvik-cli.h2m)
 add_custom_command(
     OUTPUT tarvik-cli.1 tarvik-cli.1.gz
-    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${date_setting}
+    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${TARVIK_DATE_SETTING}
             ${TARVIK_HELP2MAN} --no-info --include=${include_file}
             --output=tarvik-cli.1 ${help_source}
     COMMAND gzip -9 -n -f -k tarvik-cli.1

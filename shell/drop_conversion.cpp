@@ -6,11 +6,15 @@
 #include "convert_file.h"
 #include "framework.h"
 #include "narrow_encoder.h"
-#include "text.h"
+#include "outcome_words.h"
+#include "wide_text.h"
 
 namespace tarvik::shell {
 
 namespace {
+
+// The window speaks Japanese.
+constexpr Language kLanguage = Language::Japanese;
 
 // Shows what became of one file; returns false when the rest of the drop must
 // be left alone.
@@ -20,17 +24,19 @@ bool ShowOutcome(HWND owner, std::u16string_view path, const ConversionResult& r
             return true;
         case Outcome::InputNotOpened:
         case Outcome::OutputNotCreated:
-            framework::ShowMessage(owner, WideView(FailureText(result.outcome)),
+            framework::ShowMessage(owner, WideView(OutcomeWords(result.outcome, kLanguage)),
                                    MB_OK | MB_ICONWARNING);
             return true;
         case Outcome::ReadFailed:
         case Outcome::WriteFailed:
+        case Outcome::Count:
             break;
     }
-    // Names the failure, the file and the system's reason.
+    // Names the failure, the file and the reason.
     std::u16string text =
-        std::u16string(FailureText(result.outcome)) + u"\n\n" + std::u16string(path);
-    if (!result.reason.empty()) text += u"\n\n" + result.reason;
+        std::u16string(OutcomeWords(result.outcome, kLanguage)) + u"\n\n" + std::u16string(path);
+    const std::u16string cause = CauseWords(result.cause, kLanguage);
+    if (!cause.empty()) text += u"\n\n" + cause;
     framework::ShowMessage(owner, WideView(text), MB_OK | MB_ICONSTOP);
     return false;
 }

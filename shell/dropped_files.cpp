@@ -1,6 +1,6 @@
 #include "dropped_files.h"
 
-#include "text.h"
+#include "wide_text.h"
 
 namespace tarvik::shell {
 

@@ -55,7 +55,7 @@ EMSCRIPTEN_KEEPALIVE bool tarvik_drop_run(Drop* drop, const char* charset, bool 
     const auto named = tarvik::web::CharsetNamed(charset);
     if (!named) return false;
     const tarvik::web::DropSettings settings{
-        *named, bank, japanese ? tarvik::cli::Language::Japanese : tarvik::cli::Language::English};
+        *named, bank, japanese ? tarvik::Language::Japanese : tarvik::Language::English};
     drop->entries = tarvik::web::ConvertDrop(drop->files, settings);
     return true;
 }

@@ -1,17 +1,13 @@
 #include "memory_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
 namespace tarvik::web {
 
 namespace {
-
-// The reasons this file system gives, as a system gives its own.
-constexpr std::u16string_view kNoSuchFile = u"No such file or directory";
-constexpr std::u16string_view kIsTheInput = u"the output is the input";
-constexpr std::u16string_view kNoReason = u"the browser could not read it";
 
 class MemoryReader final : public ByteReader {
 public:
@@ -64,13 +60,14 @@ MemoryFileSystem::File& MemoryFileSystem::Make(std::u16string_view path) {
 void MemoryFileSystem::Put(std::u16string_view path, std::string bytes) {
     File& file = Make(path);
     file.bytes = std::move(bytes);
-    file.unreadable.clear();
+    file.unreadable.reset();
 }
 
 void MemoryFileSystem::PutUnreadable(std::u16string_view path, std::u16string reason) {
     File& file = Make(path);
     file.bytes.clear();
-    file.unreadable = reason.empty() ? std::u16string(kNoReason) : std::move(reason);
+    file.unreadable = reason.empty() ? Cause::Of(Cause::Code::None)
+                                     : Cause{Cause::Code::System, 0, std::move(reason)};
 }
 
 const std::string* MemoryFileSystem::Find(std::u16string_view path) const {
@@ -80,16 +77,15 @@ const std::string* MemoryFileSystem::Find(std::u16string_view path) const {
 
 OpenResult<ByteReader> MemoryFileSystem::OpenInput(std::u16string_view path) {
     const auto file = files_.find(path);
-    if (file == files_.end()) return {nullptr, std::u16string(kNoSuchFile)};
-    if (!file->second.unreadable.empty()) return {nullptr, file->second.unreadable};
+    if (file == files_.end()) return {nullptr, Cause::OfSystem(ENOENT)};
+    if (file->second.unreadable) return {nullptr, *file->second.unreadable};
     return {std::make_unique<MemoryReader>(file->second.bytes, Identify(path)), {}};
 }
 
-OpenResult<ByteWriter> MemoryFileSystem::CreateOutput(std::u16string_view path,
-                                                      const FileId& input) {
-    if (Identify(path).SameAs(input)) return {nullptr, std::u16string(kIsTheInput)};
+OpenResult<ByteWriter> MemoryFileSystem::CreateOutput(std::u16string_view path) {
     File& file = Make(path);
     file.bytes.clear();
+    file.unreadable.reset();
     return {std::make_unique<MemoryWriter>(file.bytes), {}};
 }
 

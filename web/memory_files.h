@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,13 +16,14 @@ class MemoryFileSystem final : public FileSystem {
 public:
     // Puts a file at path, replacing any there.
     void Put(std::u16string_view path, std::string bytes);
-    // Puts a file at path that cannot be opened, for the reason given.
+    // Puts a file at path that cannot be opened, for the reason given (the
+    // browser's words; none when empty).
     void PutUnreadable(std::u16string_view path, std::u16string reason);
     // The bytes at path, or nothing when path names no file.
     const std::string* Find(std::u16string_view path) const;
 
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override;
-    OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId& input) override;
+    OpenResult<ByteWriter> CreateOutput(std::u16string_view path) override;
     FileId Identify(std::u16string_view path) override;
     OpenResult<StagedFile> Stage(std::u16string_view path) override;
 
@@ -29,7 +31,7 @@ private:
     struct File {
         std::uint64_t index = 0;
         std::string bytes;
-        std::u16string unreadable;  // why it cannot be opened, or empty
+        std::optional<Cause> unreadable;  // why it cannot be opened
     };
     File& Make(std::u16string_view path);
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "cli.h"
+#include "bank_error_words.h"
+#include "bank_image.h"
 #include "console.h"
 #include "convert_file.h"
 #include "file_report.h"
 #include "memory_files.h"
-#include "path_split.h"
 #include "messages.h"
 #include "printer.h"
 
@@ -15,11 +15,9 @@ namespace tarvik::web {
 
 namespace {
 
-using cli::Language;
-
-// Keeps what tarvik-cli says as the page's notes, each line without the
-// program's name in front; what it says on standard error is a failure or a
-// warning, as the caller knows.
+// Keeps the lines tarvik-cli's printer makes as the page's notes, each
+// without the program's name in front; what it says on standard error is a
+// failure or a warning, as the caller knows.
 class NoteConsole final : public cli::Console {
 public:
     NoteConsole(std::vector<PageNote>& notes, bool errorsAreFailures)
@@ -43,26 +41,29 @@ private:
     bool errorsAreFailures_;
 };
 
-// One file, as the window converts it, with tarvik-cli's words for a failure
-// and its warnings.
-PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language language) {
-    PageEntry entry{file.name, {}, {}};
-    MemoryFileSystem files;
+void PutDropped(MemoryFileSystem& files, const DroppedFile& file) {
     if (file.bytes) {
         files.Put(file.name, *file.bytes);
     } else {
         files.PutUnreadable(file.name, file.reason);
     }
-    cli::FileReport report(language, encoder);
+}
+
+// One file, as the window converts it, with tarvik-cli's words for a failure
+// and its warnings.
+PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language language) {
+    PageEntry entry{file.name, {}, {}};
+    MemoryFileSystem files;
+    PutDropped(files, file);
+    FileReport report(language, encoder);
     const ConversionContext context{files, encoder, WriteMode::Buffered, &report};
     const ConversionResult result = ConvertFile(file.name, context);
     if (!result.converted()) {
         NoteConsole failures(entry.notes, true);
-        cli::Printer(failures, language).Failure(file.name, result.outcome, result.reason);
+        cli::Printer(failures, language).Failure(file.name, result.outcome, result.cause);
         return entry;
     }
-    const PathParts parts = SplitPath(file.name);
-    const std::u16string output = OutputPath(parts, ModeForExtension(parts.extension));
+    const std::u16string output = OutputPath(file.name);
     entry.outputs.push_back({output, *files.Find(output)});
     NoteConsole warnings(entry.notes, false);
     cli::Printer(warnings, language).Warnings(file.name, report.log());
@@ -70,31 +71,33 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
 }
 
 // The files together, as tarvik-cli --bank bank.h --bin bank.bin makes one
-// bank of them: the command line itself runs on the page's files. The
-// outputs are made in a folder of their own, as downloads replace no file: a
+// bank of them: the core's bank and its header, or the words for the first
+// problem with a file. Outputs are downloads that replace no file, so a
 // dropped bank.bin is an input like any other.
 PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encoder,
                    Language language) {
     PageEntry entry;
     MemoryFileSystem files;
-    const std::u16string folder = u"outputs/";
-    std::vector<std::u16string> arguments{u"--bank", folder + std::u16string(kBankHeaderName),
-                                          u"--bin", folder + std::u16string(kBankImageName), u"--"};
     for (const DroppedFile& file : dropped) {
         if (!entry.source.empty()) entry.source += u", ";
         entry.source += file.name;
-        if (file.bytes) {
-            files.Put(file.name, *file.bytes);
-        } else {
-            files.PutUnreadable(file.name, file.reason);
+        PutDropped(files, file);
+    }
+    BankImage image;
+    for (const DroppedFile& file : dropped) {
+        if (const std::optional<BankError> error = image.Add({file.name, std::nullopt}, files)) {
+            NoteConsole failures(entry.notes, true);
+            cli::Printer(failures, language)
+                .Problem(PlaceWords(PlaceOf(*error), cli::ShownName),
+                         BankErrorWords(*error, language, cli::ShownName));
+            return entry;
         }
-        arguments.push_back(file.name);
     }
-    NoteConsole console(entry.notes, true);
-    if (cli::Run(arguments, {console, files, encoder, language}) != cli::kExitSuccess) return entry;
-    for (const std::u16string_view name : {kBankHeaderName, kBankImageName}) {
-        entry.outputs.push_back({std::u16string(name), *files.Find(folder + std::u16string(name))});
-    }
+    std::string header;
+    encoder.Encode(BankHeader(image), header);
+    entry.outputs.push_back({std::u16string(kBankHeaderName), std::move(header)});
+    entry.outputs.push_back(
+        {std::u16string(kBankImageName), std::string(image.bytes().begin(), image.bytes().end())});
     return entry;
 }
 

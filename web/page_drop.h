@@ -41,7 +41,7 @@ struct PageEntry {
 struct DropSettings {
     Charset charset = Charset::Cp1252;
     bool bank = false;
-    cli::Language language = cli::Language::English;
+    Language language = Language::English;
 };
 
 // The names of bank mode's two outputs.

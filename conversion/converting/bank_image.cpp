@@ -1,21 +1,25 @@
 #include "bank_image.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "failure.h"
+#include "header_format.h"
 #include "hex_record.h"
 #include "hex_record_stream.h"
-#include "line_converter.h"
 #include "line_reader.h"
-#include "path_split.h"
+#include "path_parts.h"
 
 namespace tarvik {
 
 namespace {
 
 namespace be = bank_error;
+
+std::u16string DecimalText(std::size_t value) {
+    const std::string digits = std::to_string(value);
+    return {digits.begin(), digits.end()};
+}
 
 // The data one source gives, gathered apart from the image so that a source
 // with a problem changes nothing. Addresses are where the bytes land.
@@ -168,18 +172,18 @@ std::optional<BankError> ReadBin(ByteReader& file, SourceData& data, const BankS
 std::optional<BankError> ReadData(std::unique_ptr<ByteReader> file, bool hex,
                                   const BankSource& source, SourceData& data,
                                   std::vector<BankSkip>& skipped) {
-    std::u16string reason;
+    Cause cause;
     try {
         return hex ? ReadHex(std::move(file), data, skipped) : ReadBin(*file, data, source);
     } catch (const FileError& failure) {
-        reason = failure.reason();
+        cause = failure.cause();
     }
-    return be::ReadFailed{data.Place(0), std::move(reason)};
+    return be::ReadFailed{data.Place(0), std::move(cause)};
 }
 
 }  // namespace
 
-BankImage::BankImage(std::array<std::uint8_t, kInstructionBytes> fill) {
+BankImage::BankImage(const InstructionWord& fill) : fill_(fill) {
     for (std::size_t i = 0; i < bytes_.size(); ++i) bytes_[i] = fill[i % fill.size()];
 }
 
@@ -194,7 +198,7 @@ std::optional<BankError> BankImage::Add(const BankSource& source, FileSystem& fi
         return be::UnknownFileKind{{source.path, 0}};
     }
     OpenResult<ByteReader> file = files.OpenInput(source.path);
-    if (!file.file) return be::NotOpened{{source.path, 0}, std::move(file.reason)};
+    if (!file.file) return be::NotOpened{{source.path, 0}, std::move(file.cause)};
 
     const auto data = std::make_unique<SourceData>(source);
     std::vector<BankSkip> skipped;
@@ -242,20 +246,34 @@ std::size_t BankImage::FilledBytesOf(std::size_t program) const {
         std::count(begin, begin + static_cast<std::ptrdiff_t>(kProgramBytes), std::nullopt));
 }
 
-std::u16string FormatBankHeader(const BankImage::Bytes& bytes,
-                                const std::array<std::u16string, kProgramsPerBank>& comments) {
+std::u16string BankHeader(const BankImage& image) {
+    namespace format = header_format;
+    const std::u16string word = format::Word(image.fill());
     std::u16string text;
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
-        text += comments[program];
-        text += FormatArrayOpening(static_cast<unsigned>(program));
+        std::u16string comment = format::ArrayName(program) + u": ";
+        const std::vector<std::u16string_view> sources = image.SourcesOf(program);
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            comment += (i == 0 ? u"from " : u", ");
+            comment += sources[i];
+        }
+        const std::size_t filled = image.FilledBytesOf(program);
+        if (sources.empty()) {
+            comment += u"no data, filled with " + word;
+        } else if (filled > 0) {
+            comment += u" (" + DecimalText(filled) + u" bytes filled with " + word + u")";
+        } else {
+            comment += u" (all 512 bytes)";
+        }
+        text += format::Comment(comment);
+        text += format::Declaration(program);
         for (std::size_t row = 0; row < kInstructionsPerProgram; ++row) {
             const std::size_t at = program * kProgramBytes + row * kInstructionBytes;
-            char line[32];
-            std::snprintf(line, sizeof line, "0x%02X,0x%02X,0x%02X,0x%02X,\r\n", bytes[at],
-                          bytes[at + 1], bytes[at + 2], bytes[at + 3]);
-            text.append(line, line + 22);
+            format::Row line;
+            for (std::size_t i = 0; i < kInstructionBytes; ++i) line.Set(i, image.bytes()[at + i]);
+            text += line.text();
         }
-        text += u"};\r\n";
+        text += format::kClosing;
     }
     return text;
 }

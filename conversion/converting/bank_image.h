@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "failure.h"
 #include "file_io.h"
 #include "program_layout.h"
 
@@ -40,12 +41,12 @@ struct UnknownFileKind {  // neither .hex nor .bin
 };
 struct NotOpened {
     BankPlace place;
-    std::u16string reason;  // the system's
+    Cause cause;
     bool operator==(const NotOpened&) const = default;
 };
 struct ReadFailed {
     BankPlace place;
-    std::u16string reason;  // the system's
+    Cause cause;
     bool operator==(const ReadFailed&) const = default;
 };
 struct NotARecord {  // a line that does not begin with ':'
@@ -150,13 +151,14 @@ public:
     using Bytes = std::array<std::uint8_t, kBankBytes>;
 
     // Every instruction starts as fill, the four bytes in order.
-    explicit BankImage(std::array<std::uint8_t, kInstructionBytes> fill);
+    explicit BankImage(const InstructionWord& fill = kNoOperation);
 
     // Reads the source and puts its data in place. On the first problem it
     // says so and leaves the image as it was.
     std::optional<BankError> Add(const BankSource& source, FileSystem& files);
 
     const Bytes& bytes() const { return bytes_; }
+    const InstructionWord& fill() const { return fill_; }
     // The sources that gave bytes to the program, in the order they were
     // added.
     std::vector<std::u16string_view> SourcesOf(std::size_t program) const;
@@ -171,16 +173,15 @@ private:
         std::size_t line;
     };
 
+    InstructionWord fill_;
     Bytes bytes_;
     std::array<std::optional<Origin>, kBankBytes> origins_;
     std::vector<std::u16string> sources_;  // the paths of the sources added
     std::vector<BankSkip> skipped_;
 };
 
-// "const unsigned char ROM_nn[] PROGMEM = {" and 128 rows of four bytes, for
-// each of the eight programs, every line ending in CR LF, each array behind
-// the comment lines given for it.
-std::u16string FormatBankHeader(const BankImage::Bytes& bytes,
-                                const std::array<std::u16string, kProgramsPerBank>& comments);
+// The bank as a C header: for each program a comment line saying where it
+// came from, then its array of 128 rows.
+std::u16string BankHeader(const BankImage& image);
 
 }  // namespace tarvik

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
+#include "conversion_mode.h"
 #include "hex_record.h"
 #include "line_reader.h"
-#include "path_split.h"
 
 namespace tarvik {
 

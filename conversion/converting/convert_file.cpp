@@ -4,6 +4,8 @@
 
 #include "header_rewriter.h"
 #include "hex_record_converter.h"
+#include "input_files.h"
+#include "path_parts.h"
 
 namespace tarvik {
 
@@ -20,26 +22,31 @@ ConversionResult OpenInput(std::u16string_view path, ConversionMode mode,
                            const ConversionContext& context, std::unique_ptr<LineReader>& reader,
                            FileId& id) {
     OpenResult<ByteReader> input = context.files.OpenInput(path);
-    if (!input.file) return {Outcome::InputNotOpened, std::move(input.reason)};
+    if (!input.file) return {Outcome::InputNotOpened, std::move(input.cause)};
     id = input.file->Id();
     reader = std::make_unique<LineReader>(std::move(input.file), mode, context.chunkSize);
     if (context.observer) reader->Watch();
     try {
         if (reader->Start()) return {};
         reader.reset();
-        return {Outcome::InputNotOpened, u"UTF-16 big-endian text is not supported"};
+        return {Outcome::InputNotOpened, Cause::Of(Cause::Code::BigEndianText)};
     } catch (const FileError& error) {
         reader.reset();
-        return {Outcome::InputNotOpened, error.reason()};
+        return {Outcome::InputNotOpened, error.cause()};
     }
 }
 
 }  // namespace
 
+std::u16string OutputPath(std::u16string_view input, PathStyle style) {
+    const PathParts parts = SplitPath(input, style);
+    return parts.drive + parts.directory + parts.name +
+           (ModeForExtension(parts.extension) == ConversionMode::Hex ? u".h" : u"_c.h");
+}
+
 ConversionResult ConvertFile(std::u16string_view path, const ConversionContext& context) {
-    const PathParts parts = SplitPath(path);
-    const ConversionMode mode = ModeForExtension(parts.extension);
-    const std::u16string outputPath = OutputPath(parts, mode);
+    const ConversionMode mode = ModeForExtension(SplitPath(path).extension);
+    const std::u16string outputPath = OutputPath(path);
 
     std::unique_ptr<LineReader> reader;
     FileId inputId;
@@ -47,8 +54,15 @@ ConversionResult ConvertFile(std::u16string_view path, const ConversionContext& 
         !opened.converted()) {
         return opened;
     }
-    OpenResult<ByteWriter> output = context.files.CreateOutput(outputPath, inputId);
-    if (!output.file) return {Outcome::OutputNotCreated, std::move(output.reason)};
+    // Nothing of the input may change: a link or another name that reaches it
+    // is refused before the output is created.
+    InputFiles input(context.files);
+    input.Add(path, inputId);
+    if (input.ReplacedBy(outputPath)) {
+        return {Outcome::OutputNotCreated, Cause::Of(Cause::Code::OutputIsInput)};
+    }
+    OpenResult<ByteWriter> output = context.files.CreateOutput(outputPath);
+    if (!output.file) return {Outcome::OutputNotCreated, std::move(output.cause)};
 
     ConversionObserver* const observer = context.observer;
     if (observer) observer->OnStart({path, outputPath, mode, reader->facts()});
@@ -62,7 +76,7 @@ ConversionResult ConvertFile(std::u16string_view path, const ConversionContext& 
         sink.Close();
     } catch (const FileError& error) {
         if (error.outcome() == Outcome::ReadFailed) sink.KeepGathered();
-        return {error.outcome(), error.reason()};
+        return {error.outcome(), error.cause()};
     }
     return {};
 }

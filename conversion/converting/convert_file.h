@@ -11,6 +11,7 @@
 #include "line_reader.h"
 #include "narrow_encoder.h"
 #include "output_sink.h"
+#include "path_parts.h"
 
 namespace tarvik {
 
@@ -25,10 +26,14 @@ struct ConversionContext {
 
 struct ConversionResult {
     Outcome outcome = Outcome::Converted;
-    std::u16string reason;  // the system's explanation of a failure, or empty
+    Cause cause;  // why it failed
 
     bool converted() const { return outcome == Outcome::Converted; }
 };
+
+// The output the job writes for an input, beside it: NAME.h for NAME.hex (any
+// letter case), NAME_c.h for any other NAME.EXT.
+std::u16string OutputPath(std::u16string_view input, PathStyle style = kNativePathStyle);
 
 // Converts one file and says how it went; both files are closed when it
 // returns. An input that cannot be opened leaves nothing created; after a read

@@ -1,6 +1,7 @@
 #include "header_rewriter.h"
 
 #include "find_unit.h"
+#include "header_format.h"
 
 namespace tarvik {
 
@@ -24,18 +25,19 @@ void CHeaderRewriter::OnLine(std::u16string_view line, TextSink& out) {
     const bool declaration = brackets != std::u16string_view::npos;
     if (observer()) observer()->OnHeaderLine(declaration);
     if (!declaration) {
-        text_.assign(line).append(u"\r\n");
+        text_.assign(line).append(header_format::kLineEnd);
         out.Write(text_);
         return;
     }
 
     // The declaration replaces the line up to its opening brace; values written
     // after that brace on the same line are kept behind the new declaration.
-    text_ = FormatArrayOpening(declarations_++);
+    text_ = header_format::Declaration(declarations_++);
     const std::size_t brace = line.find(u'{', brackets + kBrackets.size());
     if (brace != std::u16string_view::npos && brace + 1 < line.size()) {
-        text_.resize(text_.size() - 2);  // the values continue the declaration's line
-        text_.append(line.substr(brace + 1)).append(u"\r\n");
+        // The values continue the declaration's line.
+        text_.resize(text_.size() - header_format::kLineEnd.size());
+        text_.append(line.substr(brace + 1)).append(header_format::kLineEnd);
     }
     out.Write(text_);
 }

@@ -1,5 +1,6 @@
 #include "hex_record_converter.h"
 
+#include "header_format.h"
 #include "hex_record.h"
 #include "program_layout.h"
 
@@ -9,15 +10,14 @@ namespace {
 
 constexpr std::size_t kFirstDataPosition = 9;
 
-// "0x%s,0x%s,0x%s,0x%s," CR LF with the four two-character data pieces of the
-// record, copied as they stand.
+// The row of the four two-character data pieces of the record, copied as they
+// stand.
 void WriteRow(std::u16string_view record, TextSink& out) {
-    char16_t row[] = u"0x__,0x__,0x__,0x__,\r\n";
+    header_format::Row row;
     for (std::size_t i = 0; i < kInstructionBytes; ++i) {
-        row[2 + 5 * i] = record[kFirstDataPosition + 2 * i];
-        row[3 + 5 * i] = record[kFirstDataPosition + 2 * i + 1];
+        row.Set(i, record[kFirstDataPosition + 2 * i], record[kFirstDataPosition + 2 * i + 1]);
     }
-    out.Write(std::u16string_view(row, std::size(row) - 1));
+    out.Write(row.text());
 }
 
 }  // namespace
@@ -30,17 +30,18 @@ void CHexRecordConverter::OnLine(std::u16string_view line, TextSink& out) {
     if (observer()) observer()->OnHexLine(read, row);
     if (!row) return;
     if (rows_ == 0) {
-        out.Write(FormatArrayOpening(0));
+        out.Write(header_format::Declaration(0));
     } else if (rows_ % kInstructionsPerProgram == 0) {
-        out.Write(u"};\r\n" +
-                  FormatArrayOpening(static_cast<unsigned>(rows_ / kInstructionsPerProgram)));
+        // The closing and the next declaration go out as one text.
+        out.Write(std::u16string(header_format::kClosing) +
+                  header_format::Declaration(rows_ / kInstructionsPerProgram));
     }
     WriteRow(line, out);
     ++rows_;
 }
 
 void CHexRecordConverter::OnEnd(TextSink& out) {
-    out.Write(u"};\r\n");
+    out.Write(header_format::kClosing);
 }
 
 }  // namespace tarvik

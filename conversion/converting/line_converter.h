@@ -36,8 +36,4 @@ private:
     ConversionObserver* observer_;
 };
 
-// "const unsigned char ROM_nn[] PROGMEM = {" CR LF, the opening both converters
-// write; the number has at least two digits.
-std::u16string FormatArrayOpening(unsigned number);
-
 }  // namespace tarvik

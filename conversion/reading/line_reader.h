@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion_mode.h"
 #include "file_io.h"
-#include "path_split.h"
 #include "text_sniffer.h"
 
 namespace tarvik {

@@ -5,8 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "failure.h"
 
 namespace tarvik {
 
@@ -51,11 +55,11 @@ public:
     virtual void Commit() = 0;
 };
 
-// Either an open file or the system's reason why it could not be opened.
+// Either an open file or why it could not be opened.
 template <class File>
 struct OpenResult {
     std::unique_ptr<File> file;
-    std::u16string reason;  // empty when the file is open
+    Cause cause;  // Code::None when the file is open
 };
 
 class FileSystem {
@@ -65,9 +69,8 @@ public:
     virtual OpenResult<ByteReader> OpenInput(std::u16string_view path) = 0;
 
     // Creates the output or truncates an existing one; write access only and,
-    // where the system allows it, no sharing with other openers. Refuses an
-    // output that is the input itself, before anything of it is changed.
-    virtual OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId& input) = 0;
+    // where the system allows it, no sharing with other openers.
+    virtual OpenResult<ByteWriter> CreateOutput(std::u16string_view path) = 0;
 
     // Which file the path names now; unknown when it names none.
     virtual FileId Identify(std::u16string_view path) = 0;
@@ -78,5 +81,19 @@ public:
 
 // The file system of the platform the program runs on.
 FileSystem& NativeFileSystem();
+
+// Several files written together: each is staged beside its place, then all
+// are put in place. A failure before that leaves every place as it was.
+struct FileToWrite {
+    std::u16string_view path;
+    std::string_view bytes;
+};
+struct WriteFailure {
+    std::u16string_view path;  // the file that failed
+    Outcome outcome;           // OutputNotCreated or WriteFailed
+    Cause cause;
+};
+std::optional<WriteFailure> WriteTogether(FileSystem& files,
+                                          const std::vector<FileToWrite>& outputs);
 
 }  // namespace tarvik

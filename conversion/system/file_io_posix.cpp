@@ -13,17 +13,15 @@
 
 #include "failure.h"
 #include "file_io.h"
-#include "narrow_encoder.h"
-#include "path_split.h"
+#include "path_parts.h"
 #include "text.h"
 
 namespace tarvik {
 
 namespace {
 
-// The system's text is in the locale's character set.
-std::u16string Reason(int error) {
-    return FromLocaleText(std::strerror(error));
+Cause ErrnoCause(int error) {
+    return Cause::OfSystem(static_cast<unsigned long>(error));
 }
 
 FileId IdOf(const struct stat& info) {
@@ -70,7 +68,7 @@ public:
         for (;;) {
             const ssize_t count = ::read(fd_.get(), buffer, size);
             if (count >= 0) return static_cast<std::size_t>(count);
-            if (errno != EINTR) throw FileError(Outcome::ReadFailed, Reason(errno));
+            if (errno != EINTR) throw FileError(Outcome::ReadFailed, ErrnoCause(errno));
         }
     }
     FileId Id() const override { return id_; }
@@ -89,7 +87,7 @@ public:
             const ssize_t count = ::write(fd_.get(), bytes, size);
             if (count < 0) {
                 if (errno == EINTR) continue;
-                throw FileError(Outcome::WriteFailed, Reason(errno));
+                throw FileError(Outcome::WriteFailed, ErrnoCause(errno));
             }
             bytes += count;
             size -= static_cast<std::size_t>(count);
@@ -97,7 +95,7 @@ public:
     }
     void Close() override {
         if (::close(fd_.release()) != 0 && errno != EINTR) {
-            throw FileError(Outcome::WriteFailed, Reason(errno));
+            throw FileError(Outcome::WriteFailed, ErrnoCause(errno));
         }
     }
 
@@ -120,7 +118,7 @@ public:
     void Commit() override {
         writer_.Close();
         if (!temporary_.empty() && ::rename(temporary_.c_str(), destination_.c_str()) != 0) {
-            throw FileError(Outcome::WriteFailed, Reason(errno));
+            throw FileError(Outcome::WriteFailed, ErrnoCause(errno));
         }
         committed_ = true;
     }
@@ -134,31 +132,30 @@ private:
 class PosixFileSystem final : public FileSystem {
 public:
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override {
-        if (HasNul(path)) return {nullptr, Reason(EINVAL)};
+        if (HasNul(path)) return {nullptr, ErrnoCause(EINVAL)};
         Descriptor fd(OpenNonBlocking(ToUtf8Name(path), O_RDONLY));
-        if (fd.get() < 0) return {nullptr, Reason(errno)};
+        if (fd.get() < 0) return {nullptr, ErrnoCause(errno)};
         struct stat info {};
-        if (::fstat(fd.get(), &info) != 0) return {nullptr, Reason(errno)};
-        if (S_ISDIR(info.st_mode)) return {nullptr, Reason(EISDIR)};
+        if (::fstat(fd.get(), &info) != 0) return {nullptr, ErrnoCause(errno)};
+        if (S_ISDIR(info.st_mode)) return {nullptr, ErrnoCause(EISDIR)};
         return {std::make_unique<PosixReader>(fd.release(), IdOf(info)), {}};
     }
 
-    OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId& input) override {
-        if (HasNul(path)) return {nullptr, Reason(EINVAL)};
+    OpenResult<ByteWriter> CreateOutput(std::u16string_view path) override {
+        if (HasNul(path)) return {nullptr, ErrnoCause(EINVAL)};
         // Not truncated yet: nothing changes before the file is known to be ours.
         Descriptor fd(OpenNonBlocking(ToUtf8Name(path), O_WRONLY | O_CREAT));
-        if (fd.get() < 0) return {nullptr, Reason(errno)};
+        if (fd.get() < 0) return {nullptr, ErrnoCause(errno)};
         struct stat info {};
-        if (::fstat(fd.get(), &info) != 0) return {nullptr, Reason(errno)};
-        if (IdOf(info).SameAs(input)) return {nullptr, u"the output is the input file itself"};
+        if (::fstat(fd.get(), &info) != 0) return {nullptr, ErrnoCause(errno)};
         // Another conversion writing the same output holds this lock; the two
         // would otherwise mix their texts in one file.
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK)
-                return {nullptr, u"the file is being written by another process"};
-            if (errno != ENOLCK && errno != EINVAL) return {nullptr, Reason(errno)};
+            if (errno == EWOULDBLOCK) return {nullptr, Cause::Of(Cause::Code::OutputBusy)};
+            if (errno != ENOLCK && errno != EINVAL) return {nullptr, ErrnoCause(errno)};
         }
-        if (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0) return {nullptr, Reason(errno)};
+        if (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0)
+            return {nullptr, ErrnoCause(errno)};
         return {std::make_unique<PosixWriter>(fd.release()), {}};
     }
 
@@ -167,12 +164,12 @@ public:
     // gets (0666 less the umask). A link is followed, so that the file it
     // names is replaced, as the conversion writes through links too.
     OpenResult<StagedFile> Stage(std::u16string_view path) override {
-        if (HasNul(path)) return {nullptr, Reason(EINVAL)};
+        if (HasNul(path)) return {nullptr, ErrnoCause(EINVAL)};
         std::string destination = ToUtf8Name(path);
         struct stat info {};
         if (::stat(destination.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
             Descriptor fd(OpenNonBlocking(destination, O_WRONLY));
-            if (fd.get() < 0) return {nullptr, Reason(errno)};
+            if (fd.get() < 0) return {nullptr, ErrnoCause(errno)};
             return {std::make_unique<PosixStagedFile>(fd.release(), "", destination), {}};
         }
         if (::lstat(destination.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
@@ -186,7 +183,7 @@ public:
         std::optional<mode_t> mode;
         if (::stat(destination.c_str(), &info) == 0) {
             if (Descriptor probe(OpenNonBlocking(destination, O_WRONLY)); probe.get() < 0) {
-                return {nullptr, Reason(errno)};
+                return {nullptr, ErrnoCause(errno)};
             }
             mode = info.st_mode & 07777;
         }
@@ -199,12 +196,12 @@ public:
             const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 auto staged = std::make_unique<PosixStagedFile>(fd, temporary, destination);
-                if (mode && ::fchmod(fd, *mode) != 0) return {nullptr, Reason(errno)};
+                if (mode && ::fchmod(fd, *mode) != 0) return {nullptr, ErrnoCause(errno)};
                 return {std::move(staged), {}};
             }
-            if (errno != EEXIST) return {nullptr, Reason(errno)};
+            if (errno != EEXIST) return {nullptr, ErrnoCause(errno)};
         }
-        return {nullptr, Reason(EEXIST)};
+        return {nullptr, ErrnoCause(EEXIST)};
     }
 
     FileId Identify(std::u16string_view path) override {

@@ -8,9 +8,9 @@
 
 #include "failure.h"
 #include "file_io.h"
-#include "path_split.h"
-#include "text.h"
-#include "win32_error.h"
+#include "path_parts.h"
+#include "system_error.h"
+#include "wide_text.h"
 
 namespace tarvik {
 
@@ -46,6 +46,14 @@ bool HasNul(std::u16string_view path) {
     return path.find(u'\0') != std::u16string_view::npos;
 }
 
+// The volume and the file's index on it.
+FileId IdOf(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle, &info)) return {};
+    return {true, info.dwVolumeSerialNumber,
+            std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+}
+
 class Win32Reader final : public ByteReader {
 public:
     explicit Win32Reader(HANDLE handle) : handle_(handle) {}
@@ -54,13 +62,13 @@ public:
         DWORD count = 0;
         const auto request = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         if (!ReadFile(handle_.get(), buffer, request, &count, nullptr)) {
-            throw FileError(Outcome::ReadFailed, SystemErrorText(GetLastError()));
+            throw FileError(Outcome::ReadFailed, Cause::OfSystem(GetLastError()));
         }
         return count;
     }
     // The output is opened without sharing, which already keeps it from being
     // the open input.
-    FileId Id() const override { return {}; }
+    FileId Id() const override { return IdOf(handle_.get()); }
 
 private:
     Handle handle_;
@@ -75,7 +83,7 @@ public:
             DWORD count = 0;
             const auto request = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
             if (!WriteFile(handle_.get(), bytes, request, &count, nullptr)) {
-                throw FileError(Outcome::WriteFailed, SystemErrorText(GetLastError()));
+                throw FileError(Outcome::WriteFailed, Cause::OfSystem(GetLastError()));
             }
             bytes += count;
             size -= count;
@@ -83,7 +91,7 @@ public:
     }
     void Close() override {
         if (!CloseHandle(handle_.release())) {
-            throw FileError(Outcome::WriteFailed, SystemErrorText(GetLastError()));
+            throw FileError(Outcome::WriteFailed, Cause::OfSystem(GetLastError()));
         }
     }
 
@@ -93,16 +101,15 @@ private:
 
 // Opens or creates the file with CreateFileW; an invalid handle and the
 // system's reason when it cannot.
-Handle Open(std::u16string_view path, DWORD access, DWORD share, DWORD disposition,
-            std::u16string& reason) {
+Handle Open(std::u16string_view path, DWORD access, DWORD share, DWORD disposition, Cause& cause) {
     if (TooLong(path)) {
-        reason = SystemErrorText(ERROR_FILENAME_EXCED_RANGE);
+        cause = Cause::OfSystem(ERROR_FILENAME_EXCED_RANGE);
     } else if (HasNul(path)) {
-        reason = SystemErrorText(ERROR_INVALID_NAME);
+        cause = Cause::OfSystem(ERROR_INVALID_NAME);
     } else {
         Handle handle(CreateFileW(Wide(path).c_str(), access, share, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!handle.valid()) reason = SystemErrorText(GetLastError());
+        if (!handle.valid()) cause = Cause::OfSystem(GetLastError());
         return handle;
     }
     return Handle(INVALID_HANDLE_VALUE);
@@ -128,7 +135,7 @@ public:
         writer_.Close();
         if (!MoveFileExW(temporary_.c_str(), destination_.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            throw FileError(Outcome::WriteFailed, SystemErrorText(GetLastError()));
+            throw FileError(Outcome::WriteFailed, Cause::OfSystem(GetLastError()));
         }
         committed_ = true;
     }
@@ -144,16 +151,16 @@ public:
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override {
         OpenResult<ByteReader> result;
         Handle handle = Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
-                             result.reason);
+                             result.cause);
         if (handle.valid()) result.file = std::make_unique<Win32Reader>(handle.release());
         return result;
     }
 
     // No sharing: another program holding the file, or the input itself, makes
     // the creation fail before anything of the file is changed.
-    OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId&) override {
+    OpenResult<ByteWriter> CreateOutput(std::u16string_view path) override {
         OpenResult<ByteWriter> result;
-        Handle handle = Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS, result.reason);
+        Handle handle = Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS, result.cause);
         if (handle.valid()) result.file = std::make_unique<Win32Writer>(handle.release());
         return result;
     }
@@ -166,12 +173,12 @@ public:
         if (!TooLong(path) && !HasNul(path)) {
             const DWORD existing = GetFileAttributesW(Wide(path).c_str());
             if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
-                std::u16string reason;
+                Cause cause;
                 if (!Open(path, GENERIC_WRITE,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
-                          reason)
+                          cause)
                          .valid()) {
-                    return {nullptr, reason};
+                    return {nullptr, std::move(cause)};
                 }
                 attributes = existing;
             }
@@ -183,8 +190,8 @@ public:
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string number = std::to_string(random() % 1000000);
             const std::u16string temporary = stem + std::u16string(number.begin(), number.end());
-            if (TooLong(temporary)) return {nullptr, SystemErrorText(ERROR_FILENAME_EXCED_RANGE)};
-            if (HasNul(temporary)) return {nullptr, SystemErrorText(ERROR_INVALID_NAME)};
+            if (TooLong(temporary)) return {nullptr, Cause::OfSystem(ERROR_FILENAME_EXCED_RANGE)};
+            if (HasNul(temporary)) return {nullptr, Cause::OfSystem(ERROR_INVALID_NAME)};
             Handle handle(CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_NEW, attributes, nullptr));
             if (handle.valid()) {
@@ -193,22 +200,19 @@ public:
                         {}};
             }
             const DWORD error = GetLastError();
-            if (error != ERROR_FILE_EXISTS) return {nullptr, SystemErrorText(error)};
+            if (error != ERROR_FILE_EXISTS) return {nullptr, Cause::OfSystem(error)};
         }
-        return {nullptr, SystemErrorText(ERROR_FILE_EXISTS)};
+        return {nullptr, Cause::OfSystem(ERROR_FILE_EXISTS)};
     }
 
-    // The volume and the file's index on it, read through a handle that asks
-    // for no access and lets every other opener be.
+    // Read through a handle that asks for no access and lets every other
+    // opener be.
     FileId Identify(std::u16string_view path) override {
         if (TooLong(path) || HasNul(path)) return {};
         const Handle handle(CreateFileW(
             Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &info)) return {};
-        return {true, info.dwVolumeSerialNumber,
-                std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+        return handle.valid() ? IdOf(handle.get()) : FileId{};
     }
 };
 

@@ -28,16 +28,4 @@ public:
 std::unique_ptr<NarrowEncoder> MakeNativeNarrowEncoder();
 #endif
 
-#ifndef _WIN32
-#ifndef __EMSCRIPTEN__
-// The encoder for a named character set, as iconv knows it.
-std::unique_ptr<NarrowEncoder> MakeCharsetEncoder(const char* charset);
-#endif
-
-// Text the system gives in the locale's character set (strerror), as UTF-16.
-// Bytes that are no character of it stand as the lone surrogates
-// U+DC80..U+DCFF, as in file names, so that they print as they came.
-std::u16string FromLocaleText(std::string_view bytes);
-#endif
-
 }  // namespace tarvik

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "narrow_encoder.h"
+#include "narrow_encoder_posix.h"
 #include "text.h"
 
 namespace tarvik {

@@ -5,6 +5,7 @@
 
 #include "narrow_encoder.h"
 #include "text.h"
+#include "wide_text.h"
 
 namespace tarvik {
 

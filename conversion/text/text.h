@@ -70,19 +70,4 @@ constexpr char EscapedByteValue(char16_t unit) {
 std::u16string FromUtf8Name(std::string_view bytes);
 std::string ToUtf8Name(std::u16string_view text);
 
-#ifdef _WIN32
-// Windows' wide text is UTF-16 too: the same units, another type.
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide text is UTF-16");
-
-inline std::wstring_view WideView(std::u16string_view text) {
-    return {reinterpret_cast<const wchar_t*>(text.data()), text.size()};
-}
-inline std::wstring Wide(std::u16string_view text) {
-    return std::wstring(WideView(text));
-}
-inline std::u16string FromWide(std::wstring_view text) {
-    return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
-}
-#endif
-
 }  // namespace tarvik

@@ -195,6 +195,17 @@ TEST(Cli, MessagesFollowTheUsersLanguageAndCharacterSet) {
         r = RunCli(dir, {}, c.locale);
         EXPECT_TRUE(r.err.starts_with("tarvik-cli: " + c.usage + "\n")) << r.err;
     }
+    // tarvik's own reasons are said in the user's language too.
+    test::TempDir dir;
+    WriteBytes(dir / "be.h", "\xFE\xFF\0x");
+    Result r = RunCli(dir, {"be.h"}, "ja_JP.UTF-8");
+    EXPECT_EQ(r.err,
+              "tarvik-cli: be.h: ファイルの読み込みに失敗しました "
+              "(UTF-16ビッグエンディアンのテキストには対応していません)\n");
+    r = RunCli(dir, {"be.h"}, "C.UTF-8");
+    EXPECT_EQ(
+        r.err,
+        "tarvik-cli: be.h: failed to read the file (UTF-16 big-endian text is not supported)\n");
 }
 
 // An output that would replace another input of the same call is refused, in

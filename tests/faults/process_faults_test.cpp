@@ -14,6 +14,7 @@
 
 #include "convert_file.h"
 #include "hex_records.h"
+#include "narrow_encoder_posix.h"
 #include "process.h"
 #include "test_files.h"
 

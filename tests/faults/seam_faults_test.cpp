@@ -17,6 +17,7 @@
 #include "convert_file.h"
 #include "hex_record_converter.h"
 #include "hex_records.h"
+#include "narrow_encoder_posix.h"
 #include "recording.h"
 #include "test_files.h"
 #include "text_recorder.h"
@@ -113,7 +114,7 @@ TEST_F(SeamFaultTest, ReadErrorAtAnyReadKeepsTheLinesReadBefore) {
             expected = HexOutputOfCompleteLines(hex) + "};\r\n";
         } else {
             EXPECT_EQ(result.outcome, Outcome::ReadFailed);
-            EXPECT_EQ(result.reason, u"injected read error");
+            EXPECT_EQ(result.cause.systemText, u"injected read error");
             expected =
                 HexOutputOfCompleteLines(std::string_view(hex).substr(0, (failing - 1) * kChunk));
         }
@@ -131,7 +132,7 @@ TEST_F(SeamFaultTest, ReadErrorWhileTheMarkIsReadIsAnOpenFailure) {
     files.FailRead(1);
     const ConversionResult result = ConvertFile(U16(dir_ / "h.h"), {files, *encoder_});
     EXPECT_EQ(result.outcome, Outcome::InputNotOpened);
-    EXPECT_EQ(result.reason, u"injected read error");
+    EXPECT_EQ(result.cause.systemText, u"injected read error");
     EXPECT_EQ(files.openInputs(), 0);
     EXPECT_EQ(dir_.Listing(), "h.h");
 }
@@ -178,7 +179,7 @@ TEST_F(SeamFaultTest, CliReportsAnErrorInTheMiddleAndConvertsTheNextFile) {
         CapturingConsole console;
         const std::u16string bigPath = U16(dir / "big.hex");
         EXPECT_EQ(cli::Run({bigPath, U16(dir / "next.hex")},
-                           {console, files, *encoder_, cli::Language::English}),
+                           {console, files, *encoder_, Language::English}),
                   cli::kExitFailure);
         EXPECT_EQ(console.err, u"tarvik-cli: " + bigPath + u": " + c.message + u"\n");
         EXPECT_EQ(console.out, u"");
@@ -252,7 +253,7 @@ TEST_F(SeamFaultTest, TenThousandConversionsLeaveNoDescriptorBehind) {
     WriteBytes(dir_ / "faulty.hex", HexRecords(3));
     WriteBytes(dir_ / "held.hex", HexRecords(1));
     // Another conversion of held.h is under way for the whole test.
-    OpenResult<ByteWriter> holder = NativeFileSystem().CreateOutput(U16(dir_ / "held.h"), {});
+    OpenResult<ByteWriter> holder = NativeFileSystem().CreateOutput(U16(dir_ / "held.h"));
     ASSERT_TRUE(holder.file);
 
     test::WatchedFileSystem files(NativeFileSystem());
@@ -288,6 +289,7 @@ TEST_F(SeamFaultTest, TenThousandConversionsLeaveNoDescriptorBehind) {
                 break;
             case Outcome::ReadFailed:
             case Outcome::WriteFailed:
+            case Outcome::Count:
                 ++midwayFailures;
                 break;
         }

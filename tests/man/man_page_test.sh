@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # tarvik-cli's man page: groff formats it without a warning, and as man shows
-# it, it has the sections in their order, the synopsis that --help gives and
-# every option --help lists. (man itself may drop groff's warnings.)
+# it, it has the sections in their order, the synopsis that --help gives, every
+# warning kind --help lists as an item of its own, and every option --help
+# lists as one entry holding the whole of what --help says of it. (man itself
+# may drop groff's warnings.)
 # usage: man_page_test.sh PATH/TO/tarvik-cli.1 PATH/TO/tarvik-cli
 set -euo pipefail
 page=$1 program=$2
@@ -10,7 +12,11 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 warnings=$(groff -man -k -ww -z -Tutf8 "$page" 2>&1)
 [ -z "$warnings" ] || fail "groff warns: $warnings"
-shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page")
+# Without hyphenation and justification, so that its words compare with --help's.
+shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --no-hyphenation --no-justification -l "$page")
+help=$(LC_ALL=C.UTF-8 "$program" --help)
+# Text with its runs of blanks and line ends as single spaces.
+squeeze() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
 
 sections=$(sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$page" | paste -sd,)
 expected="NAME,SYNOPSIS,DESCRIPTION,OPTIONS,WARNINGS,EXIT STATUS,EXAMPLES,COPYRIGHT"
@@ -20,18 +26,47 @@ expected="NAME,SYNOPSIS,DESCRIPTION,OPTIONS,WARNINGS,EXIT STATUS,EXAMPLES,COPYRI
 section() { awk -v name="$1" '/^[A-Z]/ { inside = ($0 == name); next } inside' <<<"$shown"; }
 
 # The forms of the usage, each on one line, as help2man reads them.
-usage=$(LC_ALL=C.UTF-8 "$program" --help | sed -n '/^usage: /,/^$/p' |
+usage=$(sed -n '/^usage: /,/^$/p' <<<"$help" |
         sed -e '/^   or: /{N;s/\n */ /}' -e 's/^usage: //' -e 's/^   or: //' -e '/^$/d')
 # man fills the long form over two lines: compare the words.
-synopsis=$(section SYNOPSIS | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
-usage=$(tr -s ' \n' '  ' <<<"$usage" | sed 's/^ //; s/ $//')
+synopsis=$(section SYNOPSIS | squeeze)
+usage=$(squeeze <<<"$usage")
 [ "$synopsis" = "$usage" ] || fail "synopsis '$synopsis', --help says '$usage'"
 
-options=$(LC_ALL=C.UTF-8 "$program" --help | sed -n 's/^  \(-[-a-zA-Z][^ ,]*\(, -[^ ]*\)\{0,1\}\).*/\1/p')
-[ "$(wc -l <<<"$options")" -ge 6 ] || fail "found only these options in --help: $options"
-while read -r option; do
-    section OPTIONS | grep -q -- "^       $option\( \|$\)" || fail "option '$option' not in OPTIONS"
-done <<<"$options"
+# Every warning kind is an item of its own: a line "- SUMMARY" whose
+# continuation lines stand under the summary's first word, in --help's order.
+summaries=$(sed -n 's/^  - \{1,\}//p' <<<"$help")
+[ "$(wc -l <<<"$summaries")" -ge 10 ] || fail "found only these warning kinds in --help: $summaries"
+items=$(section DESCRIPTION | awk '
+    match($0, /^ +- +/) { if (item != "") print item; item = substr($0, RLENGTH + 1); column = RLENGTH; next }
+    item != "" && match($0, /^ +[^ ]/) && RLENGTH == column + 1 { item = item " " substr($0, RLENGTH); next }
+    item != "" { print item; item = "" }
+    END { if (item != "") print item }')
+[ "$items" = "$summaries" ] || fail "the warning kinds are not one item each; the items are:
+$items"
+
+# Every option is one entry: its tag, then, in one paragraph under it, all that
+# --help says of it. --help gives "  TAG  DESCRIPTION" and continuation lines.
+entries=$(awk '
+    /^options:$/ { inside = 1; next }
+    !inside { next }
+    /^$/ { exit }
+    /^  -/ { if (entry != "") print entry; sub(/^  /, ""); gap = index($0, "  ")
+             entry = substr($0, 1, gap - 1) "\t" substr($0, gap); next }
+    { entry = entry " " $0 }
+    END { if (entry != "") print entry }' <<<"$help")
+[ "$(wc -l <<<"$entries")" -ge 6 ] || fail "found only these options in --help: $entries"
+options=()
+while IFS=$'\t' read -r option described; do
+    options+=("$option")
+    described=$(squeeze <<<"$described")
+    on_page=$(section OPTIONS | awk -v tag="       $option" '
+        !found && (index($0, tag " ") == 1 || $0 == tag) { found = 1; print substr($0, length(tag) + 1); next }
+        found && /^        +[^ ]/ { print; next }
+        found { exit }
+        END { if (!found) print "(no such entry)" }' | squeeze)
+    [ "$on_page" = "$described" ] || fail "option '$option' is not one entry: the page gives '$on_page' under it, --help '$described'"
+done <<<"$entries"
 
 for part in "EXIT STATUS:0 when every FILE was converted" \
             "WARNINGS:data record with 16 data bytes skipped" \
@@ -40,4 +75,4 @@ for part in "EXIT STATUS:0 when every FILE was converted" \
 done
 
 [ "$failed" -eq 0 ] || { echo "$shown"; exit 1; }
-echo "sections: $sections; options: $(paste -sd' ' <<<"$options")"
+echo "sections: $sections; $(wc -l <<<"$items") warning kinds; options: ${options[*]}"

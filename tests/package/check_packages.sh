@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/package run in two clean clones of HEAD at different paths must give
-# byte-identical packages with exactly the expected contents; a clone with a
-# change that is not committed must be refused, leaving dist/ as it was.
+# byte-identical packages with exactly the expected contents, the deb without
+# an error or warning from lintian; a clone with a change that is not committed
+# must be refused, leaving dist/ as it was.
 # Works from HEAD, so uncommitted changes of the work tree do not matter.
 # usage: tests/package/check_packages.sh
 set -euo pipefail
@@ -58,16 +59,24 @@ for program in tarvik.exe tarvik-cli.exe; do
     done
 done
 
-# The deb: tarvik-cli, its man page, the copyright and the page, and a Depends
-# that is what dpkg-shlibdeps finds for the program.
-files=$(dpkg-deb -c "$one/dist/$deb" | awk '{ print $6 }' | paste -sd' ')
-expected="./usr/ ./usr/bin/ ./usr/bin/tarvik-cli ./usr/share/ ./usr/share/doc/ ./usr/share/doc/tarvik-cli/ ./usr/share/doc/tarvik-cli/copyright ./usr/share/man/ ./usr/share/man/man1/ ./usr/share/man/man1/tarvik-cli.1.gz ./usr/share/tarvik/ ./usr/share/tarvik/tarvik.html"
+# The deb: tarvik-cli, its man page, the copyright, the changelog and the
+# page, and a Depends that is what dpkg-shlibdeps finds for the program.
+files=$(dpkg-deb -c "$one/dist/$deb" | awk '{ print $1, $6 }' | paste -sd' ')
+expected="drwxr-xr-x ./usr/ drwxr-xr-x ./usr/bin/ -rwxr-xr-x ./usr/bin/tarvik-cli drwxr-xr-x ./usr/share/ drwxr-xr-x ./usr/share/doc/ drwxr-xr-x ./usr/share/doc/tarvik-cli/ -rw-r--r-- ./usr/share/doc/tarvik-cli/changelog.gz -rw-r--r-- ./usr/share/doc/tarvik-cli/copyright drwxr-xr-x ./usr/share/man/ drwxr-xr-x ./usr/share/man/man1/ -rw-r--r-- ./usr/share/man/man1/tarvik-cli.1.gz drwxr-xr-x ./usr/share/tarvik/ -rw-r--r-- ./usr/share/tarvik/tarvik.html"
 [ "$files" = "$expected" ] || fail "the deb holds '$files', expected '$expected'"
+maintainer="tarvik contributors <tarvik@users.noreply.github.com>"
 for field in "Package:tarvik-cli" "Version:$version" "Architecture:amd64" \
-             "Maintainer:tarvik contributors" "Section:electronics"; do
+             "Maintainer:$maintainer" "Section:electronics"; do
     value=$(dpkg-deb -f "$one/dist/$deb" "${field%%:*}")
     [ "$value" = "${field#*:}" ] || fail "${field%%:*} is '$value', expected '${field#*:}'"
 done
+dpkg-deb -f "$one/dist/$deb" Description | grep -q -- "bank mode (--bank)" ||
+    fail "the Description does not tell of bank mode"
+# lintian, as Debian runs it on its own packages: no error and no warning.
+if ! report=$(lintian --fail-on error,warning "$one/dist/$deb" 2>&1); then
+    fail "lintian finds errors or warnings:
+$report"
+fi
 dpkg-deb -x "$one/dist/$deb" "$work/deb"
 program=$work/deb/usr/bin/tarvik-cli
 depends=$(dpkg-deb -f "$one/dist/$deb" Depends)
@@ -78,6 +87,21 @@ computed=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "$program" 2>/dev/null | se
 [ "$("$program" --version)" = "tarvik-cli $version" ] || fail "tarvik-cli --version: $("$program" --version)"
 readelf -S "$program" | grep -q '\.symtab' && fail "tarvik-cli is not stripped"
 cmp "$one/LICENSE" "$work/deb/usr/share/doc/tarvik-cli/copyright" || fail "copyright is not LICENSE"
+# The changelog: the package's version first, in the maintainer's name, and
+# every release of CHANGELOG.md after it; an entry of changes not yet released
+# is dated by the commit, not by the build.
+gzip -dc "$work/deb/usr/share/doc/tarvik-cli/changelog.gz" >"$work/changelog"
+entry() { dpkg-parsechangelog -l "$work/changelog" -S "$1"; }
+[ "$(entry Version)" = "$version" ] || fail "the changelog begins with version $(entry Version)"
+[ "$(entry Maintainer)" = "$maintainer" ] || fail "the changelog's maintainer is $(entry Maintainer)"
+if [ "$(entry Distribution)" = UNRELEASED ]; then
+    commit_date=$(LC_ALL=C date -u -R -d "@$(git -C "$one" log -1 --format=%ct)")
+    [ "$(entry Date)" = "$commit_date" ] || fail "the changelog's first entry is dated $(entry Date), not $commit_date"
+fi
+releases=$(sed -n 's/^## \[\([0-9][^]]*\)\] - .*/\1/p' "$one/CHANGELOG.md" | paste -sd' ')
+entries=$(dpkg-parsechangelog -l "$work/changelog" --format rfc822 --all | sed -n 's/^Version: //p' | paste -sd' ')
+[[ "$entries" == "$releases" || "$entries" == "$version $releases" ]] ||
+    fail "the changelog's entries are '$entries', CHANGELOG.md's releases '$releases'"
 gzip -dc "$work/deb/usr/share/man/man1/tarvik-cli.1.gz" >"$work/tarvik-cli.1"
 "$root/tests/man/man_page_test.sh" "$work/tarvik-cli.1" "$program" || fail "the man page in the deb"
 date=$(LC_ALL=C date -u -d "@$(git -C "$one" log -1 --format=%ct)" '+%B %Y')

@@ -11,7 +11,7 @@ public:
     ~Reader() override { --owner_.openInputs_; }
     std::size_t Read(char* buffer, std::size_t size) override {
         if (++owner_.reads_ == owner_.failingRead_) {
-            throw FileError(Outcome::ReadFailed, u"injected read error");
+            throw FileError(Outcome::ReadFailed, {Cause::Code::System, 0, u"injected read error"});
         }
         return inner_->Read(buffer, size);
     }
@@ -31,7 +31,8 @@ public:
     ~Writer() override { --owner_.openOutputs_; }
     void Write(const char* bytes, std::size_t size) override {
         if (++owner_.writes_ == owner_.failingWrite_) {
-            throw FileError(Outcome::WriteFailed, u"injected write error");
+            throw FileError(Outcome::WriteFailed,
+                            {Cause::Code::System, 0, u"injected write error"});
         }
         inner_->Write(bytes, size);
     }
@@ -48,9 +49,8 @@ OpenResult<ByteReader> WatchedFileSystem::OpenInput(std::u16string_view path) {
     return result;
 }
 
-OpenResult<ByteWriter> WatchedFileSystem::CreateOutput(std::u16string_view path,
-                                                       const FileId& input) {
-    OpenResult<ByteWriter> result = inner_.CreateOutput(path, input);
+OpenResult<ByteWriter> WatchedFileSystem::CreateOutput(std::u16string_view path) {
+    OpenResult<ByteWriter> result = inner_.CreateOutput(path);
     if (result.file) result.file = std::make_unique<Writer>(std::move(result.file), *this);
     return result;
 }

@@ -16,7 +16,7 @@ public:
     explicit WatchedFileSystem(FileSystem& inner) : inner_(inner) {}
 
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override;
-    OpenResult<ByteWriter> CreateOutput(std::u16string_view path, const FileId& input) override;
+    OpenResult<ByteWriter> CreateOutput(std::u16string_view path) override;
     FileId Identify(std::u16string_view path) override { return inner_.Identify(path); }
     OpenResult<StagedFile> Stage(std::u16string_view path) override { return inner_.Stage(path); }
 

@@ -28,8 +28,6 @@ namespace be = bank_error;
 using test::ReadBytes;
 using test::WriteBytes;
 
-constexpr std::array<std::uint8_t, 4> kNop{0x00, 0x00, 0x00, 0x11};
-
 // One Intel HEX record, upper case, without its line end.
 std::string Record(std::uint8_t type, std::uint16_t address,
                    const std::vector<std::uint8_t>& data) {
@@ -97,10 +95,10 @@ TEST_F(BankImageTest, PlacesEveryByteAtItsAddress) {
                             Data(0x0010, {0xAA}) +               //
                             Record(4, 0, {0x00, 0x00}) + "\n" +  // base 0
                             lower + "\n   \n";
-    BankImage image(kNop);
+    BankImage image(kNoOperation);
     ASSERT_EQ(Build(image, {{"a.hex", hex, {}}, {"b.BIN", "\x01\x02", {}}}), std::nullopt);
 
-    BankImage::Bytes expected = Filled(kNop);
+    BankImage::Bytes expected = Filled(kNoOperation);
     expected[0] = 1, expected[1] = 2, expected[2] = 3;
     expected[0x210] = 0xAA;
     expected[0xFFE] = 0xBC, expected[0xFFF] = 0xDE;
@@ -116,10 +114,10 @@ TEST_F(BankImageTest, PlacesEveryByteAtItsAddress) {
 
 // The end record ends the data; what is no record after it is passed over.
 TEST_F(BankImageTest, TheEndRecordEndsTheFile) {
-    BankImage image(kNop);
+    BankImage image(kNoOperation);
     ASSERT_EQ(Build(image, {{"e.hex", Data(0, {9}) + ":00000001FF\n\x1B[2Jjunk\n:zz\n", {}}}),
               std::nullopt);
-    BankImage::Bytes expected = Filled(kNop);
+    BankImage::Bytes expected = Filled(kNoOperation);
     expected[0] = 9;
     EXPECT_EQ(image.bytes(), expected);
 }
@@ -146,7 +144,7 @@ TEST_F(BankImageTest, RandomRecordsInAnyOrderGiveTheImage) {
         const auto below = [&random](std::size_t n) {
             return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
         };
-        BankImage::Bytes expected = Filled(kNop);
+        BankImage::Bytes expected = Filled(kNoOperation);
         std::vector<std::string> records;
         for (std::size_t at = 0; at < kBankBytes;) {
             const std::size_t length = std::min<std::size_t>(1 + below(255), kBankBytes - at);
@@ -168,7 +166,7 @@ TEST_F(BankImageTest, RandomRecordsInAnyOrderGiveTheImage) {
         }
         for (const std::string& record : records) files[below(files.size())].bytes += record;
 
-        BankImage image(kNop);
+        BankImage image(kNoOperation);
         ASSERT_EQ(Build(image, files), std::nullopt);
         EXPECT_EQ(image.bytes(), expected);
     }
@@ -220,7 +218,7 @@ TEST_F(BankImageTest, ProblemsKeepTheFileOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.bytes.substr(0, 40));
-        BankImage image(kNop);
+        BankImage image(kNoOperation);
         ASSERT_EQ(Build(image, {{"first.hex", first, {}}}), std::nullopt);
         const BankImage::Bytes before = image.bytes();
         const std::optional<BankError> error = Build(image, {{"first.hex", first, {}}, c.file});
@@ -229,21 +227,22 @@ TEST_F(BankImageTest, ProblemsKeepTheFileOut) {
         EXPECT_EQ(image.bytes(), before);
     }
 
-    BankImage image(kNop);
+    BankImage image(kNoOperation);
     const std::optional<BankError> missing =
         image.Add({Path("missing.hex"), {}}, NativeFileSystem());
     ASSERT_TRUE(missing.has_value());
     const auto* notOpened = std::get_if<be::NotOpened>(&*missing);
     ASSERT_NE(notOpened, nullptr);
     EXPECT_EQ(notOpened->place, At("missing.hex", 0));
-    EXPECT_FALSE(notOpened->reason.empty());
+    EXPECT_EQ(notOpened->cause.code, Cause::Code::System);
+    EXPECT_FALSE(notOpened->cause.systemText.empty());
 }
 
 // The arrays of a bank are those the default conversion makes of the same
 // bank in 4-byte records.
 TEST_F(BankImageTest, HeaderHoldsTheArraysOfTheDefaultConversion) {
     const std::string hex = ReadBytes(test::DataDir() / "bankA.hex");
-    BankImage image(kNop);
+    BankImage image(kNoOperation);
     ASSERT_EQ(Build(image, {{"bank.hex", hex, {}}}), std::nullopt);
     const std::string bin = ReadBytes(test::DataDir() / "bankA.bin");
     EXPECT_TRUE(
@@ -253,14 +252,18 @@ TEST_F(BankImageTest, HeaderHoldsTheArraysOfTheDefaultConversion) {
     const std::unique_ptr<NarrowEncoder> encoder = MakeNativeNarrowEncoder();
     ASSERT_TRUE(
         ConvertFile((dir_ / "bank.hex").u16string(), {NativeFileSystem(), *encoder}).converted());
-    const std::u16string header = FormatBankHeader(image.bytes(), {});
-    EXPECT_EQ(std::string(header.begin(), header.end()), ReadBytes(dir_ / "bank.h"));
-
-    std::array<std::u16string, kProgramsPerBank> comments;
-    comments[2] = u"// two\r\n";
-    const std::u16string commented = FormatBankHeader(image.bytes(), comments);
-    EXPECT_NE(commented.find(u"};\r\n// two\r\nconst unsigned char ROM_02[] PROGMEM = {\r\n"),
-              std::u16string::npos);
+    const std::u16string header = BankHeader(image);
+    std::string arrays;  // the header without its comment lines
+    for (std::size_t at = 0; at < header.size();) {
+        const std::size_t end = header.find(u'\n', at) + 1;
+        if (header.compare(at, 3, u"// ") != 0)
+            arrays.append(header.begin() + at, header.begin() + end);
+        at = end;
+    }
+    EXPECT_EQ(arrays, ReadBytes(dir_ / "bank.h"));
+    EXPECT_TRUE(
+        header.starts_with(u"// ROM_00: from " + Path("bank.hex") +
+                           u" (all 512 bytes)\r\nconst unsigned char ROM_00[] PROGMEM = {\r\n"));
 }
 
 }  // namespace

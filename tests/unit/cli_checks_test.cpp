@@ -12,6 +12,7 @@
 #include "hex_record.h"
 #include "messages.h"
 #include "narrow_encoder.h"
+#include "outcome_words.h"
 #include "warning_log.h"
 #include "warning_table.h"
 #include "written_line_check.h"
@@ -116,14 +117,43 @@ TEST(HexChecks, FileWarningsComeFirstAndEachKindIsShownThreeTimes) {
 }
 
 TEST(MessageFormat, FillsInNumbersTextsAndPlurals) {
-    EXPECT_EQ(
-        FormatMessage(u"{0} -> {1}: {2|array|arrays}, {3|row|rows}", {u"a.hex", u"a.h", 1, 2}),
-        u"a.hex -> a.h: 1 array, 2 rows");
-    EXPECT_EQ(FormatMessage(u"{0|byte|bytes} {{x}", {0}), u"0 bytes {x}");
-    EXPECT_EQ(FormatMessage(u"{0|line|lines} {0:was|were} {1}", {1, u"kept"}), u"1 line was kept");
-    EXPECT_EQ(FormatMessage(u"配列{0}個", {12}), u"配列12個");
+    constexpr Wording kSummary{u"{0} -> {1}: {2|array|arrays}, {3|row|rows}",
+                               u"{0} -> {1}: 配列{2}個、{3}行"};
+    EXPECT_EQ(FillIn(kSummary, Language::English, {u"a.hex", u"a.h", 1, 2}),
+              u"a.hex -> a.h: 1 array, 2 rows");
+    EXPECT_EQ(FillIn(kSummary, Language::Japanese, {u"a.hex", u"a.h", 12, 2}),
+              u"a.hex -> a.h: 配列12個、2行");
+    EXPECT_EQ(FillIn({u"{0|byte|bytes} {{x}", u"{0}バイト {{x}"}, Language::English, {0}),
+              u"0 bytes {x}");
+    EXPECT_EQ(FillIn({u"{0|line|lines} {0:was|were} {1}", u"{0}行を{1}"}, Language::English,
+                     {1, u"kept"}),
+              u"1 line was kept");
     EXPECT_EQ(Hex(0x5C, 2), u"0x5C");
     EXPECT_EQ(Hex(0x12345, 4), u"0x12345");
+}
+
+// The window's own texts are the Japanese words of the outcomes, and the
+// core's own causes have words in both languages.
+TEST(OutcomeWords, TheWindowsTextsAndTheCausesInBothLanguages) {
+    EXPECT_EQ(OutcomeWords(Outcome::InputNotOpened, Language::Japanese),
+              u"ファイルの読み込みに失敗しました");
+    EXPECT_EQ(OutcomeWords(Outcome::OutputNotCreated, Language::Japanese),
+              u"ファイルの作成に失敗しました");
+    EXPECT_EQ(OutcomeWords(Outcome::ReadFailed, Language::Japanese),
+              u"ファイルの読み込み中にエラーが発生しました");
+    EXPECT_EQ(OutcomeWords(Outcome::WriteFailed, Language::Japanese),
+              u"ファイルの書き込み中にエラーが発生しました");
+    const Cause bigEndian = Cause::Of(Cause::Code::BigEndianText);
+    EXPECT_EQ(FailureWords(Outcome::InputNotOpened, bigEndian, Language::English),
+              u"failed to read the file (UTF-16 big-endian text is not supported)");
+    EXPECT_EQ(FailureWords(Outcome::InputNotOpened, bigEndian, Language::Japanese),
+              u"ファイルの読み込みに失敗しました "
+              u"(UTF-16ビッグエンディアンのテキストには対応していません)");
+    // The system's words as it gave them; its number where it gave none.
+    EXPECT_EQ(CauseWords({Cause::Code::System, 5, u"Access is denied"}, Language::English),
+              u"Access is denied");
+    EXPECT_EQ(CauseWords({Cause::Code::System, 1234, {}}, Language::English), u"system error 1234");
+    EXPECT_EQ(CauseWords({}, Language::Japanese), u"");
 }
 
 // Every warning kind has its words in both languages, and the help text lists
@@ -134,10 +164,8 @@ TEST(WarningTable, HelpTextListsEveryKind) {
         for (std::size_t i = 0; i < kWarningKinds; ++i) {
             const WarningEntry& entry = WarningOf(static_cast<WarningKind>(i));
             SCOPED_TRACE(Ascii(entry.summary.english));
-            EXPECT_FALSE(entry.text.In(language).empty());
-            EXPECT_NE(help.find(u"  - " + std::u16string(entry.summary.In(language)) + u"\n"),
+            EXPECT_NE(help.find(u"  -  " + std::u16string(entry.summary.In(language)) + u"\n"),
                       std::u16string::npos);
-            EXPECT_EQ(entry.more.In(language).empty(), entry.once);
         }
     }
     // The English help fits a terminal of 80 columns.

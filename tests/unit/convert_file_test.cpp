@@ -160,14 +160,17 @@ TEST_F(ConvertFileTest, SingleByteHeaderIsReadAsUtf16) {
 TEST_F(ConvertFileTest, InputThatCannotBeOpened) {
     std::filesystem::create_directory(dir_ / "folder.hex");
     WriteBytes(dir_ / "be.h", "\xFE\xFF\0a"s);
-    for (const char* name : {"missing.hex", "folder.hex", "be.h"}) {
+    using Code = Cause::Code;
+    const std::pair<const char*, Code> cases[] = {
+        {"missing.hex", Code::System}, {"folder.hex", Code::System}, {"be.h", Code::BigEndianText}};
+    for (const auto& [name, code] : cases) {
         const ConversionResult result = Convert(dir_ / name);
         EXPECT_EQ(result.outcome, Outcome::InputNotOpened) << name;
-        EXPECT_FALSE(result.reason.empty()) << name;
+        EXPECT_EQ(result.cause.code, code) << name;
+        EXPECT_EQ(result.cause.systemText.empty(), code != Code::System) << name;
     }
     EXPECT_EQ(failures_.size(), 3u);
     EXPECT_EQ(dir_.Listing(), "be.h folder.hex");
-    EXPECT_EQ(FailureText(Outcome::InputNotOpened), u"ファイルの読み込みに失敗しました");
 }
 
 // The system stops reading a path at a NUL; the job must not convert the file
@@ -176,7 +179,7 @@ TEST_F(ConvertFileTest, PathWithANulIsRefused) {
     WriteBytes(dir_ / "a.he", test::Utf16Le(u"x[]\n"));
     const ConversionResult result = Convert(U16(dir_ / "a.he") + u'\0' + u"x");
     EXPECT_EQ(result.outcome, Outcome::InputNotOpened);
-    EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ(result.cause.code, Cause::Code::System);
     EXPECT_EQ(dir_.Listing(), "a.he");
 }
 
@@ -185,7 +188,6 @@ TEST_F(ConvertFileTest, OutputThatCannotBeCreatedIsReportedWithTheInputClosed) {
     std::filesystem::create_directory(dir_ / "a.h");
     Convert(dir_ / "a.hex");
     EXPECT_EQ(failures_, (std::vector<Failed>{{Outcome::OutputNotCreated, 0}}));
-    EXPECT_EQ(FailureText(Outcome::OutputNotCreated), u"ファイルの作成に失敗しました");
     EXPECT_EQ(ReadBytes(dir_ / "a.hex"), ":0400000001020304F2\n");
 }
 
@@ -209,7 +211,7 @@ TEST_F(ConvertFileTest, WriteErrorKeepsWhatWasWrittenAndClosesBothFiles) {
     files_.FailWrite(3);
     const ConversionResult result = Convert(dir_ / "w.hex");
     EXPECT_EQ(result.outcome, Outcome::WriteFailed);
-    EXPECT_EQ(result.reason, u"injected write error");
+    EXPECT_EQ(result.cause, (Cause{Cause::Code::System, 0, u"injected write error"}));
     EXPECT_EQ(files_.openInputs(), 0);
     EXPECT_EQ(files_.openOutputs(), 0);
     EXPECT_EQ(ReadBytes(dir_ / "w.h"),
@@ -227,7 +229,7 @@ TEST_F(ConvertFileTest, OutputHeldOpenElsewhereIsNotChanged) {
     CloseHandle(holder);
 #else
     // A second conversion of the same output holds the same lock.
-    OpenResult<ByteWriter> first = NativeFileSystem().CreateOutput(U16(dir_ / "held.h"), {});
+    OpenResult<ByteWriter> first = NativeFileSystem().CreateOutput(U16(dir_ / "held.h"));
     ASSERT_TRUE(first.file);
     first.file->Write("first", 5);
     Convert(dir_ / "held.hex");

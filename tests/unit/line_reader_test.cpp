@@ -198,7 +198,7 @@ public:
             buffer[1] = '\n';
             return 2;
         }
-        throw FileError(Outcome::ReadFailed, u"I/O error");
+        throw FileError(Outcome::ReadFailed, Cause::OfSystem(5));
     }
     FileId Id() const override { return {}; }
 

@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include "narrow_encoder_posix.h"
 #endif
 
 namespace tarvik {

@@ -91,7 +91,7 @@ test("Japanese: code page 932 by default, the window's words, and a bank from th
     await page.locator("#drop").drop({ files: [file("be.h"), file("effects.h")].map(forDrop) });
     await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 2);
     const [failed, converted] = await shown(page);
-    assert.deepEqual(failed.failures, ["be.h: ファイルの読み込みに失敗しました (UTF-16 big-endian text is not supported)"]);
+    assert.deepEqual(failed.failures, ["be.h: ファイルの読み込みに失敗しました (UTF-16ビッグエンディアンのテキストには対応していません)"]);
     const cli = runCli(settingsFor("932", true), locales, ["effects.h"], [file("effects.h")]);
     assert.deepEqual(converted.warnings.map((w) => `tarvik-cli: ${w}`.replaceAll("\u00A5", "\\")), cli.lines);
 

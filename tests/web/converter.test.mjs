@@ -77,13 +77,16 @@ test("a failure is the window's words and the reason, and gives no output", () =
   assert.deepEqual(
     entries.map((entry) => [entry.source, entry.outputs.map((o) => o.name), entry.notes]),
     [
-      ["be.h", [], [{ failure: true, text: "be.h: ファイルの読み込みに失敗しました (UTF-16 big-endian text is not supported)" }]],
+      ["be.h", [], [{ failure: true, text: "be.h: ファイルの読み込みに失敗しました (UTF-16ビッグエンディアンのテキストには対応していません)" }]],
       ["gone.hex", [], [{ failure: true, text: "gone.hex: ファイルの読み込みに失敗しました (NotFoundError: the file is gone)" }]],
       ["a.hex", ["a.h"], []],
     ],
   );
-  const [english] = converter.convert([unreadable], { charset: "1252", japanese: false });
-  assert.deepEqual(english.notes, [{ failure: true, text: "gone.hex: failed to read the file (NotFoundError: the file is gone)" }]);
+  const english = converter.convert([unreadable, { ...unreadable, reason: "" }], { charset: "1252", japanese: false });
+  assert.deepEqual(english.map((entry) => entry.notes), [
+    [{ failure: true, text: "gone.hex: failed to read the file (NotFoundError: the file is gone)" }],
+    [{ failure: true, text: "gone.hex: failed to read the file" }],
+  ]);
 });
 
 test("bank mode takes a dropped bank.h or bank.bin as an input like any other", () => {

@@ -1,0 +1,131 @@
+#include "bank_error_words.h"
+
+#include <variant>
+
+#include "message_format.h"
+#include "outcome_words.h"
+#include "shown_text.h"
+#include "text.h"
+
+namespace tarvik {
+
+namespace {
+
+namespace be = bank_error;
+
+constexpr Wording kUnknownFileKind{
+    u"neither .hex nor .bin: --bank reads Intel HEX files and raw images",
+    u".hexでも.binでもありません: --bankが読むのはIntel HEXファイルと生のイメージです"};
+constexpr Wording kNotARecord{u"not a record: a record begins with ':'",
+                              u"レコードではありません: レコードは':'で始まります"};
+constexpr Wording kBadCharacter{u"not a record: '{0}' in column {1} is no hexadecimal digit",
+                                u"レコードではありません: {1}桁目の'{0}'は16進数字ではありません"};
+constexpr Wording kOddDigitCount{u"not a record: the digits do not make whole bytes",
+                                 u"レコードではありません: 数字の数がバイトの区切りに合いません"};
+constexpr Wording kTooShort{
+    u"not a record: too short for a byte count, an address, a type and a checksum",
+    u"レコードではありません: バイト数、アドレス、タイプ、チェックサムに足りない長さです"};
+constexpr Wording kCountMismatch{
+    u"not a record: its byte count says {0|data byte|data bytes}, but it holds {1}",
+    u"レコードではありません: バイト数は{0}ですが、データバイトは{1}個あります"};
+constexpr Wording kLineTooLong{u"not a record: the line is longer than any record",
+                               u"レコードではありません: どのレコードよりも長い行です"};
+constexpr Wording kBadAddressRecord{
+    u"extended address record with {0|data byte|data bytes}: it takes exactly 2",
+    u"拡張アドレスレコードのデータバイトが{0}個です: ちょうど2個でなければなりません"};
+constexpr Wording kRecordAfterEnd{
+    u"record after the end-of-file record at line {0}, as when files are joined into one: "
+    u"give --bank the files one by one",
+    u"{0}行目のファイル終了レコードの後のレコードです（ファイルを1つにつなげたときのように）: "
+    u"ファイルを1つずつ--bankに渡してください"};
+constexpr Wording kBadChecksum{u"checksum {0}, but the record's bytes need {1}",
+                               u"チェックサムは{0}ですが、レコードのバイトに合うのは{1}です"};
+constexpr Wording kUnknownType{u"record type {0} is unknown",
+                               u"レコードタイプ{0}は知らないタイプです"};
+constexpr Wording kBeyondBank{u"data at address {0} lies beyond the 4096 bytes of the bank",
+                              u"アドレス{0}のデータはバンクの4096バイトの外にあります"};
+constexpr Wording kTooLarge{u"{0|byte does|bytes do} not fit the {1} bytes there is room for",
+                            u"{0}バイトは、入る余地の{1}バイトに収まりません"};
+constexpr Wording kSpansPrograms{
+    u"--slot {0} takes one program, but the data spans {1} to {2}, more than one 512-byte "
+    u"block",
+    u"--slot {0}は1つのプログラムを置きますが、データは{1}から{2}にわたり、512バイトの"
+    u"ブロック1つを超えます"};
+constexpr Wording kConflict{u"data byte {1} at address {0} differs from {2}, given at {3}",
+                            u"アドレス{0}のデータバイト{1}は、{3}で与えた{2}と違います"};
+constexpr Wording kNoData{u"holds no program data", u"プログラムのデータがありません"};
+
+class Words {
+public:
+    Words(Language language, const NameShower& showName)
+        : language_(language), showName_(showName) {}
+
+    std::u16string operator()(const be::UnknownFileKind&) const { return Say(kUnknownFileKind); }
+    std::u16string operator()(const be::NotOpened& e) const {
+        return FailureWords(Outcome::InputNotOpened, e.cause, language_);
+    }
+    std::u16string operator()(const be::ReadFailed& e) const {
+        return FailureWords(Outcome::ReadFailed, e.cause, language_);
+    }
+    std::u16string operator()(const be::NotARecord&) const { return Say(kNotARecord); }
+    std::u16string operator()(const be::BadCharacter& e) const {
+        // A HEX file's characters are its bytes.
+        const char16_t byte = EscapedByte(static_cast<unsigned char>(e.character));
+        return Say(kBadCharacter, {Escaped(std::u16string(1, byte)), e.column});
+    }
+    std::u16string operator()(const be::OddDigitCount&) const { return Say(kOddDigitCount); }
+    std::u16string operator()(const be::TooShort&) const { return Say(kTooShort); }
+    std::u16string operator()(const be::CountMismatch& e) const {
+        return Say(kCountMismatch, {e.count, e.held});
+    }
+    std::u16string operator()(const be::LineTooLong&) const { return Say(kLineTooLong); }
+    std::u16string operator()(const be::BadAddressRecord& e) const {
+        return Say(kBadAddressRecord, {e.dataBytes});
+    }
+    std::u16string operator()(const be::RecordAfterEnd& e) const {
+        return Say(kRecordAfterEnd, {e.endLine});
+    }
+    std::u16string operator()(const be::BadChecksum& e) const {
+        return Say(kBadChecksum, {Hex(e.checksum, 2), Hex(e.expected, 2)});
+    }
+    std::u16string operator()(const be::UnknownType& e) const {
+        return Say(kUnknownType, {Hex(e.type, 2)});
+    }
+    std::u16string operator()(const be::BeyondBank& e) const {
+        return Say(kBeyondBank, {Hex(e.address, 4)});
+    }
+    std::u16string operator()(const be::TooLarge& e) const {
+        return Say(kTooLarge, {e.size, e.room});
+    }
+    std::u16string operator()(const be::SpansPrograms& e) const {
+        return Say(kSpansPrograms, {e.slot, Hex(e.low, 4), Hex(e.high, 4)});
+    }
+    std::u16string operator()(const be::Conflict& e) const {
+        return Say(kConflict, {Hex(e.address, 4), Hex(e.byte, 2), Hex(e.earlier, 2),
+                               PlaceWords(e.at, showName_)});
+    }
+    std::u16string operator()(const be::NoData&) const { return Say(kNoData); }
+
+private:
+    std::u16string Say(const Wording& wording, std::initializer_list<MessageArg> args = {}) const {
+        return FillIn(wording, language_, args);
+    }
+
+    Language language_;
+    const NameShower& showName_;
+};
+
+}  // namespace
+
+std::u16string BankErrorWords(const BankError& error, Language language,
+                              const NameShower& showName) {
+    return std::visit(Words(language, showName), error);
+}
+
+std::u16string PlaceWords(const BankPlace& place, const NameShower& showName) {
+    std::u16string words = showName(place.file);
+    if (place.line != 0) words += u':' + Decimal(place.line);
+    return words;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,24 @@
+// The words for why a source cannot go into the bank, in both languages.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "bank_image.h"
+#include "language.h"
+
+namespace tarvik {
+
+// How the front end shows a file's name in a message.
+using NameShower = std::function<std::u16string(std::u16string_view)>;
+
+// The words after "FILE:LINE: " (or "FILE: "); a place named in them is shown
+// as "FILE:LINE" with showName.
+std::u16string BankErrorWords(const BankError& error, Language language,
+                              const NameShower& showName);
+
+// "FILE:LINE", or "FILE" for line 0, the file shown with showName.
+std::u16string PlaceWords(const BankPlace& place, const NameShower& showName);
+
+}  // namespace tarvik

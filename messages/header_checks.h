@@ -1,0 +1,26 @@
+// Header mode: a header whose bytes show that it was not saved the way it is
+// read.
+#pragma once
+
+#include <cstdint>
+
+#include "line_reader.h"
+#include "warning_log.h"
+
+namespace tarvik {
+
+class HeaderChecks {
+public:
+    explicit HeaderChecks(WarningLog& log) : log_(log) {}
+
+    void OnLine(bool declaration) { declarations_ += declaration; }
+    void OnEnd(const InputFacts& facts);
+
+    std::uint64_t declarations() const { return declarations_; }
+
+private:
+    WarningLog& log_;
+    std::uint64_t declarations_ = 0;
+};
+
+}  // namespace tarvik
