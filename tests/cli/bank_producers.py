@@ -24,6 +24,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from hex_file import END, hex_text, record  # noqa: E402
 from suite import CaseFailure, check, run_case  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
@@ -83,12 +84,6 @@ def programs_image(programs, fill=NOP):
 
 # --- Intel HEX, written the way the producers write it --------------------------------
 
-def record(address, kind, data=b""):
-    body = bytes([len(data), (address >> 8) & 0xFF, address & 0xFF, kind]) + bytes(data)
-    return ":" + (body + bytes([-sum(body) & 0xFF])).hex().upper()
-
-
-END = record(0, 1)
 EXTENDED_LINEAR_0 = record(0, 4, b"\x00\x00")
 
 
@@ -96,10 +91,6 @@ def data_records(data, address, size):
     """Type-00 records of `size` data bytes (the last one shorter if need be)
     for `data` lying at `address`."""
     return [record(address + i, 0, data[i:i + size]) for i in range(0, len(data), size)]
-
-
-def hex_text(lines, line_end="\n", last_line_end=True):
-    return (line_end.join(lines) + (line_end if last_line_end else "")).encode("ascii")
 
 
 def assembler_files(ctx, bank, size, corpus=None):
