@@ -16,16 +16,13 @@ The command after "--" converts the files named after it; it may be a runner
 such as tests/wine/wine-run followed by tarvik-cli.exe.
 """
 
-import argparse
-import os
 import random
 import re
-import subprocess
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from suite import CaseFailure, check, run_case  # noqa: E402
+from suite import CaseFailure, check, locale_env, main, run  # noqa: E402
 
 PROGRAM_SIZE = 512
 ROW_VALUES = 8  # byte literals per row in the headers written here
@@ -41,18 +38,6 @@ class Context:
 
     def bank(self, name):
         return (self.data / f"{name}.bin").read_bytes()
-
-
-def run(args, cwd, env=None):
-    return subprocess.run([str(a) for a in args], cwd=cwd, env=env, capture_output=True)
-
-
-def locale_env(locale):
-    env = dict(os.environ)
-    for name in [n for n in env if n.startswith("LC_") or n == "LANG"]:
-        del env[name]
-    env["LC_ALL"] = locale
-    return env
 
 
 # --- producing inputs -------------------------------------------------------
@@ -431,22 +416,9 @@ CASES = {
 RUNNER_CASES = {"japanese.cp932_runner"}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--list", action="store_true", help="list the native cases")
-    parser.add_argument("--root", type=Path, help="the source folder")
-    parser.add_argument("case", nargs="?", choices=sorted(CASES))
-    parser.add_argument("cli", nargs="*", help="the converter command, after --")
-    args = parser.parse_args()
-    if args.list:
-        print("\n".join(name for name in CASES if name not in RUNNER_CASES))
-        return 0
-    if not (args.root and args.case and args.cli):
-        parser.error("--root, CASE and the converter command are needed")
-    root = args.root.resolve()
-    return run_case(args.case, "tarvik-avr.",
-                    lambda tmp: CASES[args.case](Context(root, tmp, args.cli)))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, CASES, "tarvik-avr.",
+                  lambda args, tmp: Context(args.root.resolve(), tmp, args.command),
+                  options=[("--root", "the source folder")],
+                  listed=lambda name: name not in RUNNER_CASES,
+                  command="the converter command"))

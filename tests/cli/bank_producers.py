@@ -15,16 +15,15 @@ usage: bank_producers.py CASE -- TARVIK_CLI
        bank_producers.py --list
 """
 
-import argparse
 import os
 import random
 import re
-import subprocess
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from suite import CaseFailure, check, run_case  # noqa: E402
+from hex_file import END, hex_text, record  # noqa: E402
+from suite import CaseFailure, check, locale_env, main, run  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
 PROGRAM_SIZE = 512
@@ -41,16 +40,6 @@ class Context:
     def write(self, name, data, folder=None):
         (folder or self.tmp).joinpath(name).write_bytes(data)
         return name
-
-
-def run(args, cwd, env=None):
-    return subprocess.run([str(a) for a in args], cwd=cwd, env=env, capture_output=True)
-
-
-def english_env():
-    env = {n: v for n, v in os.environ.items() if not (n.startswith("LC_") or n == "LANG")}
-    env["LC_ALL"] = "C.UTF-8"
-    return env
 
 
 # --- banks and images -----------------------------------------------------------------
@@ -83,12 +72,6 @@ def programs_image(programs, fill=NOP):
 
 # --- Intel HEX, written the way the producers write it --------------------------------
 
-def record(address, kind, data=b""):
-    body = bytes([len(data), (address >> 8) & 0xFF, address & 0xFF, kind]) + bytes(data)
-    return ":" + (body + bytes([-sum(body) & 0xFF])).hex().upper()
-
-
-END = record(0, 1)
 EXTENDED_LINEAR_0 = record(0, 4, b"\x00\x00")
 
 
@@ -96,10 +79,6 @@ def data_records(data, address, size):
     """Type-00 records of `size` data bytes (the last one shorter if need be)
     for `data` lying at `address`."""
     return [record(address + i, 0, data[i:i + size]) for i in range(0, len(data), size)]
-
-
-def hex_text(lines, line_end="\n", last_line_end=True):
-    return (line_end.join(lines) + (line_end if last_line_end else "")).encode("ascii")
 
 
 def assembler_files(ctx, bank, size, corpus=None):
@@ -169,7 +148,7 @@ def run_bank(ctx, args, expected, stdout="", folder=None):
     the folder's files. Returns out.h's bytes."""
     folder = folder or ctx.tmp
     before = sorted(os.listdir(folder))
-    result = run([*ctx.cli, "--bank", "out.h", "--bin", "out.bin", *args], folder, english_env())
+    result = run([*ctx.cli, "--bank", "out.h", "--bin", "out.bin", *args], folder, locale_env())
     check(result.returncode == 0 and not result.stderr,
           f"exit {result.returncode}: {result.stderr.decode(errors='replace')}")
     check(result.stdout == stdout.encode(),
@@ -187,7 +166,7 @@ def run_refused(ctx, args, stderr):
     folder as it was (an earlier out.h left alone, no out.bin)."""
     ctx.write("out.h", b"// an earlier header\r\n")
     before = {name: (ctx.tmp / name).read_bytes() for name in os.listdir(ctx.tmp)}
-    result = run([*ctx.cli, "--bank", "out.h", "--bin", "out.bin", *args], ctx.tmp, english_env())
+    result = run([*ctx.cli, "--bank", "out.h", "--bin", "out.bin", *args], ctx.tmp, locale_env())
     check(result.returncode == 1, f"exit {result.returncode}")
     check(result.stdout == b"", f"stdout: {result.stdout!r}")
     check(result.stderr == stderr.encode(),
@@ -209,7 +188,7 @@ def case_vendor_ide(ctx):
     plain = ctx.tmp / "plain"
     plain.mkdir()
     ctx.write("bank.hex", text, plain)
-    result = run([*ctx.cli, "bank.hex"], plain, english_env())
+    result = run([*ctx.cli, "bank.hex"], plain, locale_env())
     check(result.returncode == 0 and not result.stderr and not result.stdout,
           f"plain conversion: exit {result.returncode}: {result.stderr!r}")
     arrays = b"".join(line for line in header.splitlines(keepends=True)
@@ -553,20 +532,6 @@ CASES = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--list", action="store_true", help="list the cases")
-    parser.add_argument("case", nargs="?", choices=sorted(CASES))
-    parser.add_argument("cli", nargs="*", help="the tarvik-cli command, after --")
-    args = parser.parse_args()
-    if args.list:
-        print("\n".join(CASES))
-        return 0
-    if not (args.case and args.cli):
-        parser.error("CASE and the tarvik-cli command are needed")
-    return run_case(args.case, "tarvik-bank.",
-                    lambda tmp: CASES[args.case](Context(tmp, args.cli)))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, CASES, "tarvik-bank.", lambda args, tmp: Context(tmp, args.command),
+                  command="the tarvik-cli command"))

@@ -1,22 +1,17 @@
 // tarvik-cli run as a process: exit status, messages, outputs.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
 #include <clocale>
-
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <thread>
-
-#include <gtest/gtest.h>
-
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cli_process.h"
 #include "test_files.h"
 
 namespace tarvik {
@@ -25,10 +20,7 @@ namespace {
 using test::ReadBytes;
 using test::WriteBytes;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = test::ProcessResult;
 
 // The part of a locale name after "ctype:" sets only the character set; the
 // messages are then in English.
@@ -42,42 +34,14 @@ std::string_view LocaleName(std::string_view locale) {
 // environment. Its streams are caught in files beside dir.
 Result RunCli(const test::TempDir& dir, const std::vector<std::string>& arguments,
               std::string_view locale = "C.UTF-8") {
-    const std::string outPath = dir.path().string() + ".out";
-    const std::string errPath = dir.path().string() + ".err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
-
-    std::vector<char*> argv{const_cast<char*>(TARVIK_CLI_PATH)};
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> settings;
+    test::CliProcess::Setup setup;
     if (locale.starts_with(kCtypeOnly)) {
-        settings = {"LANG=C", "LC_CTYPE=" + std::string(LocaleName(locale))};
+        setup.environment = {"LANG=C", "LC_CTYPE=" + std::string(LocaleName(locale))};
     } else {
-        settings = {"LC_ALL=" + std::string(locale)};
+        setup.environment = {"LC_ALL=" + std::string(locale)};
     }
-    std::vector<char*> env;
-    for (std::string& setting : settings) env.push_back(setting.data());
-    env.push_back(nullptr);
-
-    Result result;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, TARVIK_CLI_PATH, &actions, nullptr, argv.data(), env.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = ReadBytes(outPath);
-    result.err = ReadBytes(errPath);
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
-    return result;
+    return test::RunProcess(TARVIK_CLI_PATH, dir.path(), dir.path().parent_path(), arguments,
+                            setup);
 }
 
 bool HasLocale(std::string_view name) {

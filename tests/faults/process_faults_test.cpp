@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "cli_process.h"
 #include "convert_file.h"
 #include "hex_records.h"
 #include "narrow_encoder_posix.h"
-#include "process.h"
 #include "test_files.h"
 
 namespace tarvik {
@@ -23,10 +23,17 @@ namespace {
 
 using test::HexRecords;
 using test::ReadBytes;
-using test::RunCli;
 using test::TreeListing;
 using test::WriteBytes;
+
 namespace fs = std::filesystem;
+
+// tarvik-cli in the folder work, its streams caught beside it.
+test::ProcessResult RunCli(const fs::path& work, const fs::path& streams,
+                           const std::vector<std::string>& arguments,
+                           const test::CliProcess::Preparation& prepare = {}) {
+    return test::RunProcess(TARVIK_CLI_PATH, work, streams, arguments, {.prepare = prepare});
+}
 
 // What a conversion of bytes as name gives, made in a folder of its own.
 std::string ConvertedCopy(const std::string& name, const std::string& bytes,
@@ -178,8 +185,8 @@ TEST_F(ProcessFaultTest, TwoProcessesWritingTheSameOutput) {
         int overlaps = 0;
         for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(std::string(pair.second) + " round " + std::to_string(round));
-            test::CliProcess first(work_, outer_.path(), {pair.first});
-            test::CliProcess second(work_, outer_.path(), {pair.second});
+            test::CliProcess first(TARVIK_CLI_PATH, work_, outer_.path(), {pair.first}, {});
+            test::CliProcess second(TARVIK_CLI_PATH, work_, outer_.path(), {pair.second}, {});
             const test::ProcessResult results[] = {first.Wait(), second.Wait()};
             const char* inputs[] = {pair.first, pair.second};
             std::string only;  // the output of the one that converted, if only one did

@@ -1,6 +1,10 @@
-"""What the script suites share: a case fails with CaseFailure, and every case
-runs in a temporary folder of its own that is removed afterwards."""
+"""What the script suites share: a case fails with CaseFailure, every case
+runs in a temporary folder of its own that is removed afterwards, programs
+run with their output caught, and one command line for every suite."""
 
+import argparse
+import os
+import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -15,6 +19,18 @@ def check(condition, message):
         raise CaseFailure(message)
 
 
+def run(args, cwd, env=None):
+    """Runs a program in cwd; its output is caught, its exit status kept."""
+    return subprocess.run([str(a) for a in args], cwd=cwd, env=env, capture_output=True)
+
+
+def locale_env(locale="C.UTF-8"):
+    """This process's environment with one locale for everything."""
+    env = {n: v for n, v in os.environ.items() if not (n.startswith("LC_") or n == "LANG")}
+    env["LC_ALL"] = locale
+    return env
+
+
 def run_case(name, prefix, body):
     """Runs body(folder) in a fresh temporary folder; prints the result and
     gives the exit status."""
@@ -26,3 +42,26 @@ def run_case(name, prefix, body):
             return 1
     print(f"{name}: passed")
     return 0
+
+
+def main(doc, cases, prefix, context, options=(), listed=None, command=None):
+    """The command line of a suite: --list names the cases (those `listed`
+    keeps); otherwise CASE runs, given context(args, tmp). options are
+    (name, help) of further options that take a path; command, if given, is
+    the help of a program command after "--"."""
+    parser = argparse.ArgumentParser(description=doc.split("\n")[0])
+    parser.add_argument("--list", action="store_true", help="list the cases")
+    for name, text in options:
+        parser.add_argument(name, type=Path, help=text)
+    parser.add_argument("case", nargs="?", choices=sorted(cases))
+    if command:
+        parser.add_argument("command", nargs="*", help=f"{command}, after --")
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(name for name in cases if listed is None or listed(name)))
+        return 0
+    missing = [name for name, _ in options if getattr(args, name.lstrip("-")) is None]
+    if missing or not args.case or (command and not args.command):
+        parser.error(f"{', '.join(missing + ['CASE'] + (['the command'] if command else []))}"
+                     " are needed")
+    return run_case(args.case, prefix, lambda tmp: cases[args.case](context(args, tmp)))

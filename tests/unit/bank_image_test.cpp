@@ -11,6 +11,7 @@
 
 #include "bank_image.h"
 #include "convert_file.h"
+#include "hex_records.h"
 #include "test_files.h"
 
 namespace tarvik {
@@ -28,27 +29,8 @@ namespace be = bank_error;
 using test::ReadBytes;
 using test::WriteBytes;
 
-// One Intel HEX record, upper case, without its line end.
-std::string Record(std::uint8_t type, std::uint16_t address,
-                   const std::vector<std::uint8_t>& data) {
-    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(data.size()),
-                                    static_cast<std::uint8_t>(address >> 8),
-                                    static_cast<std::uint8_t>(address & 0xFF), type};
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    unsigned sum = 0;
-    for (const std::uint8_t byte : bytes) sum += byte;
-    bytes.push_back(static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
-    std::string line = ":";
-    for (const std::uint8_t byte : bytes) {
-        line += "0123456789ABCDEF"[byte >> 4];
-        line += "0123456789ABCDEF"[byte & 0xF];
-    }
-    return line;
-}
-
-std::string Data(std::uint16_t address, const std::vector<std::uint8_t>& data) {
-    return Record(0, address, data) + "\n";
-}
+using test::HexData;
+using test::HexRecord;
 
 BankImage::Bytes Filled(std::array<std::uint8_t, 4> word) {
     BankImage::Bytes bytes;
@@ -86,14 +68,14 @@ protected:
 TEST_F(BankImageTest, PlacesEveryByteAtItsAddress) {
     // A UTF-8 mark, blank lines, CR LF and LF, lower case, a start record, a
     // segment and a linear address, no end record.
-    std::string lower = Record(0, 0x0FFE, {0xBC, 0xDE});
+    std::string lower = HexRecord(0, 0x0FFE, {0xBC, 0xDE});
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return static_cast<char>(std::tolower(c)); });
-    const std::string hex = "\xEF\xBB\xBF" + Record(0, 0x0000, {1, 2, 3}) + "\r\n\r\n" +
-                            Record(5, 0, {0, 0, 0, 0}) + "\n" +  //
-                            Record(2, 0, {0x00, 0x20}) + "\n" +  // base 0x200
-                            Data(0x0010, {0xAA}) +               //
-                            Record(4, 0, {0x00, 0x00}) + "\n" +  // base 0
+    const std::string hex = "\xEF\xBB\xBF" + HexRecord(0, 0x0000, {1, 2, 3}) + "\r\n\r\n" +
+                            HexRecord(5, 0, {0, 0, 0, 0}) + "\n" +  //
+                            HexRecord(2, 0, {0x00, 0x20}) + "\n" +  // base 0x200
+                            HexData(0x0010, {0xAA}) +               //
+                            HexRecord(4, 0, {0x00, 0x00}) + "\n" +  // base 0
                             lower + "\n   \n";
     BankImage image(kNoOperation);
     ASSERT_EQ(Build(image, {{"a.hex", hex, {}}, {"b.BIN", "\x01\x02", {}}}), std::nullopt);
@@ -115,7 +97,7 @@ TEST_F(BankImageTest, PlacesEveryByteAtItsAddress) {
 // The end record ends the data; what is no record after it is passed over.
 TEST_F(BankImageTest, TheEndRecordEndsTheFile) {
     BankImage image(kNoOperation);
-    ASSERT_EQ(Build(image, {{"e.hex", Data(0, {9}) + ":00000001FF\n\x1B[2Jjunk\n:zz\n", {}}}),
+    ASSERT_EQ(Build(image, {{"e.hex", HexData(0, {9}) + ":00000001FF\n\x1B[2Jjunk\n:zz\n", {}}}),
               std::nullopt);
     BankImage::Bytes expected = Filled(kNoOperation);
     expected[0] = 9;
@@ -125,7 +107,8 @@ TEST_F(BankImageTest, TheEndRecordEndsTheFile) {
 // A --slot file's one program goes to its slot, wherever the file put it.
 TEST_F(BankImageTest, SlotsMoveOneProgram) {
     BankImage image({0xFF, 0xFF, 0xFF, 0xFF});
-    const std::string program5 = Record(4, 0, {0x00, 0x01}) + "\n" + Data(0x0A04, {1, 2, 3, 4});
+    const std::string program5 =
+        HexRecord(4, 0, {0x00, 0x01}) + "\n" + HexData(0x0A04, {1, 2, 3, 4});
     ASSERT_EQ(Build(image, {{"p.hex", program5, 1u}, {"q.bin", std::string(512, '\x42'), 7u}}),
               std::nullopt);
     BankImage::Bytes expected = Filled({0xFF, 0xFF, 0xFF, 0xFF});
@@ -152,8 +135,8 @@ TEST_F(BankImageTest, RandomRecordsInAnyOrderGiveTheImage) {
                 std::vector<std::uint8_t> data(length);
                 for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(below(256));
                 std::copy(data.begin(), data.end(), expected.begin() + static_cast<long>(at));
-                std::string record = Record(0, static_cast<std::uint16_t>(at), data);
-                if (below(3) == 0) record = Record(4, 0, {0, 0}) + "\r\n" + record;
+                std::string record = HexRecord(0, static_cast<std::uint16_t>(at), data);
+                if (below(3) == 0) record = HexRecord(4, 0, {0, 0}) + "\r\n" + record;
                 records.push_back(record + (below(2) ? "\n" : "\r\n"));
             }
             at += length;
@@ -175,7 +158,7 @@ TEST_F(BankImageTest, RandomRecordsInAnyOrderGiveTheImage) {
 // Each problem is named with its place and values, and the image stays as
 // the files before it left it.
 TEST_F(BankImageTest, ProblemsKeepTheFileOut) {
-    const std::string first = Data(0x0100, {0x11, 0x22});
+    const std::string first = HexData(0x0100, {0x11, 0x22});
     struct Case {
         File file;
         BankError error;
@@ -188,26 +171,27 @@ TEST_F(BankImageTest, ProblemsKeepTheFileOut) {
         {{"x.hex", ":0000\n", {}}, be::TooShort{At("x.hex", 1)}},
         {{"x.hex", ":0200000001FF\n", {}}, be::CountMismatch{At("x.hex", 1), 2, 1}},
         {{"x.hex", ":0100000001FF\n", {}}, be::BadChecksum{At("x.hex", 1), 0xFF, 0xFE}},
-        {{"x.hex", Record(6, 0, {}) + "\n", {}}, be::UnknownType{At("x.hex", 1), 6}},
-        {{"x.hex", Data(0x0FFF, {1, 2}), {}}, be::BeyondBank{At("x.hex", 1), 0x1000}},
-        {{"x.hex", Record(4, 0, {0, 1}) + "\n" + Data(0, {1}), {}},
+        {{"x.hex", HexRecord(6, 0, {}) + "\n", {}}, be::UnknownType{At("x.hex", 1), 6}},
+        {{"x.hex", HexData(0x0FFF, {1, 2}), {}}, be::BeyondBank{At("x.hex", 1), 0x1000}},
+        {{"x.hex", HexRecord(4, 0, {0, 1}) + "\n" + HexData(0, {1}), {}},
          be::BeyondBank{At("x.hex", 2), 0x10000}},
         {{"x.bin", std::string(4097, 'a'), {}}, be::TooLarge{At("x.bin", 0), 4097, 4096}},
         {{"x.bin", std::string(513, 'a'), 3u}, be::TooLarge{At("x.bin", 0), 513, 512}},
-        {{"x.hex", Data(0x01FE, {1, 2, 3}), 3u}, be::SpansPrograms{At("x.hex", 1), 3, 510, 512}},
-        {{"x.hex", Data(0x0101, {0x23}), {}},
+        {{"x.hex", HexData(0x01FE, {1, 2, 3}), 3u}, be::SpansPrograms{At("x.hex", 1), 3, 510, 512}},
+        {{"x.hex", HexData(0x0101, {0x23}), {}},
          be::Conflict{At("x.hex", 1), 0x101, 0x23, 0x22, At("first.hex", 1)}},
-        {{"x.hex", Data(0x0300, {1}) + Data(0x0300, {2}), {}},
+        {{"x.hex", HexData(0x0300, {1}) + HexData(0x0300, {2}), {}},
          be::Conflict{At("x.hex", 2), 0x300, 2, 1, At("x.hex", 1)}},
         // A UTF-8 mark stands only before the first line.
-        {{"x.hex", Data(0, {1}) + "\xEF\xBB\xBF" + Data(1, {2}), {}},
+        {{"x.hex", HexData(0, {1}) + "\xEF\xBB\xBF" + HexData(1, {2}), {}},
          be::NotARecord{At("x.hex", 2)}},
         // An extended address record takes exactly two data bytes.
-        {{"x.hex", ":00000004FC\n" + Data(0, {1}), {}}, be::BadAddressRecord{At("x.hex", 1), 0}},
-        {{"x.hex", Record(4, 0, {0, 0, 0, 0}) + "\n", {}}, be::BadAddressRecord{At("x.hex", 1), 4}},
-        {{"x.hex", Record(2, 0, {0x10}) + "\n", {}}, be::BadAddressRecord{At("x.hex", 1), 1}},
+        {{"x.hex", ":00000004FC\n" + HexData(0, {1}), {}}, be::BadAddressRecord{At("x.hex", 1), 0}},
+        {{"x.hex", HexRecord(4, 0, {0, 0, 0, 0}) + "\n", {}},
+         be::BadAddressRecord{At("x.hex", 1), 4}},
+        {{"x.hex", HexRecord(2, 0, {0x10}) + "\n", {}}, be::BadAddressRecord{At("x.hex", 1), 1}},
         // Files joined into one: the second's records follow the first's end.
-        {{"x.hex", Data(0, {9}) + ":00000001FF\n\n" + Data(0x200, {8}) + ":00000001FF\n", {}},
+        {{"x.hex", HexData(0, {9}) + ":00000001FF\n\n" + HexData(0x200, {8}) + ":00000001FF\n", {}},
          be::RecordAfterEnd{At("x.hex", 4), 2}},
         // Files that give no data at all.
         {{"x.hex", "", {}}, be::NoData{At("x.hex", 0)}},

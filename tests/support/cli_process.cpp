@@ -1,4 +1,4 @@
-#include "process.h"
+#include "cli_process.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -17,20 +17,24 @@ std::atomic<int> counter{0};
 
 }  // namespace
 
-CliProcess::CliProcess(const std::filesystem::path& workDir, const std::filesystem::path& streamDir,
-                       const std::vector<std::string>& arguments, const Preparation& prepare) {
-    const std::string stem = "cli" + std::to_string(counter++);
+CliProcess::CliProcess(const std::string& program, const std::filesystem::path& workDir,
+                       const std::filesystem::path& streamDir,
+                       const std::vector<std::string>& arguments, const Setup& setup) {
+    const std::string stem =
+        "cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     outPath_ = streamDir / (stem + ".out");
     errPath_ = streamDir / (stem + ".err");
 
     // Everything the child needs is made before the fork.
-    std::vector<std::string> strings{TARVIK_CLI_PATH};
+    std::vector<std::string> strings{program};
     strings.insert(strings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
-    std::string locale = "LC_ALL=C.UTF-8";
-    char* env[] = {locale.data(), nullptr};
+    std::vector<std::string> settings = setup.environment;
+    std::vector<char*> env;
+    for (std::string& setting : settings) env.push_back(setting.data());
+    env.push_back(nullptr);
     const std::string out = outPath_.string(), err = errPath_.string(), dir = workDir.string();
 
     pid_ = ::fork();
@@ -43,8 +47,8 @@ CliProcess::CliProcess(const std::filesystem::path& workDir, const std::filesyst
     }
     ::close(outFd);
     ::close(errFd);
-    if (prepare) prepare();
-    ::execve(TARVIK_CLI_PATH, argv.data(), env);
+    if (setup.prepare) setup.prepare();
+    ::execve(argv[0], argv.data(), env.data());
     ::_exit(127);
 }
 
@@ -69,10 +73,11 @@ ProcessResult CliProcess::Wait() {
     return result;
 }
 
-ProcessResult RunCli(const std::filesystem::path& workDir, const std::filesystem::path& streamDir,
-                     const std::vector<std::string>& arguments,
-                     const CliProcess::Preparation& prepare) {
-    CliProcess process(workDir, streamDir, arguments, prepare);
+ProcessResult RunProcess(const std::string& program, const std::filesystem::path& workDir,
+                         const std::filesystem::path& streamDir,
+                         const std::vector<std::string>& arguments,
+                         const CliProcess::Setup& setup) {
+    CliProcess process(program, workDir, streamDir, arguments, setup);
     return process.Wait();
 }
 

@@ -1,5 +1,7 @@
-// Running tarvik-cli as a child process, with a hook that prepares the child
-// (limits, user) before it starts.
+// Running tarvik-cli as a child process (POSIX): its arguments, an environment
+// of its own (by default nothing but LC_ALL=C.UTF-8), a work folder, and a hook
+// that prepares the child (limits, user) before it starts. Its standard
+// streams are caught in files.
 #pragma once
 
 #include <sys/types.h>
@@ -23,8 +25,15 @@ public:
     // call _exit() with a status of its own.
     using Preparation = std::function<void()>;
 
-    CliProcess(const std::filesystem::path& workDir, const std::filesystem::path& streamDir,
-               const std::vector<std::string>& arguments, const Preparation& prepare = {});
+    struct Setup {
+        std::vector<std::string> environment{"LC_ALL=C.UTF-8"};
+        Preparation prepare;
+    };
+
+    // program: the tarvik-cli to run (the test's TARVIK_CLI_PATH).
+    CliProcess(const std::string& program, const std::filesystem::path& workDir,
+               const std::filesystem::path& streamDir, const std::vector<std::string>& arguments,
+               const Setup& setup);
     ~CliProcess();
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
@@ -38,9 +47,10 @@ private:
 };
 
 // Starts and waits.
-ProcessResult RunCli(const std::filesystem::path& workDir, const std::filesystem::path& streamDir,
-                     const std::vector<std::string>& arguments,
-                     const CliProcess::Preparation& prepare = {});
+ProcessResult RunProcess(const std::string& program, const std::filesystem::path& workDir,
+                         const std::filesystem::path& streamDir,
+                         const std::vector<std::string>& arguments,
+                         const CliProcess::Setup& setup = {});
 
 // Every path under dir, relative, sorted, folders marked with a trailing "/".
 std::string TreeListing(const std::filesystem::path& dir);
