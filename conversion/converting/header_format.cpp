@@ -1,5 +1,7 @@
 #include "header_format.h"
 
+#include <string>
+
 namespace tarvik::header_format {
 
 namespace {
@@ -9,13 +11,8 @@ constexpr std::u16string_view kDigits = u"0123456789ABCDEF";
 }  // namespace
 
 std::u16string ArrayName(std::size_t number) {
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
-        number /= 10;
-    } while (number != 0);
-    if (digits.size() < 2) digits.insert(digits.begin(), u'0');
-    return u"ROM_" + digits;
+    const std::string digits = (number < 10 ? "0" : "") + std::to_string(number);
+    return u"ROM_" + std::u16string(digits.begin(), digits.end());
 }
 
 std::u16string Declaration(std::size_t number) {
