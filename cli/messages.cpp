@@ -18,7 +18,6 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"                   [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]..."},
     {u"no FILE given", u"FILEが指定されていません"},
     {u"unknown option '{0}'", u"不明なオプション '{0}'"},
-    {u"warning", u"警告"},
     {u"{0|warning|warnings} (a failure with --strict)", u"警告{0}件（--strictでは失敗）"},
     {u"{0} -> {1}: {2|array|arrays}, {3|row|rows}", u"{0} -> {1}: 配列{2}個、{3}行"},
     {u"{0} -> {1}: {2|declaration|declarations}, {3|line|lines}", u"{0} -> {1}: 宣言{2}個、{3}行"},

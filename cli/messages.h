@@ -18,7 +18,6 @@ enum class Message {
     Usage,
     NoFile,
     UnknownOption,         // {0} the option
-    WarningLabel,          // the word between "FILE:LINE: " and the warning
     StrictCount,           // {0} warnings of a file, with -q --strict
     HexSummary,            // {0} input, {1} output, {2} arrays, {3} rows
     HeaderSummary,         // {0} input, {1} output, {2} declarations, {3} lines

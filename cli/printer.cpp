@@ -3,6 +3,7 @@
 #include "bank_error_words.h"
 #include "messages.h"
 #include "outcome_words.h"
+#include "report_lines.h"
 
 namespace tarvik::cli {
 
@@ -11,8 +12,7 @@ std::u16string Place(std::u16string_view path, std::size_t line) {
 }
 
 void Printer::Problem(std::u16string_view place, std::u16string_view text) {
-    console_.Error(std::u16string(kProgram) + u": " + std::u16string(place) + u": " +
-                   std::u16string(text) + u"\n");
+    console_.Error(std::u16string(kProgram) + u": " + ProblemLine(place, text) + u"\n");
 }
 
 void Printer::UsageError(std::u16string_view problem) {
@@ -25,9 +25,8 @@ void Printer::Failure(std::u16string_view path, Outcome outcome, const Cause& ca
 }
 
 void Printer::Warnings(std::u16string_view path, const WarningLog& log) {
-    for (const Warning& warning : log.Warnings()) {
-        Problem(Place(path, warning.line),
-                Say(language_, Message::WarningLabel) + u": " + warning.text);
+    for (const std::u16string& line : WarningLines(path, log, language_, ShownName)) {
+        console_.Error(std::u16string(kProgram) + u": " + line + u"\n");
     }
 }
 

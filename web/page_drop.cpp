@@ -1,45 +1,22 @@
 #include "page_drop.h"
 
-#include <algorithm>
-
 #include "bank_error_words.h"
 #include "bank_image.h"
-#include "console.h"
 #include "convert_file.h"
 #include "file_report.h"
 #include "memory_files.h"
-#include "messages.h"
-#include "printer.h"
+#include "outcome_words.h"
+#include "report_lines.h"
+#include "shown_text.h"
 
 namespace tarvik::web {
 
 namespace {
 
-// Keeps the lines tarvik-cli's printer makes as the page's notes, each
-// without the program's name in front; what it says on standard error is a
-// failure or a warning, as the caller knows.
-class NoteConsole final : public cli::Console {
-public:
-    NoteConsole(std::vector<PageNote>& notes, bool errorsAreFailures)
-        : notes_(notes), errorsAreFailures_(errorsAreFailures) {}
-    void Out(std::u16string_view text) override { Keep(text, false); }
-    void Error(std::u16string_view text) override { Keep(text, errorsAreFailures_); }
-
-private:
-    void Keep(std::u16string_view text, bool failure) {
-        const std::u16string prefix = std::u16string(cli::kProgram) + u": ";
-        while (!text.empty()) {
-            const std::size_t end = std::min(text.find(u'\n'), text.size());
-            std::u16string_view line = text.substr(0, end);
-            text.remove_prefix(std::min(end + 1, text.size()));
-            if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
-            if (!line.empty()) notes_.push_back({failure, std::u16string(line)});
-        }
-    }
-
-    std::vector<PageNote>& notes_;
-    bool errorsAreFailures_;
-};
+// A name as the page's notes show it: as the browser gave it, escaped.
+std::u16string Shown(std::u16string_view name) {
+    return Escaped(name);
+}
 
 void PutDropped(MemoryFileSystem& files, const DroppedFile& file) {
     if (file.bytes) {
@@ -59,14 +36,16 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     const ConversionContext context{files, encoder, WriteMode::Buffered, &report};
     const ConversionResult result = ConvertFile(file.name, context);
     if (!result.converted()) {
-        NoteConsole failures(entry.notes, true);
-        cli::Printer(failures, language).Failure(file.name, result.outcome, result.cause);
+        entry.notes.push_back(
+            {true,
+             ProblemLine(Shown(file.name), FailureWords(result.outcome, result.cause, language))});
         return entry;
     }
     const std::u16string output = OutputPath(file.name);
     entry.outputs.push_back({output, *files.Find(output)});
-    NoteConsole warnings(entry.notes, false);
-    cli::Printer(warnings, language).Warnings(file.name, report.log());
+    for (std::u16string& line : WarningLines(file.name, report.log(), language, Shown)) {
+        entry.notes.push_back({false, std::move(line)});
+    }
     return entry;
 }
 
@@ -86,10 +65,8 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     BankImage image;
     for (const DroppedFile& file : dropped) {
         if (const std::optional<BankError> error = image.Add({file.name, std::nullopt}, files)) {
-            NoteConsole failures(entry.notes, true);
-            cli::Printer(failures, language)
-                .Problem(PlaceWords(PlaceOf(*error), cli::ShownName),
-                         BankErrorWords(*error, language, cli::ShownName));
+            entry.notes.push_back({true, ProblemLine(PlaceWords(PlaceOf(*error), Shown),
+                                                     BankErrorWords(*error, language, Shown))});
             return entry;
         }
     }

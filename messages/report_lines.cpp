@@ -1,0 +1,29 @@
+#include "report_lines.h"
+
+#include "message_format.h"
+
+namespace tarvik {
+
+namespace {
+
+// The word between "FILE:LINE: " and a warning.
+constexpr Wording kWarningLabel{u"warning", u"警告"};
+
+}  // namespace
+
+std::u16string ProblemLine(std::u16string_view place, std::u16string_view text) {
+    return std::u16string(place) + u": " + std::u16string(text);
+}
+
+std::vector<std::u16string> WarningLines(std::u16string_view file, const WarningLog& log,
+                                         Language language, const NameShower& showName) {
+    std::vector<std::u16string> lines;
+    const std::u16string label(kWarningLabel.In(language));
+    for (const Warning& warning : log.Warnings()) {
+        lines.push_back(ProblemLine(PlaceWords({std::u16string(file), warning.line}, showName),
+                                    label + u": " + warning.text));
+    }
+    return lines;
+}
+
+}  // namespace tarvik
