@@ -26,7 +26,7 @@ void PutDropped(MemoryFileSystem& files, const DroppedFile& file) {
     }
 }
 
-// One file, as the window converts it, with tarvik-cli's words for a failure
+// One file, as the window converts it, with the shared words for a failure
 // and its warnings.
 PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language language) {
     PageEntry entry{file.name, {}, {}};
