@@ -17,16 +17,6 @@ namespace {
 
 using Kind = BankError::Kind;
 
-std::u16string Word(const std::array<std::uint8_t, 4>& fill) {
-    std::u16string word;
-    for (const std::uint8_t byte : fill) word += Hex(byte, 2).substr(2);
-    return word;
-}
-
-std::u16string ArrayName(std::size_t program) {
-    return u"ROM_" + Decimal(program / 10) + Decimal(program % 10);
-}
-
 // Words what is wrong with a source, after "FILE:LINE: ".
 std::u16string Words(Language language, const BankError& error, const Options& options) {
     const auto say = [language](Message message, std::initializer_list<MessageArg> args = {}) {
@@ -88,9 +78,10 @@ std::array<std::u16string, kProgramsPerBank> Comments(const BankImage& image,
         }
         const std::size_t filled = image.FilledBytesOf(program);
         if (sources.empty()) {
-            comment += u"no data, filled with " + Word(options.fill);
+            comment += u"no data, filled with " + FillWord(options.fill);
         } else if (filled > 0) {
-            comment += u" (" + Decimal(filled) + u" bytes filled with " + Word(options.fill) + u")";
+            comment +=
+                u" (" + Decimal(filled) + u" bytes filled with " + FillWord(options.fill) + u")";
         } else {
             comment += u" (all 512 bytes)";
         }
@@ -114,9 +105,9 @@ void Tell(const BankImage& image, const Options& options, Printer& printer) {
         const std::size_t filled = image.FilledBytesOf(program);
         const std::u16string text =
             files.empty() ? Say(language, Message::BankProgramFilled,
-                                {ArrayName(program), Word(options.fill)})
+                                {ArrayName(program), FillWord(options.fill)})
             : filled > 0  ? Say(language, Message::BankProgramPartly,
-                                {ArrayName(program), files, filled, Word(options.fill)})
+                                {ArrayName(program), files, filled, FillWord(options.fill)})
                           : Say(language, Message::BankProgramFrom, {ArrayName(program), files});
         printer.Out(ShownName(options.bankOutput) + u": " + text);
     }
@@ -185,6 +176,30 @@ std::optional<std::u16string_view> InputAt(std::u16string_view output, const Opt
 
 }  // namespace
 
+std::u16string FillWord(const std::array<std::uint8_t, 4>& fill) {
+    std::u16string word;
+    for (const std::uint8_t byte : fill) word += Hex(byte, 2).substr(2);
+    return word;
+}
+
+std::u16string ArrayName(std::size_t program) {
+    return u"ROM_" + Decimal(program / 10) + Decimal(program % 10);
+}
+
+std::optional<BankImage> ReadBank(const Options& options, const Surroundings& surroundings,
+                                  Printer& printer) {
+    std::optional<BankImage> image(std::in_place, options.fill);
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+        const BankSource source{std::u16string(options.files[i]), options.slots[i]};
+        if (const std::optional<BankError> error = image->Add(source, i, surroundings.files)) {
+            printer.Problem(Place(options.files[i], error->place.line),
+                            Words(surroundings.language, *error, options));
+            return std::nullopt;
+        }
+    }
+    return image;
+}
+
 int RunBank(const Options& options, const Surroundings& surroundings, Printer& printer) {
     if (!options.binOutput.empty() &&
         SameFile(options.bankOutput, options.binOutput, surroundings.files)) {
@@ -200,15 +215,9 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
             return kExitFailure;
         }
     }
-    BankImage image(options.fill);
-    for (std::size_t i = 0; i < options.files.size(); ++i) {
-        const BankSource source{std::u16string(options.files[i]), options.slots[i]};
-        if (const std::optional<BankError> error = image.Add(source, i, surroundings.files)) {
-            printer.Problem(Place(options.files[i], error->place.line),
-                            Words(surroundings.language, *error, options));
-            return kExitFailure;
-        }
-    }
+    const std::optional<BankImage> read = ReadBank(options, surroundings, printer);
+    if (!read) return kExitFailure;
+    const BankImage& image = *read;
 
     std::vector<Output> outputs;
     outputs.push_back({options.bankOutput, {}, nullptr});

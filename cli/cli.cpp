@@ -5,6 +5,7 @@
 #include "bank_command.h"
 #include "convert_file.h"
 #include "file_report.h"
+#include "flash_command.h"
 #include "messages.h"
 #include "options.h"
 #include "path_split.h"
@@ -51,11 +52,15 @@ int Run(const std::vector<std::u16string>& arguments, const Surroundings& surrou
             printer.Out(std::u16string(kProgram) + u" " + TARVIK_VERSION_U16);
             return kExitSuccess;
         case Options::Action::UsageError:
-            printer.UsageError(
-                Say(surroundings.language, options.problem, {ShownName(options.argument)}));
+            printer.UsageError(Say(surroundings.language, options.problem,
+                                   {ShownName(options.argument), options.other}));
             return kExitUsage;
         case Options::Action::Bank:
             return RunBank(options, surroundings, printer);
+        case Options::Action::Flash:
+            return RunFlash(options, surroundings, printer);
+        case Options::Action::Read:
+            return RunRead(options, surroundings, printer);
         case Options::Action::Convert:
             break;
     }

@@ -8,8 +8,10 @@
 // - hello: the protocol's version and whether an EEPROM acknowledges;
 // - write (at most one 32-byte page): "accepted" as soon as the frame has
 //   left the serial receive buffer, so that the host sends the next one while
-//   this one is written; then the result, after the EEPROM has written the
-//   bytes and the sketch has read them back and compared them;
+//   the EEPROM writes; then the result, after the EEPROM has written the
+//   bytes and the sketch has read them back and compared them. Requests are
+//   taken in while the sketch waits for the EEPROM, so the next page is
+//   ready when the last one is done;
 // - read (at most 128 bytes): the bytes.
 // A damaged or incomplete frame is refused and never written; the host sends
 // it again.
@@ -74,85 +76,157 @@ private:
     uint16_t crc_;
 };
 
-// The next byte of a frame, or -1 when none comes within kByteGapMs.
-static int nextByte() {
-    const unsigned long start = millis();
-    while (Serial.available() == 0) {
-        if (millis() - start >= kByteGapMs) return -1;
-    }
-    return Serial.read();
-}
-
-// Refuses a request. After a damaged frame, waits until the line has been
-// silent for kByteGapMs first, so that the rest of the frame is not taken for
-// the next one, and the answer comes after the last byte the host sent.
-static void refuse(uint8_t sequence, uint8_t reason, bool damaged) {
-    if (damaged) {
-        while (nextByte() >= 0) {
-        }
-    }
+static void refuse(uint8_t sequence, uint8_t reason) {
     Answer answer(kRefused, sequence, 1);
     answer.put(reason);
     answer.end();
 }
 
-// Reads the next request from the serial line. Bytes before a frame's start
-// are passed over. Returns false when no request has come, or when one came
-// damaged or incomplete (and was refused).
-static bool readRequest(Request& request) {
-    if (Serial.available() == 0 || Serial.read() != kStart) return false;
-    const int length = nextByte();
-    if (length < 0) {
-        refuse(0, kReasonIncomplete, true);
-        return false;
-    }
-    if (length < kMinBody || length > kMaxRequestBody) {
-        refuse(0, kReasonLength, true);
-        return false;
-    }
-    uint8_t body[kMaxRequestBody + kCrcBytes];
-    for (uint8_t i = 0; i < length + kCrcBytes; ++i) {
-        const int byte = nextByte();
-        if (byte < 0) {
-            refuse(0, kReasonIncomplete, true);
-            return false;
-        }
-        body[i] = static_cast<uint8_t>(byte);
-    }
-    uint16_t crc = crcUpdate(kCrcInitial, static_cast<uint8_t>(length));
-    for (uint8_t i = 0; i < length; ++i) crc = crcUpdate(crc, body[i]);
-    if (crc != ((static_cast<uint16_t>(body[length]) << 8) | body[length + 1])) {
-        refuse(0, kReasonChecksum, true);
-        return false;
-    }
-    request.type = body[0];
-    request.sequence = body[1];
-    request.length = static_cast<uint8_t>(length - kMinBody);
-    memcpy(request.payload, body + kMinBody, request.length);
-    return true;
+static uint16_t addressOf(const Request& request) {
+    return (static_cast<uint16_t>(request.payload[0]) << 8) | request.payload[1];
 }
 
-// Acknowledge polling: while it runs a write cycle, the EEPROM does not
-// acknowledge its address. False when it has not answered within
-// kBusyLimitMs: it is busy for far too long, or not there.
-static bool waitForEeprom() {
+// A write holds one to 32 bytes within one page of the EEPROM.
+static bool validWrite(const Request& request) {
+    if (request.length < 3) return false;
+    const uint16_t address = addressOf(request);
+    const uint16_t last = address + (request.length - 2) - 1;
+    return last < kEepromBytes && address / kPageBytes == last / kPageBytes;
+}
+
+// Takes in requests byte by byte as they arrive, so that the next request is
+// received while the EEPROM writes the last one: receive() is called from the
+// main loop and while waiting for the EEPROM. A write is accepted as soon as
+// it is whole and intact, which lets the host send the one after it.
+// Bytes between frames are passed over. After a damaged frame, the rest of
+// it is dropped until the line has been silent for kByteGapMs, and the
+// refusal comes after the last byte the host sent.
+class Receiver {
+public:
+    // The request received whole, if one waits.
+    bool ready() const { return ready_; }
+    const Request& request() const { return request_; }
+    void taken() { ready_ = false; }
+
+    void receive() {
+        while (!ready_) {
+            const unsigned long now = millis();
+            if (Serial.available() == 0) {
+                if (state_ != kIdle && now - lastByte_ >= kByteGapMs) {
+                    // Silence in the middle of a frame, or after a damaged one.
+                    refuse(0, state_ == kDraining ? reason_ : kReasonIncomplete);
+                    state_ = kIdle;
+                }
+                return;
+            }
+            take(static_cast<uint8_t>(Serial.read()));
+            lastByte_ = now;
+        }
+    }
+
+private:
+    enum State { kIdle, kLength, kBody, kDraining };
+
+    void take(uint8_t byte) {
+        switch (state_) {
+            case kIdle:
+                if (byte == kStart) state_ = kLength;
+                break;
+            case kLength:
+                if (byte < kMinBody || byte > kMaxRequestBody) {
+                    drain(kReasonLength);
+                    break;
+                }
+                length_ = byte;
+                received_ = 0;
+                crc_ = crcUpdate(kCrcInitial, byte);
+                state_ = kBody;
+                break;
+            case kBody:
+                if (received_ < length_) crc_ = crcUpdate(crc_, byte);
+                body_[received_++] = byte;
+                if (received_ == length_ + kCrcBytes) finish();
+                break;
+            case kDraining:
+                break;
+        }
+    }
+
+    void finish() {
+        if (crc_ != ((static_cast<uint16_t>(body_[length_]) << 8) | body_[length_ + 1])) {
+            drain(kReasonChecksum);
+            return;
+        }
+        state_ = kIdle;
+        request_.type = body_[0];
+        request_.sequence = body_[1];
+        request_.length = length_ - kMinBody;
+        memcpy(request_.payload, body_ + kMinBody, request_.length);
+        if (request_.type == kWrite) {
+            if (!validWrite(request_)) {
+                refuse(request_.sequence, kReasonRequest);
+                return;
+            }
+            // Out of the receive buffer: the host may send the next.
+            Answer accepted(kAccepted, request_.sequence, 0);
+            accepted.end();
+        }
+        ready_ = true;
+    }
+
+    void drain(uint8_t reason) {
+        state_ = kDraining;
+        reason_ = reason;
+    }
+
+    State state_ = kIdle;
+    uint8_t length_ = 0;    // of the body
+    uint8_t received_ = 0;  // bytes of body and CRC
+    uint16_t crc_ = 0;
+    uint8_t reason_ = 0;
+    unsigned long lastByte_ = 0;
+    uint8_t body_[kMaxRequestBody + kCrcBytes];
+    bool ready_ = false;
+    Request request_;
+};
+
+static Receiver receiver;
+
+// Sends the address and the bytes (a write when count > 0; with no stop,
+// the address for a read that follows), trying again while the EEPROM does
+// not acknowledge its address: it does not while a write cycle runs, so the
+// transfer itself polls for the end of the cycle. Gives up after
+// kBusyLimitMs: the EEPROM is busy for far too long, or not there. Meanwhile
+// the next request comes in.
+static uint8_t sendWhenReady(uint16_t address, const uint8_t* bytes, uint8_t count, bool stop) {
     const unsigned long start = millis();
     for (;;) {
         Wire.beginTransmission(kEepromAddress);
-        if (Wire.endTransmission() == 0) return true;
-        if (millis() - start > kBusyLimitMs) return false;
+        Wire.write(highByte(address));
+        Wire.write(lowByte(address));
+        Wire.write(bytes, count);
+        const uint8_t status = Wire.endTransmission(stop);
+        // 2: the address was not acknowledged. Some TWI implementations (as
+        // simavr's) report a busy EEPROM as 3, the first byte not
+        // acknowledged; the EEPROM acknowledges every byte it takes.
+        if ((status != 2 && status != 3) || millis() - start > kBusyLimitMs) return status;
+        receiver.receive();
     }
+}
+
+static uint8_t statusOf(uint8_t wireStatus, uint8_t otherwise) {
+    if (wireStatus == 0) return kStatusOk;
+    return wireStatus == 2 ? kStatusNoAnswer : otherwise;  // 2: the address was not acknowledged
 }
 
 // Reads count bytes from address on, in transfers that fit Wire's buffer.
 static uint8_t readEeprom(uint16_t address, uint8_t* bytes, uint8_t count) {
-    if (!waitForEeprom()) return kStatusNoAnswer;
     for (uint8_t done = 0; done < count;) {
         const uint8_t chunk = count - done < BUFFER_LENGTH ? count - done : BUFFER_LENGTH;
-        Wire.beginTransmission(kEepromAddress);
-        Wire.write(highByte(address + done));
-        Wire.write(lowByte(address + done));
-        if (Wire.endTransmission(false) != 0) return kStatusReadFailed;  // repeated start follows
+        // The address, then a repeated start for the read.
+        const uint8_t status =
+            statusOf(sendWhenReady(address + done, 0, 0, false), kStatusReadFailed);
+        if (status != kStatusOk) return status;
         if (Wire.requestFrom(kEepromAddress, chunk) != chunk) return kStatusReadFailed;
         for (uint8_t i = 0; i < chunk; ++i) bytes[done + i] = static_cast<uint8_t>(Wire.read());
         done += chunk;
@@ -160,42 +234,97 @@ static uint8_t readEeprom(uint16_t address, uint8_t* bytes, uint8_t count) {
     return kStatusOk;
 }
 
-// Writes bytes within one page, waits for the write cycles to end, reads the
-// bytes back and compares them.
-static uint8_t writeAndVerify(uint16_t address, const uint8_t* bytes, uint8_t count,
-                              Mismatch& mismatch) {
-    for (uint8_t done = 0; done < count;) {
+// The first of a page's writes: Wire sends at most kWireData bytes.
+static uint8_t firstChunk(const Request& request) {
+    const uint8_t count = request.length - 2;
+    return count < kWireData ? count : kWireData;
+}
+
+static uint8_t startWrite(const Request& request) {
+    return sendWhenReady(addressOf(request), request.payload + 2, firstChunk(request), true);
+}
+
+// The first chunk in Wire's transmit buffer, sent by endTransmission().
+static void prepareFirstChunk(const Request& request) {
+    const uint16_t address = addressOf(request);
+    Wire.beginTransmission(kEepromAddress);
+    Wire.write(highByte(address));
+    Wire.write(lowByte(address));
+    Wire.write(request.payload + 2, firstChunk(request));
+}
+
+// Sends the rest of a page's bytes (all of them unless the first chunk is
+// already `started`), each chunk when the EEPROM has ended the write cycle
+// of the one before.
+static uint8_t writeChunks(const Request& request, bool started) {
+    const uint16_t address = addressOf(request);
+    const uint8_t* bytes = request.payload + 2;
+    const uint8_t count = request.length - 2;
+    uint8_t done = started ? firstChunk(request) : 0;
+    while (done < count) {
         const uint8_t chunk = count - done < kWireData ? count - done : kWireData;
-        if (!waitForEeprom()) return kStatusNoAnswer;
-        Wire.beginTransmission(kEepromAddress);
-        Wire.write(highByte(address + done));
-        Wire.write(lowByte(address + done));
-        Wire.write(bytes + done, chunk);
-        const uint8_t status = Wire.endTransmission();
-        if (status == 2) return kStatusNoAnswer;  // its address was not acknowledged
-        if (status != 0) return kStatusWriteFailed;
+        const uint8_t status =
+            statusOf(sendWhenReady(address + done, bytes + done, chunk, true), kStatusWriteFailed);
+        if (status != kStatusOk) return status;
         done += chunk;
-    }
-    uint8_t readBack[kMaxWrite];
-    const uint8_t status = readEeprom(address, readBack, count);
-    if (status != kStatusOk) return status;
-    for (uint8_t i = 0; i < count; ++i) {
-        if (readBack[i] != bytes[i]) {
-            mismatch.address = address + i;
-            mismatch.read = readBack[i];
-            mismatch.expected = bytes[i];
-            return kStatusMismatch;
-        }
     }
     return kStatusOk;
 }
 
-static uint16_t addressOf(const Request& request) {
-    return (static_cast<uint16_t>(request.payload[0]) << 8) | request.payload[1];
+// Reads a piece back into Wire's receive buffer, addressed, when the write
+// cycle ends.
+static uint8_t requestPiece(const Request& request) {
+    const uint8_t count = request.length - 2;
+    const uint8_t status =
+        statusOf(sendWhenReady(addressOf(request), 0, 0, false), kStatusReadFailed);
+    if (status != kStatusOk) return status;
+    return Wire.requestFrom(kEepromAddress, count) == count ? kStatusOk : kStatusReadFailed;
+}
+
+// A whole page ends at its last byte, and the EEPROM's address counter counts
+// on within the page (its five low bits), so it points at the page's start
+// again: a read without an address reads the page back. That read is tried
+// until the write cycle ends, and it leaves Wire's transmit buffer alone.
+static uint8_t requestPage() {
+    const unsigned long start = millis();
+    while (Wire.requestFrom(kEepromAddress, kPageBytes) != kPageBytes) {
+        if (millis() - start > kBusyLimitMs) return kStatusNoAnswer;
+        receiver.receive();
+    }
+    return kStatusOk;
+}
+
+// Compares what Wire received with what the piece was meant to hold.
+static uint8_t compare(const Request& request, Mismatch& mismatch) {
+    const uint16_t address = addressOf(request);
+    const uint8_t* bytes = request.payload + 2;
+    const uint8_t count = request.length - 2;
+    uint8_t status = kStatusOk;
+    for (uint8_t i = 0; i < count; ++i) {
+        const uint8_t read = static_cast<uint8_t>(Wire.read());
+        if (status == kStatusOk && read != bytes[i]) {
+            mismatch.address = address + i;
+            mismatch.read = read;
+            mismatch.expected = bytes[i];
+            status = kStatusMismatch;
+        }
+    }
+    return status;
+}
+
+static bool wholePage(const Request& request) {
+    return request.length - 2 == kPageBytes;
 }
 
 static void sayHello(const Request& request) {
-    const uint8_t flags = waitForEeprom() ? kFlagEeprom : 0;
+    // Acknowledge polling with an empty write.
+    const unsigned long start = millis();
+    uint8_t flags = 0;
+    for (;;) {
+        Wire.beginTransmission(kEepromAddress);
+        if (Wire.endTransmission() == 0) flags |= kFlagEeprom;
+        if (flags != 0 || millis() - start > kBusyLimitMs) break;
+    }
     Answer answer(kHelloAnswer, request.sequence, sizeof kMagic + 2);
     for (uint8_t i = 0; i < sizeof kMagic; ++i) answer.put(kMagic[i]);
     answer.put(kVersion);
@@ -216,35 +345,53 @@ static void sendResult(const Request& request, uint8_t status, const Mismatch& m
     answer.end();
 }
 
-static void writePage(const Request& request) {
-    if (request.length < 3) {
-        refuse(request.sequence, kReasonRequest, false);
-        return;
+// Writes pieces, each checked and accepted on its way in, one after the
+// other while they come, and reads each back and compares it. While the
+// EEPROM writes a whole page, the next piece, if it is here, waits in Wire's
+// transmit buffer: its first chunk goes out as soon as the page has been read
+// back, and the page is compared and its result sent while the EEPROM
+// writes that chunk.
+static void writePieces(const Request& first) {
+    Request request = first;
+    bool started = false;
+    for (;;) {
+        uint8_t status = writeChunks(request, started);
+        const bool whole = wholePage(request);
+        const bool next =
+            status == kStatusOk && receiver.ready() && receiver.request().type == kWrite;
+        Request following;
+        if (next) {
+            following = receiver.request();
+            receiver.taken();
+            if (whole) prepareFirstChunk(following);
+        }
+        if (status == kStatusOk) status = whole ? requestPage() : requestPiece(request);
+        started = false;
+        if (next && status == kStatusOk) {
+            started = whole ? Wire.endTransmission() == 0 : startWrite(following) == 0;
+        }
+        Mismatch mismatch = {0, 0, 0};
+        if (status == kStatusOk) status = compare(request, mismatch);
+        if (status == kStatusMismatch && whole) {
+            // Before a wrong byte is reported: the same read, addressed.
+            status = requestPiece(request);
+            if (status == kStatusOk) status = compare(request, mismatch);
+        }
+        sendResult(request, status, mismatch);
+        if (!next) return;
+        request = following;
     }
-    const uint16_t address = addressOf(request);
-    const uint8_t count = request.length - 2;
-    const uint16_t last = address + count - 1;
-    if (last >= kEepromBytes || address / kPageBytes != last / kPageBytes) {
-        refuse(request.sequence, kReasonRequest, false);
-        return;
-    }
-    // The frame is out of the receive buffer: the host may send the next.
-    Answer accepted(kAccepted, request.sequence, 0);
-    accepted.end();
-    Mismatch mismatch = {0, 0, 0};
-    const uint8_t status = writeAndVerify(address, request.payload + 2, count, mismatch);
-    sendResult(request, status, mismatch);
 }
 
 static void readBytes(const Request& request) {
     if (request.length != 3) {
-        refuse(request.sequence, kReasonRequest, false);
+        refuse(request.sequence, kReasonRequest);
         return;
     }
     const uint16_t address = addressOf(request);
     const uint8_t count = request.payload[2];
     if (count == 0 || count > kMaxRead || address + count > kEepromBytes) {
-        refuse(request.sequence, kReasonRequest, false);
+        refuse(request.sequence, kReasonRequest);
         return;
     }
     uint8_t bytes[kMaxRead];
@@ -270,20 +417,23 @@ void setup() {
 }
 
 void loop() {
-    Request request;
-    if (!readRequest(request)) return;
+    receiver.receive();
+    if (!receiver.ready()) return;
+    // A copy: the next request may come in while this one is handled.
+    const Request request = receiver.request();
+    receiver.taken();
     switch (request.type) {
         case kHello:
             sayHello(request);
             break;
         case kWrite:
-            writePage(request);
+            writePieces(request);
             break;
         case kRead:
             readBytes(request);
             break;
         default:
-            refuse(request.sequence, kReasonCommand, false);
+            refuse(request.sequence, kReasonCommand);
             break;
     }
 }

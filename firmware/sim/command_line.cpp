@@ -99,7 +99,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 const char kProgrammerUsage[] =
     "usage: fv1-programmer-sim [--eeprom IMAGE] [--corrupt ADDRESS] [--no-eeprom]\n"
-    "                          [--reset-on-open] [--damage N] [--unplug-after N] LINK FIRMWARE_ELF\n"
+    "                          [--reset-on-open] [--damage N] [--unplug-after N] LINK "
+    "FIRMWARE_ELF\n"
     "Runs FIRMWARE_ELF on a simulated Arduino Uno whose I2C bus holds a 24LC32A EEPROM at\n"
     "address 0x50 and whose serial line is a new pseudo-terminal, named by the symbolic\n"
     "link LINK, at 115200 baud, in real time. Runs until SIGINT or SIGTERM, then writes\n"
@@ -155,7 +156,8 @@ ParsedProgrammerCommandLine ParseProgrammerCommandLine(const std::vector<std::st
             operands.push_back(arg);
         }
     }
-    if (operands.size() != 2) return fail("a link for the serial line and a firmware ELF are needed");
+    if (operands.size() != 2)
+        return fail("a link for the serial line and a firmware ELF are needed");
     options.link = operands[0];
     options.firmware = operands[1];
     result.options = options;

@@ -27,10 +27,11 @@ std::optional<Eeprom24lc32a::Memory> ReadImage(const std::string& path, std::str
         error = path + ": cannot read the EEPROM image (" + SystemError() + ")";
         return std::nullopt;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     if (file.bad() || bytes.size() != Eeprom24lc32a::kSize) {
-        error = path + ": an EEPROM image holds 4096 bytes, this file " +
-                std::to_string(bytes.size());
+        error =
+            path + ": an EEPROM image holds 4096 bytes, this file " + std::to_string(bytes.size());
         return std::nullopt;
     }
     Eeprom24lc32a::Memory memory;

@@ -3,6 +3,7 @@
 #include <avr_twi.h>
 #include <sim_avr.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iomanip>
 #include <memory>
@@ -28,13 +29,19 @@ public:
         : start_cycle_(start_cycle), start_(std::chrono::steady_clock::now()) {}
 
     void Keep(uint64_t cycle) {
-        const auto simulated = std::chrono::nanoseconds(
-            (cycle - start_cycle_) * 1000000000ull / Uno::kFrequency);
+        const auto simulated =
+            std::chrono::nanoseconds((cycle - start_cycle_) * 1000000000ull / Uno::kFrequency);
         const auto ahead = simulated - (std::chrono::steady_clock::now() - start_);
         if (ahead > std::chrono::microseconds(200)) std::this_thread::sleep_for(ahead);
+        lag_ = std::max(lag_, -ahead);
     }
 
+    // How far simulated time fell behind the wall clock at worst: a machine
+    // too busy to run the simulation in real time.
+    double WorstLagMs() const { return std::chrono::duration<double, std::milli>(lag_).count(); }
+
 private:
+    std::chrono::nanoseconds lag_{0};
     uint64_t start_cycle_;
     std::chrono::steady_clock::time_point start_;
 };
@@ -100,9 +107,11 @@ int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>&
             status = 1;
         }
     }
-    out << "serial: opened " << counts.opened << ", received " << counts.received
-        << ", dropped " << counts.dropped << ", sent " << counts.sent << '\n'
-        << "simulated time: " << std::fixed << std::setprecision(3) << uno->Seconds() << " s\n";
+    out << "serial: opened " << counts.opened << ", received " << counts.received << ", dropped "
+        << counts.dropped << ", sent " << counts.sent << '\n'
+        << "simulated time: " << std::fixed << std::setprecision(3) << uno->Seconds()
+        << " s, at worst " << std::setprecision(1) << pace.WorstLagMs()
+        << " ms behind the wall clock\n";
     out.flush();
     return status;
 }
