@@ -132,9 +132,10 @@ public:
         const std::size_t cells = done * kCells / total;
         if (cells == cells_ && done != total) return;
         cells_ = cells;
-        std::u16string line = u"\r[" + std::u16string(cells, u'#') +
-                              std::u16string(kCells - cells, u'-') + u"] " +
-                              Say(language_, Message::ProgressBytes, {done, total});
+        // (Appended piece by piece: GCC 12 warns wrongly about "..." + a string.)
+        std::u16string line(u"\r[");
+        line.append(cells, u'#').append(kCells - cells, u'-').append(u"] ");
+        line += Say(language_, Message::ProgressBytes, {done, total});
         width_ = std::max(width_, line.size());
         console_.Error(line);
     }
@@ -142,7 +143,9 @@ public:
     // Takes the bar off the line, so that what follows starts clean.
     void Clear() {
         if (width_ == 0) return;
-        console_.Error(u"\r" + std::u16string(width_, u' ') + u"\r");
+        std::u16string blank(width_ + 2, u' ');
+        blank.front() = blank.back() = u'\r';
+        console_.Error(blank);
         width_ = 0;
         cells_ = kCells + 1;
     }

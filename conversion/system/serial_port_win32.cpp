@@ -22,7 +22,8 @@ std::u16string DevicePath(std::u16string_view name) {
                       (name[2] == u'M' || name[2] == u'm') &&
                       std::all_of(name.begin() + 3, name.end(),
                                   [](char16_t c) { return c >= u'0' && c <= u'9'; });
-    return bare ? u"\\\\.\\" + std::u16string(name) : std::u16string(name);
+    std::u16string path(bare ? u"\\\\.\\" : u"");
+    return path.append(name);
 }
 
 PortProblem ProblemOf(DWORD error) {
@@ -74,22 +75,47 @@ public:
         }
     }
 
-    // With these timeouts ReadFile returns at once with what has arrived,
-    // or with the first byte to come, or with nothing after the constant.
+    // Takes what has arrived; with nothing there, waits for the first byte
+    // and takes what has come with it. (ReadFile with an interval timeout
+    // of MAXDWORD should do that alone, but Wine waits out the whole
+    // timeout unless the buffer fills.)
     std::size_t Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) override {
-        const DWORD milliseconds = static_cast<DWORD>(
-            std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 1, MAXDWORD - 1));
-        if (milliseconds != readTimeout_) {
-            COMMTIMEOUTS timeouts{};
-            timeouts.ReadIntervalTimeout = MAXDWORD;
-            timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-            timeouts.ReadTotalTimeoutConstant = milliseconds;
-            timeouts.WriteTotalTimeoutConstant = kWriteTimeoutMs;
-            if (!SetCommTimeouts(handle_.get(), &timeouts)) {
-                throw PortError(SystemErrorText(GetLastError()));
-            }
-            readTimeout_ = milliseconds;
+        std::size_t count = 0;
+        if (Waiting() == 0) {
+            SetReadTimeout(static_cast<DWORD>(
+                std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 1, MAXDWORD - 1)));
+            count = ReadSome(buffer.first(1));
+            if (count == 0) return 0;
         }
+        const std::size_t more = std::min<std::size_t>(Waiting(), buffer.size() - count);
+        if (more > 0) count += ReadSome(buffer.subspan(count, more));
+        return count;
+    }
+
+private:
+    // Bytes that have arrived and wait to be read.
+    DWORD Waiting() {
+        DWORD errors = 0;
+        COMSTAT status{};
+        if (!ClearCommError(handle_.get(), &errors, &status)) {
+            throw PortError(SystemErrorText(GetLastError()));
+        }
+        return status.cbInQue;
+    }
+
+    // A read returns when it has its bytes, or after the timeout.
+    void SetReadTimeout(DWORD milliseconds) {
+        if (milliseconds == readTimeout_) return;
+        COMMTIMEOUTS timeouts{};
+        timeouts.ReadTotalTimeoutConstant = milliseconds;
+        timeouts.WriteTotalTimeoutConstant = kWriteTimeoutMs;
+        if (!SetCommTimeouts(handle_.get(), &timeouts)) {
+            throw PortError(SystemErrorText(GetLastError()));
+        }
+        readTimeout_ = milliseconds;
+    }
+
+    std::size_t ReadSome(std::span<std::uint8_t> buffer) {
         DWORD count = 0;
         if (!ReadFile(handle_.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &count,
                       nullptr)) {
@@ -98,7 +124,6 @@ public:
         return count;
     }
 
-private:
     static constexpr DWORD kWriteTimeoutMs = 2000;
     Handle handle_;
     DWORD readTimeout_ = 0;
