@@ -22,7 +22,7 @@ using Kind = Problem::Kind;
 
 // One request of a batch: its frame, and how far it has come.
 struct Piece {
-    enum class State { Waiting, Sent, Accepted, Done };
+    enum class State { Waiting, Sent, Accepted, Done, Failed };
 
     std::vector<std::uint8_t> frame;
     std::uint8_t sequence = 0;
@@ -96,8 +96,12 @@ bool IsResult(const Frame& frame, const Piece& piece) {
 }
 
 // Sends a batch of pieces and takes their answers: never more unaccepted
-// bytes on their way than the board's receive buffer holds. A refusal of a damaged frame sends the
-// unaccepted pieces again, and so does silence for all pieces not done. Throws PortError.
+// bytes on their way than the board's receive buffer holds. A refusal of a
+// damaged frame sends the unaccepted pieces again, and so does silence for
+// all pieces not done. After a failed piece nothing more is sent, and the
+// answers to the pieces on their way are awaited: the board finishes one it
+// has begun and refuses the others, so that each piece is known written or
+// not. Throws PortError.
 class Batch {
 public:
     explicit Batch(std::vector<Piece>& pieces) : pieces_(pieces) {
@@ -110,10 +114,15 @@ public:
         TimePoint waitFrom = heard;    // the last answer or the last time all was sent again
         for (;;) {
             SendWhatMayGo(link, cancelled);
-            if (Finished()) return Of(stopping_ ? Kind::Cancelled : Kind::None);
+            if (Finished()) {
+                if (failure_) return *failure_;
+                return Of(stopping_ ? Kind::Cancelled : Kind::None);
+            }
 
             std::vector<Frame> frames;
             if (!link.receive(waitFrom + link.timing.resendAfter, frames)) {
+                if (failure_)
+                    return *failure_;  // no more answers: what is unanswered may be written
                 if (link.now() - heard >= link.timing.silentAfter) return Of(Kind::Silent);
                 // What is on its way is lost: all of it goes again.
                 SendAgain([](Piece::State state) {
@@ -125,13 +134,22 @@ public:
             for (const Frame& frame : frames) {
                 if (frame.type == protocol::kRefused) {
                     const std::uint8_t reason = frame.payload.empty() ? 0 : frame.payload[0];
-                    if (reason != protocol::kReasonChecksum &&
-                        reason != protocol::kReasonIncomplete &&
-                        reason != protocol::kReasonLength) {
+                    Piece* const piece = Find(frame.sequence);
+                    if (reason == protocol::kReasonHalted && failure_ && piece != nullptr) {
+                        if (piece->state == Piece::State::Sent) inFlight_ -= piece->frame.size();
+                        piece->state = Piece::State::Waiting;
+                        piece->everSent = false;  // not written
+                    } else if (reason == protocol::kReasonChecksum ||
+                               reason == protocol::kReasonIncomplete ||
+                               reason == protocol::kReasonLength) {
+                        // A damaged frame: the board has dropped it and all after it.
+                        if (!failure_) {
+                            SendAgain(
+                                [](Piece::State state) { return state == Piece::State::Sent; });
+                        }
+                    } else {
                         return Of(Kind::Refused);
                     }
-                    // A damaged frame: the board has dropped it and all after it.
-                    SendAgain([](Piece::State state) { return state == Piece::State::Sent; });
                     heard = waitFrom = link.now();
                     continue;
                 }
@@ -142,7 +160,9 @@ public:
                     case Effect::Ignore:
                         continue;
                     case Effect::Fail:
-                        return problem;
+                        if (!failure_) failure_ = problem;
+                        Stop(*piece);
+                        break;
                     case Effect::Accept:
                         if (piece->state == Piece::State::Sent) {
                             inFlight_ -= piece->frame.size();
@@ -197,10 +217,18 @@ private:
         }
     }
 
+    // After a failure: the failed piece is answered, nothing more is sent.
+    void Stop(Piece& failed) {
+        if (failed.state == Piece::State::Sent) inFlight_ -= failed.frame.size();
+        failed.state = Piece::State::Failed;
+        stopping_ = true;
+        again_.clear();
+    }
+
     // Nothing on its way, and nothing more to send.
     bool Finished() const {
         const bool outstanding = std::any_of(pieces_.begin(), pieces_.end(), [](const Piece& p) {
-            return p.everSent && p.state != Piece::State::Done;
+            return p.everSent && p.state != Piece::State::Done && p.state != Piece::State::Failed;
         });
         return !outstanding && (next_ == pieces_.size() || stopping_);
     }
@@ -224,7 +252,10 @@ private:
     Piece* Find(std::uint8_t sequence) {
         for (std::size_t i = 0; i < next_; ++i) {
             Piece& piece = pieces_[i];
-            if (piece.state != Piece::State::Done && piece.sequence == sequence) return &piece;
+            if (piece.state != Piece::State::Done && piece.state != Piece::State::Failed &&
+                piece.sequence == sequence) {
+                return &piece;
+            }
         }
         return nullptr;
     }
@@ -236,6 +267,7 @@ private:
     std::size_t done_ = 0;
     std::size_t total_ = 0;
     bool stopping_ = false;
+    std::optional<Problem> failure_;
 };
 
 }  // namespace

@@ -82,6 +82,11 @@ static void refuse(uint8_t sequence, uint8_t reason) {
     answer.end();
 }
 
+// After a write has failed the sketch writes nothing more until the next
+// hello: what the host sent before it heard of the failure is refused, so
+// that nothing is written that it does not know of.
+static bool halted = false;
+
 static uint16_t addressOf(const Request& request) {
     return (static_cast<uint16_t>(request.payload[0]) << 8) | request.payload[1];
 }
@@ -163,8 +168,8 @@ private:
         request_.length = length_ - kMinBody;
         memcpy(request_.payload, body_ + kMinBody, request_.length);
         if (request_.type == kWrite) {
-            if (!validWrite(request_)) {
-                refuse(request_.sequence, kReasonRequest);
+            if (!validWrite(request_) || halted) {
+                refuse(request_.sequence, halted ? kReasonHalted : kReasonRequest);
                 return;
             }
             // Out of the receive buffer: the host may send the next.
@@ -317,6 +322,7 @@ static bool wholePage(const Request& request) {
 }
 
 static void sayHello(const Request& request) {
+    halted = false;
     // Acknowledge polling with an empty write.
     const unsigned long start = millis();
     uint8_t flags = 0;
@@ -358,7 +364,7 @@ static void writePieces(const Request& first) {
         uint8_t status = writeChunks(request, started);
         const bool whole = wholePage(request);
         const bool next =
-            status == kStatusOk && receiver.ready() && receiver.request().type == kWrite;
+            status == kStatusOk && !halted && receiver.ready() && receiver.request().type == kWrite;
         Request following;
         if (next) {
             following = receiver.request();
@@ -378,6 +384,8 @@ static void writePieces(const Request& first) {
             if (status == kStatusOk) status = compare(request, mismatch);
         }
         sendResult(request, status, mismatch);
+        // A piece already begun is finished; nothing after it.
+        if (status != kStatusOk) halted = true;
         if (!next) return;
         request = following;
     }
@@ -427,6 +435,10 @@ void loop() {
             sayHello(request);
             break;
         case kWrite:
+            if (halted) {
+                refuse(request.sequence, kReasonHalted);  // accepted before the failure
+                break;
+            }
             writePieces(request);
             break;
         case kRead:

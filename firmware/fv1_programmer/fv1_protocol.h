@@ -64,6 +64,7 @@ const uint8_t kReasonIncomplete = 2;  // the frame stopped before its end
 const uint8_t kReasonLength = 3;      // a length no request has
 const uint8_t kReasonCommand = 4;     // an unknown type
 const uint8_t kReasonRequest = 5;     // an address, count or page crossing out of range
+const uint8_t kReasonHalted = 6;      // a write after one failed: nothing is written until hello
 
 // Timing. The board gives up on a frame whose next byte does not come within
 // kByteGapMs, and after a damaged frame waits for kByteGapMs of silence before

@@ -108,7 +108,7 @@ int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>&
         }
     }
     out << "serial: opened " << counts.opened << ", received " << counts.received << ", dropped "
-        << counts.dropped << ", sent " << counts.sent << '\n'
+        << counts.dropped << ", damaged " << counts.damaged << ", sent " << counts.sent << '\n'
         << "simulated time: " << std::fixed << std::setprecision(3) << uno->Seconds()
         << " s, at worst " << std::setprecision(1) << pace.WorstLagMs()
         << " ms behind the wall clock\n";

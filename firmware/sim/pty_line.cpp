@@ -88,7 +88,10 @@ void PtyLine::Tick() {
     if (!from_host_.empty() && uno_.SerialReceiverHasRoom()) {
         uint8_t byte = from_host_.front();
         from_host_.pop_front();
-        if (hooks_.damage_byte && *hooks_.damage_byte == counts_.received) byte ^= 0x10;
+        if (hooks_.damage_byte && *hooks_.damage_byte == counts_.received) {
+            byte ^= 0x10;
+            ++counts_.damaged;
+        }
         uno_.ReceiveSerialByte(byte);
         ++counts_.received;
         if (hooks_.unplug_after && counts_.received >= *hooks_.unplug_after) {

@@ -55,6 +55,7 @@ public:
         uint64_t opened = 0;    // times a host opened the port
         uint64_t received = 0;  // bytes handed to the firmware
         uint64_t dropped = 0;   // bytes lost while the board was booting
+        uint64_t damaged = 0;   // bytes handed on with a bit flipped
         uint64_t sent = 0;      // bytes the host could read
     };
     const Counts& counts() const { return counts_; }

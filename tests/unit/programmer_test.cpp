@@ -163,6 +163,7 @@ private:
         const Bytes& p = frame->payload;
         switch (frame->type) {
             case protocol::kHello:
+                halted_ = false;
                 hellos.push_back(now);
                 if (hellos.size() <= hellosLost) return true;
                 Answer(protocol::kHelloAnswer, frame->sequence,
@@ -170,6 +171,10 @@ private:
                         static_cast<std::uint8_t>(eeprom ? 1 : 0)});
                 return true;
             case protocol::kWrite:
+                if (halted_) {  // after a failed write, until hello
+                    Answer(protocol::kRefused, frame->sequence, {protocol::kReasonHalted});
+                    return true;
+                }
                 Answer(protocol::kAccepted, frame->sequence, {});
                 ready_ = *frame;
                 return true;
@@ -204,6 +209,7 @@ private:
             }
         }
         Answer(protocol::kResult, frame.sequence, result);
+        if (result[2] != protocol::kStatusOk) halted_ = true;
         // The line is gone after this result has reached the host.
         if (++results == dropAfter) broken_ = true;
     }
@@ -214,6 +220,7 @@ private:
     std::optional<Frame> writing_;  // being written
     bool broken_ = false;
     bool noiseSent_ = false;
+    bool halted_ = false;
 };
 
 Programmer SessionWith(FakeBoard& board) {
@@ -336,8 +343,16 @@ TEST(Programmer, AccountsForEveryProgramWhenAWriteStops) {
         std::vector<std::size_t> incomplete;
     };
     const Case cases[] = {
-        // 0x5A7 is in program 2.
+        // 0x5A7 is in program 2. The board finishes the piece after it and
+        // refuses the rest.
         {"wrong byte", [](FakeBoard& b) { b.corrupt = 0x5A7; }, {}, Kind::Mismatch, {0, 1}, {2}},
+        // In the last page of program 2: the first of program 3 is written.
+        {"wrong byte at a program's end",
+         [](FakeBoard& b) { b.corrupt = 0x5FF; },
+         {},
+         Kind::Mismatch,
+         {0, 1},
+         {2, 3}},
         {"line drops", [](FakeBoard& b) { b.dropAfter = 40; }, {}, Kind::LineDropped, {0, 1}, {2}},
         // The last page of program 0 unconfirmed, the first of program 1 on its way.
         {"line drops at a program's end",
@@ -372,9 +387,12 @@ TEST(Programmer, AccountsForEveryProgramWhenAWriteStops) {
         EXPECT_EQ(result.written, c.written);
         EXPECT_EQ(result.incomplete, c.incomplete);
         if (c.kind == Kind::Mismatch) {
-            EXPECT_EQ(result.problem.address, 0x5A7);
-            EXPECT_EQ(result.problem.expected, Pattern()[0x5A7]);
-            EXPECT_EQ(result.problem.read, Pattern()[0x5A7] ^ 1);
+            const std::uint16_t address = *board.corrupt;
+            EXPECT_EQ(result.problem.address, address);
+            EXPECT_EQ(result.problem.expected, Pattern()[address]);
+            EXPECT_EQ(result.problem.read, Pattern()[address] ^ 1);
+            // Written: up to the piece after the failed one, nothing beyond.
+            EXPECT_EQ(board.written.back(), (address / 32 + 1) * 32);
         }
         if (c.kind == Kind::LineDropped) {
             EXPECT_EQ(result.problem.reason, u"Input/output error");
