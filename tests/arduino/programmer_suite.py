@@ -87,9 +87,11 @@ class Simulator:
                         ctx.firmware]
         self.counts = None
 
+    env = None
+
     def __enter__(self):
         self.process = subprocess.Popen([str(a) for a in self.command], stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
+                                        stderr=subprocess.PIPE, env=self.env)
         for _ in range(200):
             if self.link.is_symlink() or self.process.poll() is not None:
                 break
@@ -116,6 +118,32 @@ class Simulator:
               f"simulator exit {self.process.returncode}: {stdout!r} {self.stderr}")
         self.counts = dict(zip(["opened", "received", "dropped", "damaged", "sent"],
                                map(int, found.groups())))
+
+
+class ScriptSimulator(Simulator):
+    """firmware/simulate-programmer, as the README has it, with the simulator
+    and firmware already built; Ctrl-C ends it. It must save the EEPROM,
+    remove the link and leave nothing in its TMPDIR."""
+
+    def __init__(self, ctx, options=()):
+        super().__init__(ctx, options)
+        self.private_tmp = ctx.tmp.parent / (ctx.tmp.name + ".tmpdir")
+        self.private_tmp.mkdir()
+        self.command = [Path(__file__).resolve().parents[2] / "firmware" / "simulate-programmer",
+                        self.link, "--eeprom", ctx.tmp / "eeprom.bin"]
+        self.env = dict(os.environ, FV1_PROGRAMMER_SIM=str(ctx.sim),
+                        FV1_PROGRAMMER_ELF=str(ctx.firmware), TMPDIR=str(self.private_tmp))
+
+    def stop(self):
+        if self.counts is not None:
+            return
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGINT)
+        super().stop()
+        check(not self.link.is_symlink(), "the link is still there")
+        left = list(self.private_tmp.iterdir())
+        check(not left, f"simulate-programmer left {left} in TMPDIR")
+        self.private_tmp.rmdir()
 
 
 class SilentLine:
@@ -317,6 +345,11 @@ def cases(ctx):
                               ["--flash", "PORT", "--slot", "1", "delay.hex"],
                               out="{port}: program 1 written and verified\n",
                               after=bank_then(ERASED, 1, delay), stderr_terminal=True),
+        # firmware/simulate-programmer as the README shows it: Ctrl-C ends it,
+        # and the EEPROM is saved.
+        "simulate_programmer": flash({"bankE.hex": (ctx.data / "bankE.hex").read_bytes()},
+                                     ["--flash", "PORT", "bankE.hex"], out=ALL_WRITTEN,
+                                     before=bank_a, after=ctx.bank("bankE"), script=True),
         # Ctrl-C: the pieces on their way are finished, and it says how far it came.
         "interrupted": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
                              ["--flash", "PORT", "bankA.hex"], status=1, interrupt_after=0.6),
@@ -355,7 +388,12 @@ def run(ctx, name):
     leave_out = {"eeprom.bin", "port"} | ({case["read"][0]} if "read" in case else set())
     before = snapshot(ctx.tmp, leave_out)
 
-    line = SilentLine(ctx) if case.get("silent") else Simulator(ctx, case["options"])
+    if case.get("silent"):
+        line = SilentLine(ctx)
+    elif case.get("script"):
+        line = ScriptSimulator(ctx)
+    else:
+        line = Simulator(ctx, case["options"])
     with line:
         port = "COM9" if ctx.wine else "port"
         status, out, err = run_cli(ctx, case["arguments"], port, line.terminal,
