@@ -39,11 +39,12 @@ for package in "$zip" "$deb"; do
     cmp "$one/dist/$package" "$two/dist/$package" || fail "$package differs between the two clones"
 done
 
-# The zip: the two programs, stripped and needing only Windows' own DLLs, and
-# the three texts as they are in the repository.
+# The zip: the two programs, stripped and needing only Windows' own DLLs, the
+# three texts as they are in the repository, and the firmware.
 members=$(unzip -Z1 "$one/dist/$zip" | paste -sd' ')
 top=tarvik-$version-win64
-expected="$top/CHANGELOG.txt $top/LICENSE.txt $top/README.txt $top/tarvik-cli.exe $top/tarvik.exe"
+fw=$top/firmware
+expected="$top/CHANGELOG.txt $top/LICENSE.txt $top/README.txt $fw/ $fw/FLASHING.txt $fw/PROTOCOL.txt $fw/fv1_programmer/ $fw/fv1_programmer.hex $fw/fv1_programmer/fv1_programmer.ino $fw/fv1_programmer/fv1_protocol.h $top/tarvik-cli.exe $top/tarvik.exe"
 [ "$members" = "$expected" ] || fail "the zip holds '$members', expected '$expected'"
 unzip -q "$one/dist/$zip" -d "$work/zip"
 for text in README.md:README.txt LICENSE:LICENSE.txt CHANGELOG.md:CHANGELOG.txt; do
@@ -58,10 +59,11 @@ for program in tarvik.exe tarvik-cli.exe; do
     done
 done
 
-# The deb: tarvik-cli, its man page and the copyright, and a Depends that is
-# what dpkg-shlibdeps finds for the program.
+# The deb: tarvik-cli, its man page and the copyright, the firmware, and a
+# Depends that is what dpkg-shlibdeps finds for the program.
 files=$(dpkg-deb -c "$one/dist/$deb" | awk '{ print $6 }' | paste -sd' ')
-expected="./usr/ ./usr/bin/ ./usr/bin/tarvik-cli ./usr/share/ ./usr/share/doc/ ./usr/share/doc/tarvik-cli/ ./usr/share/doc/tarvik-cli/copyright ./usr/share/man/ ./usr/share/man/man1/ ./usr/share/man/man1/tarvik-cli.1.gz"
+fw=./usr/share/tarvik/firmware
+expected="./usr/ ./usr/bin/ ./usr/bin/tarvik-cli ./usr/share/ ./usr/share/doc/ ./usr/share/doc/tarvik-cli/ ./usr/share/doc/tarvik-cli/copyright ./usr/share/man/ ./usr/share/man/man1/ ./usr/share/man/man1/tarvik-cli.1.gz ./usr/share/tarvik/ $fw/ $fw/FLASHING.txt $fw/PROTOCOL.md $fw/fv1_programmer/ $fw/fv1_programmer.hex $fw/fv1_programmer/fv1_programmer.ino $fw/fv1_programmer/fv1_protocol.h"
 [ "$files" = "$expected" ] || fail "the deb holds '$files', expected '$expected'"
 for field in "Package:tarvik-cli" "Version:$version" "Architecture:amd64" \
              "Maintainer:tarvik contributors" "Section:electronics"; do
@@ -83,6 +85,20 @@ gzip -dc "$work/deb/usr/share/man/man1/tarvik-cli.1.gz" >"$work/tarvik-cli.1"
 date=$(LC_ALL=C date -u -d "@$(git -C "$one" log -1 --format=%ct)" '+%B %Y')
 grep -q "^\.TH TARVIK-CLI \"1\" \"$date\" \"tarvik-cli $version\"" "$work/tarvik-cli.1" ||
     fail "the man page is not dated $date, the month of the commit: $(grep '^\.TH' "$work/tarvik-cli.1")"
+
+# The firmware: one hex in both packages, built from the sketch beside it,
+# which is the repository's, and the avrdude command that flashes it.
+zfw=$work/zip/$top/firmware dfw=$work/deb/usr/share/tarvik/firmware
+cmp "$zfw/fv1_programmer.hex" "$dfw/fv1_programmer.hex" || fail "the two packages hold different firmware"
+grep -q '^:00000001FF' "$dfw/fv1_programmer.hex" || fail "fv1_programmer.hex is no Intel HEX"
+for source in fv1_programmer/fv1_programmer.ino fv1_programmer/fv1_protocol.h FLASHING.txt; do
+    cmp "$one/firmware/$source" "$dfw/$source" || fail "the deb's $source is not the repository's"
+    cmp "$one/firmware/$source" "$zfw/$source" || fail "the zip's $source is not the repository's"
+done
+cmp "$one/firmware/PROTOCOL.md" "$dfw/PROTOCOL.md" || fail "the deb's PROTOCOL.md"
+cmp "$one/firmware/PROTOCOL.md" "$zfw/PROTOCOL.txt" || fail "the zip's PROTOCOL.txt"
+grep -qxF '    avrdude -p m328p -c arduino -P PORT -b 115200 -U flash:w:fv1_programmer.hex:i' \
+    "$dfw/FLASHING.txt" || fail "FLASHING.txt lacks the avrdude command"
 
 # A change that is not committed: refused before anything is built or written.
 echo "a change" >>"$one/README.md"
