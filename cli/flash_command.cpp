@@ -161,11 +161,13 @@ private:
 
 // Opens the port and finds the programmer on it; says what went wrong.
 std::optional<Board> Connect(const Options& options, Printer& printer,
+                             const InterruptCatcher& interrupt,
                              std::unique_ptr<board::Programmer>& programmer) {
     std::optional<Board> board = OpenBoard(options.port, printer);
     if (!board) return std::nullopt;
     programmer = std::make_unique<board::Programmer>(*board->port);
-    const board::ConnectResult connected = programmer->Connect();
+    const board::ConnectResult connected =
+        programmer->Connect([&interrupt] { return interrupt.Interrupted(); });
     if (connected.problem) {
         printer.Problem(board->shown, Words(printer.language(), connected.problem));
         return std::nullopt;
@@ -194,7 +196,7 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
 
     const InterruptCatcher interrupt;
     std::unique_ptr<board::Programmer> programmer;
-    const std::optional<Board> board = Connect(options, printer, programmer);
+    const std::optional<Board> board = Connect(options, printer, interrupt, programmer);
     if (!board) return kExitFailure;
     board::Programmer::Image bytes;
     std::copy(image->bytes().begin(), image->bytes().end(), bytes.begin());
@@ -243,7 +245,7 @@ int RunRead(const Options& options, const Surroundings& surroundings, Printer& p
 
     const InterruptCatcher interrupt;
     std::unique_ptr<board::Programmer> programmer;
-    const std::optional<Board> board = Connect(options, printer, programmer);
+    const std::optional<Board> board = Connect(options, printer, interrupt, programmer);
     if (!board) return kExitFailure;
     ProgressBar bar(surroundings.console, language,
                     options.verbosity != Verbosity::Quiet && StandardErrorIsTerminal());

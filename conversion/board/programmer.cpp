@@ -301,7 +301,7 @@ bool Programmer::Receive(TimePoint deadline, std::vector<Frame>& frames) {
     }
 }
 
-ConnectResult Programmer::Connect() {
+ConnectResult Programmer::Connect(const ShouldStop& cancelled) {
     ConnectResult result;
     const TimePoint start = Now();
     const TimePoint helloUntil = start + timing_.helloFor;
@@ -313,6 +313,10 @@ ConnectResult Programmer::Connect() {
         for (;;) {
             const TimePoint now = Now();
             if (now >= giveUpAt) break;
+            if (cancelled && cancelled()) {
+                result.problem.kind = Kind::Cancelled;
+                return result;
+            }
             if (now >= nextHello && now < helloUntil) {
                 Send(protocol::kHello, 0, {});
                 nextHello += timing_.helloEvery;

@@ -114,7 +114,8 @@ public:
 
     // Says hello until the programmer answers: its version must be ours and
     // an EEPROM must acknowledge. Every other call needs this first.
-    ConnectResult Connect();
+    // `cancelled` is asked while it waits.
+    ConnectResult Connect(const ShouldStop& cancelled = {});
 
     // Writes the programs (indices 0 to 7, in ascending order) from the
     // image, each whole, and verifies every byte; leaves the others alone.

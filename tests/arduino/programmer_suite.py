@@ -11,8 +11,8 @@ the simulator, which saves the EEPROM, and checks the exit status, both
 output streams, the EEPROM, how many bytes reached the board, and that every
 other file in the folder is as it was.
 
-usage: programmer_suite.py --sim FV1_PROGRAMMER_SIM --firmware ELF --data DIR
-                           [--wine WINE_RUN] CASE -- TARVIK_CLI
+usage: programmer_suite.py --sim FV1_PROGRAMMER_SIM --firmware ELF [--core CORE_A]
+                           [--data DIR] [--wine WINE_RUN] CASE -- TARVIK_CLI
        programmer_suite.py --list [--wine]
 """
 
@@ -73,6 +73,7 @@ class Context:
         self.data = args.data
         self.cli = args.cli
         self.wine = args.wine
+        self.core = args.core
 
     def bank(self, name):
         return (self.data / f"{name}.bin").read_bytes()
@@ -81,10 +82,10 @@ class Context:
 class Simulator:
     """fv1-programmer-sim on the link `port` in the case's folder."""
 
-    def __init__(self, ctx, options=()):
+    def __init__(self, ctx, options=(), firmware=None):
         self.link = ctx.tmp / "port"
         self.command = [ctx.sim, "--eeprom", ctx.tmp / "eeprom.bin", *options, self.link,
-                        ctx.firmware]
+                        firmware or ctx.firmware]
         self.counts = None
 
     env = None
@@ -299,6 +300,20 @@ def cases(ctx):
         "nothing_answers": flash({"bankA.hex": b":0400000001020304F2\n"},
                                  ["--flash", "PORT", "bankA.hex"], status=1,
                                  err=f"tarvik-cli: {{port}}: {NO_PROGRAMMER}\n", silent=True),
+        # The board runs another sketch, which talks but not our protocol (the
+        # writer sketch: its lines after it has reset as the port opened).
+        "another_sketch": flash({"bankB.hex": (ctx.data / "bankB.hex").read_bytes()},
+                                ["--flash", "PORT", "bankB.hex"], status=1,
+                                options=["--reset-on-open"], writer_sketch=True, after=bank_a,
+                                err_pattern=r"tarvik-cli: port: no FV-1 programmer answers: "
+                                            r"\d+ bytes came within 5 s, but not in its "
+                                            r"protocol; check that the board runs "
+                                            r"fv1_programmer \(see the README\) and that this "
+                                            r"is its port\n"),
+        # FILEs without program data: nothing to write, nothing sent.
+        "no_program_data": flash({"empty.hex": b":00000001FF\n"}, ["--flash", "PORT", "empty.hex"],
+                                 status=1, err="tarvik-cli: {port}: the FILEs hold no program "
+                                               "data: nothing to write\n", received=0),
         "missing_port": flash({"bankA.hex": b":0400000001020304F2\n"},
                               ["--flash", "nowhere", "bankA.hex"], status=1,
                               err="tarvik-cli: nowhere: cannot open the serial port (No such "
@@ -356,6 +371,21 @@ def cases(ctx):
     }
 
 
+def writer_sketch(ctx):
+    """fv1_eeprom_writer built with bank A, in the case's folder."""
+    check(ctx.core, "--core is needed to build the writer sketch")
+    build = ctx.tmp / "writer"
+    build.mkdir()
+    (build / "bank.hex").write_bytes((ctx.data / "bankA.hex").read_bytes())
+    converted = subprocess.run([str(ctx.cli), "-q", "bank.hex"], cwd=build, capture_output=True)
+    made = subprocess.run(["make", "-s", "-C", str(Path(__file__).resolve().parents[2] / "firmware"),
+                           "writer", f"BUILD={build}", f"ROM_H={build / 'bank.h'}",
+                           f"CORE_A={ctx.core}"], capture_output=True)
+    check(converted.returncode == 0 and made.returncode == 0,
+          f"the writer does not build: {converted.stderr} {made.stderr}")
+    return build / "fv1_eeprom_writer.elf"
+
+
 def check_interrupted(err, image, bank, port):
     """The account after Ctrl-C and the EEPROM agree: what it calls written is
     the bank's, what follows the one that may be incomplete is untouched."""
@@ -385,13 +415,15 @@ def run(ctx, name):
         os.chmod(ctx.tmp, 0o755)
         for file in case["files"]:
             os.chmod(ctx.tmp / file, 0o644)
-    leave_out = {"eeprom.bin", "port"} | ({case["read"][0]} if "read" in case else set())
+    leave_out = {"eeprom.bin", "port", "writer"} | ({case["read"][0]} if "read" in case else set())
     before = snapshot(ctx.tmp, leave_out)
 
     if case.get("silent"):
         line = SilentLine(ctx)
     elif case.get("script"):
         line = ScriptSimulator(ctx)
+    elif case.get("writer_sketch"):
+        line = Simulator(ctx, case["options"], writer_sketch(ctx))
     else:
         line = Simulator(ctx, case["options"])
     with line:
@@ -411,6 +443,8 @@ def run(ctx, name):
               and "\r[" + "#" * 32 + "] 512/512 bytes" in err, f"progress bar: {err!r}")
     elif "interrupt_after" in case:
         check_interrupted(err, image, ctx.bank("bankA"), port)
+    elif "err_pattern" in case:
+        check(re.fullmatch(case["err_pattern"], err), described)
     else:
         check(err == case["err"].format(port=port), described)
     # The EEPROM afterwards: as meant, or beginning as meant, or as it was.
@@ -451,6 +485,7 @@ def main():
     parser.add_argument("--list", action="store_true", help="list the cases")
     parser.add_argument("--sim", type=Path)
     parser.add_argument("--firmware", type=Path)
+    parser.add_argument("--core", type=Path, help="core.a, for a case that builds the writer")
     parser.add_argument("--data", type=Path, default=Path(__file__).resolve().parents[1] / "data")
     parser.add_argument("--wine", type=Path, help="wine-run: the CLI is a Windows program")
     parser.add_argument("case", nargs="?")

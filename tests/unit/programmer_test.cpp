@@ -288,6 +288,16 @@ TEST(Programmer, HelloGoesForThreeSecondsThenWaitsUntilFive) {
     EXPECT_GE(board.now - std::chrono::steady_clock::time_point{}, 5s);
 }
 
+TEST(Programmer, StopsSayingHelloWhenCancelled) {
+    FakeBoard board;
+    board.answers = false;
+    Programmer programmer = SessionWith(board);
+    const auto start = board.now;
+    EXPECT_EQ(programmer.Connect([&] { return board.now - start >= 1s; }).problem.kind,
+              Kind::Cancelled);
+    EXPECT_LT(board.now - start, 1200ms);
+}
+
 // Only the programs given are written, whole, each page once; the rest of
 // the EEPROM stays as it was. Never more than the receive buffer holds is
 // waiting for the board.
