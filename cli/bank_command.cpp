@@ -57,6 +57,20 @@ bool SameFile(std::u16string_view a, std::u16string_view b, FileSystem& files) {
 
 }  // namespace
 
+std::optional<BankImage> ReadBank(const Options& options, const Surroundings& surroundings,
+                                  Printer& printer) {
+    std::optional<BankImage> image(std::in_place, options.fill);
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+        const BankSource source{std::u16string(options.files[i]), options.slots[i]};
+        if (const std::optional<BankError> error = image->Add(source, surroundings.files)) {
+            printer.Problem(PlaceWords(PlaceOf(*error), ShownName),
+                            BankErrorWords(*error, surroundings.language, ShownName));
+            return std::nullopt;
+        }
+    }
+    return image;
+}
+
 int RunBank(const Options& options, const Surroundings& surroundings, Printer& printer) {
     if (!options.binOutput.empty() &&
         SameFile(options.bankOutput, options.binOutput, surroundings.files)) {
@@ -74,15 +88,9 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
             return kExitFailure;
         }
     }
-    BankImage image(options.fill);
-    for (std::size_t i = 0; i < options.files.size(); ++i) {
-        const BankSource source{std::u16string(options.files[i]), options.slots[i]};
-        if (const std::optional<BankError> error = image.Add(source, surroundings.files)) {
-            printer.Problem(PlaceWords(PlaceOf(*error), ShownName),
-                            BankErrorWords(*error, surroundings.language, ShownName));
-            return kExitFailure;
-        }
-    }
+    const std::optional<BankImage> read = ReadBank(options, surroundings, printer);
+    if (!read) return kExitFailure;
+    const BankImage& image = *read;
 
     std::string header;
     surroundings.encoder.Encode(BankHeader(image), header);

@@ -2,6 +2,7 @@
 
 #include "bank_command.h"
 #include "convert_command.h"
+#include "flash_command.h"
 #include "messages.h"
 #include "options.h"
 #include "printer.h"
@@ -20,14 +21,28 @@ int Run(const std::vector<std::u16string>& arguments, const Surroundings& surrou
             printer.Out(std::u16string(kProgram) + u" " + TARVIK_VERSION_U16);
             return kExitSuccess;
         case Options::Action::UsageError:
-            // The problem names the argument it concerns where its words take it.
-            printer.UsageError(
-                ArityOf(options.problem) == 0
-                    ? Say(surroundings.language, options.problem)
-                    : Say(surroundings.language, options.problem, {ShownName(options.argument)}));
+            // The problem names the argument it concerns, and a second value,
+            // where its words take them.
+            switch (ArityOf(options.problem)) {
+                case 0:
+                    printer.UsageError(Say(surroundings.language, options.problem));
+                    break;
+                case 1:
+                    printer.UsageError(
+                        Say(surroundings.language, options.problem, {ShownName(options.argument)}));
+                    break;
+                default:
+                    printer.UsageError(Say(surroundings.language, options.problem,
+                                           {ShownName(options.argument), options.other}));
+                    break;
+            }
             return kExitUsage;
         case Options::Action::Bank:
             return RunBank(options, surroundings, printer);
+        case Options::Action::Flash:
+            return RunFlash(options, surroundings, printer);
+        case Options::Action::Read:
+            return RunRead(options, surroundings, printer);
         case Options::Action::Convert:
             break;
     }

@@ -12,10 +12,18 @@ namespace {
 constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessages{{
     {u"usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
      u"   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-     u"                  [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]...",
+     u"                  [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]...\n"
+     u"   or: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
+     u"                  [--slot N] FILE [[--slot N] FILE]...\n"
+     u"   or: tarvik-cli --read PORT IMAGE.bin\n"
+     u"                  [-v | -q]",
      u"使い方: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
      u"または: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-     u"                   [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]..."},
+     u"                   [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]...\n"
+     u"または: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
+     u"                   [--slot N] FILE [[--slot N] FILE]...\n"
+     u"または: tarvik-cli --read PORT IMAGE.bin\n"
+     u"                   [-v | -q]"},
     {u"no FILE given", u"FILEが指定されていません"},
     {u"unknown option '{0}'", u"不明なオプション '{0}'"},
     {u"{0|warning|warnings} (a failure with --strict)", u"警告{0}件（--strictでは失敗）"},
@@ -31,7 +39,7 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"--slot takes a program number from 0 to 7, not '{0}'",
      u"--slotには0から7のプログラム番号を指定します（'{0}'ではなく）"},
     {u"--slot must be followed by the FILE it places", u"--slotの後には、配置するFILEが必要です"},
-    {u"{0} works with --bank only", u"{0}は--bankと共にだけ使えます"},
+    {u"{0} works with --bank or --flash only", u"{0}は--bankか--flashと共にだけ使えます"},
     {u"--bank and --bin name the same file", u"--bankと--binが同じファイルを指しています"},
     {u"--bank writes OUTPUT.h, not '{0}': the output name is probably missing",
      u"--bankが書き出すのはOUTPUT.hで、'{0}'ではありません: 出力の名前が抜けているようです"},
@@ -47,6 +55,83 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"スタートアドレスレコード（タイプ{0}）を読み飛ばしました: プログラムのデータではありません"},
     {u"not written: it is {0}, an input of this call",
      u"書き出しません: この呼び出しの入力 {0} です"},
+    // --flash and --read: usage errors
+    {u"{0} cannot go with another of --bank, --flash and --read",
+     u"{0}は--bank、--flash、--readのほかのものと一緒には使えません"},
+    {u"{0} takes the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto",
+     u"{0}にはシリアルポートPORTを指定します: /dev/ttyACM0やCOM3などのデバイス、またはauto"},
+    {u"{0} does not work with {1}", u"{0}は{1}と共には使えません"},
+    {u"--read takes one IMAGE.bin to write after the PORT",
+     u"--readにはPORTの後に、書き出すIMAGE.binを1つ指定します"},
+    {u"IMAGE.bin '{0}' ends in {1}, as an input does: the output name is probably missing",
+     u"IMAGE.bin '{0}' は入力のように{1}で終わっています: 出力ファイル名が抜けているようです"},
+    // The serial port
+    {u"cannot open the serial port ({0})", u"シリアルポートを開けません（{0}）"},
+    {u"cannot open the serial port ({0}); another program, such as a serial monitor, may "
+     u"hold it",
+     u"シリアルポートを開けません（{0}）。シリアルモニターなど、ほかのプログラムが使用中かも"
+     u"しれません"},
+#ifdef __linux__
+    {u"cannot open the serial port ({0}); serial ports belong to the group dialout: add "
+     u"yourself with 'sudo usermod -aG dialout $USER' and log in again",
+     u"シリアルポートを開けません（{0}）。シリアルポートはdialoutグループのものです: "
+     u"'sudo usermod -aG dialout $USER' で自分を加え、ログインし直してください"},
+#else
+    {u"cannot open the serial port ({0})", u"シリアルポートを開けません（{0}）"},
+#endif
+    {u"not a serial port ({0})", u"シリアルポートではありません（{0}）"},
+    {u"no USB serial port found ({0}); connect the board or name its PORT",
+     u"USBシリアルポートが見つかりません（{0}）。ボードを接続するか、PORTを指定してください"},
+    {u"{0} serial ports found, name the board's: {1}",
+     u"シリアルポートが{0}個あります。ボードのものを指定してください: {1}"},
+    // The programmer
+    {u"no FV-1 programmer answers within 5 s; check that the board runs fv1_programmer "
+     u"(see the README), that this is its port, and that no other program, such as a "
+     u"serial monitor, holds the port",
+     u"5秒以内に応答するFV-1プログラマーがありません。ボードでfv1_programmerが動いているか"
+     u"（READMEを参照）、これがそのポートか、シリアルモニターなどほかのプログラムがポートを"
+     u"使っていないかを確かめてください"},
+    {u"no FV-1 programmer answers: {0|byte|bytes} came within 5 s, but not in its protocol; "
+     u"check that the board runs fv1_programmer (see the README) and that this is its port",
+     u"FV-1プログラマーが応答しません: 5秒以内に{0}バイト届きましたが、そのプロトコルでは"
+     u"ありません。ボードでfv1_programmerが動いているか（READMEを参照）、これがそのポートかを"
+     u"確かめてください"},
+    {u"the programmer speaks protocol version {0}, this tarvik-cli version {1}: flash the "
+     u"fv1_programmer.hex that comes with this tarvik-cli",
+     u"プログラマーのプロトコルはバージョン{0}、このtarvik-cliはバージョン{1}です: この"
+     u"tarvik-cliに付属のfv1_programmer.hexを書き込んでください"},
+    {u"no EEPROM answers at I2C address {0}; check the wiring (SDA to A4, SCL to A5, 5 V, "
+     u"GND), the pull-ups, A0-A2 and WP to ground, and that the FV-1 does not hold the bus",
+     u"I2Cアドレス{0}で応答するEEPROMがありません。配線（SDAをA4、SCLをA5、5V、GND）、"
+     u"プルアップ、A0～A2とWPのGND接続、FV-1がバスを握っていないかを確かめてください"},
+    {u"the line dropped", u"回線が切れました"},
+    {u"the programmer stopped answering", u"プログラマーが応答しなくなりました"},
+    {u"the programmer refused a request: is it the fv1_programmer of this tarvik-cli?",
+     u"プログラマーが要求を拒みました: このtarvik-cliのfv1_programmerですか?"},
+    {u"the EEPROM stopped answering at address {0}", u"EEPROMがアドレス{0}で応答しなくなりました"},
+    {u"the EEPROM refused a byte written at address {0}",
+     u"EEPROMがアドレス{0}への書き込みを拒みました"},
+    {u"the EEPROM gave fewer bytes than asked at address {0}",
+     u"EEPROMがアドレス{0}で求めたより少ないバイトしか返しませんでした"},
+    {u"verifying program {0} failed: address {1} holds {2}, expected {3}",
+     u"プログラム{0}の検証に失敗しました: アドレス{1}の値は{2}、期待した値は{3}です"},
+    {u"interrupted", u"中断しました"},
+    // What was written
+    {u"program {0}", u"プログラム{0}"},
+    {u"programs {0}", u"プログラム{0}"},
+    {u"{0} written and verified", u"{0}を書き込み、検証しました"},
+    {u"no program written", u"書き込んだプログラムはありません"},
+    {u"{0} may be incomplete", u"{0}は途中までしか書き込まれていないかもしれません"},
+    {u"{0}; {1}", u"{0}。{1}"},
+    // Success and -v
+    {u"{0}: fv1_programmer, protocol version {1}, EEPROM at I2C address {2}",
+     u"{0}: fv1_programmer、プロトコルのバージョン{1}、I2Cアドレス{2}のEEPROM"},
+    {u"{0}: {1} written and verified", u"{0}: {1}を書き込み、検証しました"},
+    {u"{0}: {1} bytes read from {2}", u"{0}: {2}から{1}バイトを読み込みました"},
+    {u"{0}: program {1} read", u"{0}: プログラム{1}を読み込みました"},
+    {u"{0}: program {1} read, erased (all 0xFF)",
+     u"{0}: プログラム{1}を読み込みました。消去された状態（すべて0xFF）です"},
+    {u"{0}/{1} bytes", u"{0}/{1}バイト"},
 }};
 constexpr bool EveryMessageHasItsWords() {
     for (const Wording& wording : kMessages) {
@@ -101,14 +186,25 @@ constexpr Wording kHelpOptions{
     u"                   written when any FILE has a problem; -v tells which FILE\n"
     u"                   filled each program\n"
     u"  --bin IMAGE.bin  bank mode: also write the bank as a raw image\n"
-    u"  --fill WORD      bank mode: what the bank holds where no FILE puts data,\n"
-    u"                   8 hexadecimal digits, bytes in order (default 00000011,\n"
-    u"                   the FV-1's no-op)\n"
-    u"  --slot N         bank mode: the next FILE holds one program; put it into\n"
-    u"                   program N (0 to 7), wherever the FILE puts it\n"
+    u"  --fill WORD      bank mode and --flash: what the bank holds where no FILE\n"
+    u"                   puts data, 8 hexadecimal digits, bytes in order (default\n"
+    u"                   00000011, the FV-1's no-op)\n"
+    u"  --slot N         bank mode and --flash: the next FILE holds one program;\n"
+    u"                   put it into program N (0 to 7), wherever the FILE puts it\n"
+    u"  --flash PORT     write the FILEs into the FV-1's EEPROM (24LC32A) through an\n"
+    u"                   Arduino Uno running fv1_programmer on the serial PORT, e.g.\n"
+    u"                   /dev/ttyACM0 or COM3; auto: the one USB serial port\n"
+    u"                   present. The FILEs are read as in bank mode, all before\n"
+    u"                   anything is sent; each program they give data to is\n"
+    u"                   written whole and every byte read back and compared. The\n"
+    u"                   other programs stay as they are. -v tells which FILE\n"
+    u"                   filled each program\n"
+    u"  --read PORT IMAGE.bin  read the EEPROM's 4096 bytes into IMAGE.bin, which\n"
+    u"                         is replaced only when all were read\n"
     u"\n"
     u"Exit status: 0 when every FILE was converted, 1 when any failed (or, with\n"
-    u"--strict, had warnings), 2 for a usage error.\n",
+    u"--strict, had warnings), 2 for a usage error. --flash and --read: 0 when done,\n"
+    u"1 on a failure, 2 for a usage error.\n",
     u"\n"
     u"オプション:\n"
     u"  -v, --verbose    変換した各FILEについて \"FILE -> OUTPUT: 配列N個、M行\"（HEX）\n"
@@ -127,13 +223,24 @@ constexpr Wording kHelpOptions{
     u"                   FILEに問題があるときは何も書き出さない。-vでは各プログラムを\n"
     u"                   埋めたFILEを示す\n"
     u"  --bin IMAGE.bin  バンクモード: バンクを生のイメージとしても書き出す\n"
-    u"  --fill WORD      バンクモード: どのFILEもデータを置かない所の中身。8桁の\n"
-    u"                   16進数でバイトを順に（既定は00000011、FV-1の何もしない命令）\n"
-    u"  --slot N         バンクモード: 次のFILEは1つのプログラム。FILEのどこにあっても\n"
-    u"                   プログラムN（0から7）に置く\n"
+    u"  --fill WORD      バンクモードと--flash: どのFILEもデータを置かない所の\n"
+    u"                   中身。8桁の16進数でバイトを順に（既定は00000011、FV-1の\n"
+    u"                   何もしない命令）\n"
+    u"  --slot N         バンクモードと--flash: 次のFILEは1つのプログラム。FILEの\n"
+    u"                   どこにあってもプログラムN（0から7）に置く\n"
+    u"  --flash PORT     シリアルポートPORT（/dev/ttyACM0やCOM3など。autoはただ1つ\n"
+    u"                   あるUSBシリアルポート）のfv1_programmerを動かすArduino Uno\n"
+    u"                   を通して、FILEをFV-1のEEPROM（24LC32A）に書き込む。FILEは\n"
+    u"                   バンクモードと同じく読み、何かを送る前にすべて読む。FILEが\n"
+    u"                   データを与えるプログラムはそれぞれ丸ごと書き込み、全バイトを\n"
+    u"                   読み返して比べる。ほかのプログラムはそのまま残す。-vでは\n"
+    u"                   各プログラムを埋めたFILEを示す\n"
+    u"  --read PORT IMAGE.bin  EEPROMの4096バイトをIMAGE.binに読み込む。\n"
+    u"                         すべて読めたときだけ置き換える\n"
     u"\n"
     u"終了ステータス: すべてのFILEを変換できたとき0、失敗があったとき（--strictでは\n"
-    u"警告があったときも）1、使い方の誤りは2。\n"};
+    u"警告があったときも）1、使い方の誤りは2。--flashと--readは、できたとき0、\n"
+    u"失敗したとき1、使い方の誤りは2。\n"};
 
 }  // namespace
 

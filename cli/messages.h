@@ -40,7 +40,47 @@ enum class Message {
     BankProgramFilled,  // {0} the array, {1} the word
     BankSkipped,        // {0} the record type, after "FILE:LINE: "
     BankOutputIsInput,  // {0} the input, after "OUTPUT: "
-    Count,              // not a message: how many there are
+    // --flash and --read: usage errors
+    UsageOneMode,    // {0} the option
+    UsagePort,       // {0} the option
+    UsageNotWith,    // {0} the option, {1} --flash or --read
+    UsageReadImage,  // no IMAGE.bin, or more than one
+    UsageImageName,  // {0} the name, {1} its extension
+    // The serial port, after "PORT: "
+    PortNotOpened,     // {0} the system's reason
+    PortBusy,          // {0} the system's reason
+    PortNoPermission,  // {0} the system's reason; on Linux, the dialout group
+    PortNotSerial,     // {0} the system's reason
+    PortNoneFound,     // {0} where auto looked, after "auto: "
+    PortSeveral,       // {0} how many, {1} the ports, after "auto: "
+    // The programmer, after "PORT: "
+    NoProgrammer,
+    NoProgrammerStray,  // {0} bytes that came
+    ProgrammerVersion,  // {0} its version, {1} ours
+    NoEeprom,           // {0} the I2C address
+    LineDropped,        // the system's reason follows in parentheses, when there is one
+    ProgrammerSilent,
+    ProgrammerRefused,
+    EepromSilent,       // {0} the address
+    EepromWriteFailed,  // {0} the address
+    EepromReadFailed,   // {0} the address
+    VerifyMismatch,     // {0} the program, {1} the address, {2} the byte read, {3} expected
+    Interrupted,
+    // What was written, after "PORT: "
+    ProgramNumber,       // {0} the program
+    ProgramNumbers,      // {0} the programs, as a list of numbers
+    WrittenAndVerified,  // {0} the programs
+    NothingWritten,
+    MayBeIncomplete,  // {0} the programs
+    Account,          // {0} what was written, {1} what may be incomplete
+    // Success and -v, on standard output
+    ProgrammerFound,  // {0} the port, {1} the version, {2} the I2C address
+    FlashDone,        // {0} the port, {1} the programs
+    ReadDone,         // {0} the image, {1} bytes, {2} the port
+    ProgramRead,      // {0} the image, {1} the program
+    ProgramErased,    // {0} the image, {1} the program
+    ProgressBytes,    // {0} bytes done, {1} bytes to do
+    Count,            // not a message: how many there are
 };
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args = {});

@@ -31,6 +31,9 @@ public:
         if (options_.action == Options::Action::Convert && bankOnly_ != nullptr) {
             return Problem(Message::UsageBankOnly, *bankOnly_);
         }
+        if (options_.action == Options::Action::Flash || options_.action == Options::Action::Read) {
+            return CheckBoard();
+        }
         if (options_.files.empty()) return Problem(Message::NoFile, {});
         // "--bank prog*.hex" takes the first input for the output: refused
         // before anything is read or written.
@@ -48,7 +51,34 @@ public:
 private:
     bool Converting() const {
         return options_.action == Options::Action::Convert ||
-               options_.action == Options::Action::Bank;
+               options_.action == Options::Action::Bank ||
+               options_.action == Options::Action::Flash ||
+               options_.action == Options::Action::Read;
+    }
+
+    // --flash takes FILEs as --bank does, but writes no files; --read takes
+    // the one IMAGE.bin it writes.
+    Options CheckBoard() {
+        const bool reading = options_.action == Options::Action::Read;
+        const std::u16string_view mode = reading ? u"--read" : u"--flash";
+        for (const std::u16string* given : {strict_, bin_, reading ? bankOnly_ : nullptr}) {
+            if (given != nullptr) return Problem(Message::UsageNotWith, *given, mode);
+        }
+        if (!reading) {
+            if (options_.files.empty()) return Problem(Message::NoFile, {});
+            return options_;
+        }
+        if (options_.files.size() != 1) return Problem(Message::UsageReadImage, {});
+        // An input's name where the output's belongs: the output name was
+        // probably forgotten.
+        const std::u16string_view image = options_.files.front();
+        const std::u16string extension = SplitPath(image).extension;
+        for (const std::u16string_view input : {u".hex", u".h"}) {
+            if (HasExtension(extension, input)) {
+                return Problem(Message::UsageImageName, image, extension);
+            }
+        }
+        return options_;
     }
 
     void Take(const std::u16string& argument) {
@@ -64,22 +94,38 @@ private:
             options_.verbosity = Verbosity::Quiet;
         } else if (argument == u"--strict") {
             options_.strict = true;
+            strict_ = &argument;
         } else if (argument == u"--help") {
             options_.action = Options::Action::Help;
         } else if (argument == u"--version") {
             options_.action = Options::Action::Version;
         } else if (argument == u"--bank") {
-            if (options_.action == Options::Action::Bank)
+            if (options_.action == Options::Action::Bank) {
                 return Fail(Message::UsageRepeated, argument);
-            if (!Value(options_.bankOutput) || options_.bankOutput.empty())
+            }
+            if (options_.action != Options::Action::Convert) {
+                return Fail(Message::UsageOneMode, argument);
+            }
+            if (!Value(options_.bankOutput) || options_.bankOutput.empty()) {
                 return Fail(Message::UsageBankOutput, argument);
+            }
             options_.action = Options::Action::Bank;
+        } else if (argument == u"--flash" || argument == u"--read") {
+            const Options::Action mode =
+                argument == u"--flash" ? Options::Action::Flash : Options::Action::Read;
+            if (options_.action == mode) return Fail(Message::UsageRepeated, argument);
+            if (options_.action != Options::Action::Convert) {
+                return Fail(Message::UsageOneMode, argument);
+            }
+            if (!Value(options_.port)) return Fail(Message::UsagePort, argument);
+            options_.action = mode;
         } else if (argument == u"--bin") {
-            if (binGiven_) return Fail(Message::UsageRepeated, argument);
-            if (!Value(options_.binOutput) || options_.binOutput.empty())
+            if (bin_ != nullptr) return Fail(Message::UsageRepeated, argument);
+            if (!Value(options_.binOutput) || options_.binOutput.empty()) {
                 return Fail(Message::UsageBinOutput, argument);
-            binGiven_ = true;
+            }
             bankOnly_ = &argument;
+            bin_ = &argument;
         } else if (argument == u"--fill") {
             if (fillGiven_) return Fail(Message::UsageRepeated, argument);
             std::u16string_view word;
@@ -118,13 +164,14 @@ private:
         return true;
     }
 
-    void Fail(Message problem, std::u16string_view argument) {
+    void Fail(Message problem, std::u16string_view argument, std::u16string_view other = {}) {
         options_.action = Options::Action::UsageError;
         options_.problem = problem;
         options_.argument = argument;
+        options_.other = other;
     }
-    Options Problem(Message problem, std::u16string_view argument) {
-        Fail(problem, argument);
+    Options Problem(Message problem, std::u16string_view argument, std::u16string_view other = {}) {
+        Fail(problem, argument, other);
         return options_;
     }
 
@@ -133,9 +180,10 @@ private:
     Options options_;
     std::optional<unsigned> slot_;              // for the next FILE
     const std::u16string* bankOnly_ = nullptr;  // an option of bank mode, given
+    const std::u16string* bin_ = nullptr;       // --bin, given
+    const std::u16string* strict_ = nullptr;    // --strict, given
     bool optionsEnded_ = false;
     bool fillGiven_ = false;
-    bool binGiven_ = false;
 };
 
 }  // namespace

@@ -16,20 +16,25 @@ namespace tarvik::cli {
 enum class Verbosity { Quiet, Normal, Verbose };
 
 struct Options {
-    enum class Action { Convert, Bank, Help, Version, UsageError };
+    enum class Action { Convert, Bank, Flash, Read, Help, Version, UsageError };
     Action action = Action::Convert;
     Verbosity verbosity = Verbosity::Normal;
     bool strict = false;
-    // Views into the arguments. files[i] goes to slots[i] in bank mode, if set.
+    // Views into the arguments. files[i] goes to slots[i] in bank mode and
+    // with --flash, if set; with --read, files holds IMAGE.bin.
     std::vector<std::u16string_view> files;
     std::vector<std::optional<unsigned>> slots;
     // Bank mode: the header, the image (empty: none) and the fill word.
     std::u16string_view bankOutput;
     std::u16string_view binOutput;
     InstructionWord fill = kNoOperation;
-    // A usage error: what is wrong, and the argument it concerns.
+    // --flash and --read: the serial port.
+    std::u16string_view port;
+    // A usage error: what is wrong, the argument it concerns and, for some,
+    // a second value ({1} of the message).
     Message problem = Message::NoFile;
     std::u16string_view argument;
+    std::u16string other;
 };
 
 // arguments excludes the program name and must outlive the result.

@@ -27,3 +27,30 @@ add_test(NAME wine.cli_warnings.ja_JP.UTF-8
 add_test(NAME wine.cli_wildcards
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/wine_cli_wildcards.sh ${TARVIK_WINE_RUN}
                  $<TARGET_FILE:tarvik-cli>)
+
+# tarvik-cli.exe --flash and --read against the programmer firmware on a
+# simulated Uno, COM9 being the simulator's pseudo-terminal: the cases of
+# programmer_suite.py --wine. The simulator and the firmware are programs of
+# this machine, built here by their own builds.
+if(TARVIK_AVR_TESTS)
+    include(ExternalProject)
+    set(native_sim ${CMAKE_CURRENT_BINARY_DIR}/native-sim)
+    ExternalProject_Add(tarvik_native_sim
+        SOURCE_DIR ${PROJECT_SOURCE_DIR}/firmware/sim
+        BINARY_DIR ${native_sim}
+        CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+        INSTALL_COMMAND ""
+        BUILD_ALWAYS ON
+        BUILD_BYPRODUCTS ${native_sim}/fv1-programmer-sim)
+    set(firmware_build ${CMAKE_CURRENT_BINARY_DIR}/programmer)
+    add_custom_target(tarvik_wine_programmer_firmware ALL
+        COMMAND make -s -C ${PROJECT_SOURCE_DIR}/firmware BUILD=${firmware_build}
+        BYPRODUCTS ${firmware_build}/fv1_programmer.elf
+        COMMENT "fv1_programmer for the Uno"
+        VERBATIM)
+    tarvik_add_script_cases(wine.programmer ${CMAKE_CURRENT_SOURCE_DIR}/arduino/programmer_suite.py
+                            LIST --wine ${TARVIK_WINE_RUN}
+                            BEFORE --wine ${TARVIK_WINE_RUN} --sim ${native_sim}/fv1-programmer-sim
+                                   --firmware ${firmware_build}/fv1_programmer.elf
+                            AFTER -- $<TARGET_FILE:tarvik-cli>)
+endif()

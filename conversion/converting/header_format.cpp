@@ -11,8 +11,9 @@ constexpr std::u16string_view kDigits = u"0123456789ABCDEF";
 }  // namespace
 
 std::u16string ArrayName(std::size_t number) {
-    const std::string digits = (number < 10 ? "0" : "") + std::to_string(number);
-    return u"ROM_" + std::u16string(digits.begin(), digits.end());
+    std::u16string name = number < 10 ? u"ROM_0" : u"ROM_";
+    for (const char digit : std::to_string(number)) name += static_cast<char16_t>(digit);
+    return name;
 }
 
 std::u16string Declaration(std::size_t number) {

@@ -2,7 +2,7 @@
 """From a bank to the bytes of a simulated EEPROM.
 
 Every case converts a bank with tarvik-cli and hands the header to
-examples/arduino/simulate, which builds the sketch fv1_eeprom_writer with it
+firmware/simulate, which builds the sketch fv1_eeprom_writer with it
 as ROM.h and runs it on a simulated Uno whose I2C bus holds our 24LC32A
 model. The EEPROM image it writes must be the bank's bytes; the sketch's
 serial output must end in the expected line. simulate runs in a folder of
@@ -41,7 +41,7 @@ class Context:
         self.cli = args.cli
         self.sim = args.sim
         self.core = args.core
-        self.simulate_program = self.root / "examples" / "arduino" / "simulate"
+        self.simulate_program = self.root / "firmware" / "simulate"
 
     def bank(self, name):
         return (self.data / f"{name}.bin").read_bytes()
@@ -72,29 +72,51 @@ class Simulation:
         return f"exit {self.returncode}\nstdout:\n{self.stdout}\nstderr:\n{self.stderr}"
 
 
-def simulate(ctx, header, options=()):
-    """Runs simulate on a copy of the header in a folder of its own, with a
-    TMPDIR of its own. Checks that it wrote nothing but the image and left
-    its temporary folder empty."""
+def snapshot(folder):
+    """Every entry of the folder: a link's target, a file's bytes and mode."""
+    entries = {}
+    for path in sorted(folder.iterdir()):
+        if path.is_symlink():
+            entries[path.name] = ("link", os.readlink(path))
+        else:
+            entries[path.name] = ("file", path.read_bytes(), path.stat().st_mode)
+    return entries
+
+
+def simulate(ctx, header, options=(), image="eeprom.bin", before=None):
+    """Runs simulate on a copy of the header, ROM.h, in a folder of its own
+    that holds the files `before` gives (name: bytes, or a Path for a link to
+    it), with a TMPDIR of its own. Checks that it wrote nothing but the image
+    and left its temporary folder empty; .image is what eeprom.bin holds
+    afterwards and .changed whether the folder's other entries changed."""
     work = ctx.tmp / "work"
     private_tmp = ctx.tmp / "tmpdir"
     work.mkdir()
     private_tmp.mkdir()
     (work / "ROM.h").write_bytes(header.read_bytes())
+    for name, content in (before or {}).items():
+        if isinstance(content, Path):
+            (work / name).symlink_to(content)
+        else:
+            (work / name).write_bytes(content)
+    earlier = snapshot(work)
     env = dict(os.environ, TMPDIR=str(private_tmp), FV1_EEPROM_SIM=str(ctx.sim),
                ARDUINO_CORE_A=str(ctx.core), LC_ALL="C")
-    result = run([ctx.simulate_program, *options, "ROM.h", "eeprom.bin"], work, env)
+    result = run([ctx.simulate_program, *options, "ROM.h", image], work, env)
     stdout, stderr = result.stdout.decode(errors="replace"), result.stderr.decode(errors="replace")
-    left = files_in(work)
-    check(left in (["ROM.h"], ["ROM.h", "eeprom.bin"]),
-          f"simulate left {left} in its folder\n{stderr}")
+    later = snapshot(work)
+    check(set(later) <= set(earlier) | {"eeprom.bin"},
+          f"simulate left {sorted(later)} in its folder\n{stderr}")
     check(files_in(private_tmp) == [], f"simulate left {files_in(private_tmp)} in TMPDIR")
-    image = (work / "eeprom.bin").read_bytes() if "eeprom.bin" in left else None
+    image_bytes = later["eeprom.bin"][1] if "eeprom.bin" in later else None
+    sim = Simulation(result.returncode, stdout, stderr, image_bytes)
+    sim.unchanged = earlier == later
+    sim.kept = {name: later.get(name) == entry for name, entry in earlier.items()}
     for folder in (work, private_tmp):
         for path in sorted(folder.rglob("*"), reverse=True):
             path.unlink()
         folder.rmdir()
-    return Simulation(result.returncode, stdout, stderr, image)
+    return sim
 
 
 def check_written(sim, bank):
@@ -139,7 +161,7 @@ def case_utf16_header(ctx):
 
 def case_corrupt_byte(ctx):
     """The model stores one byte with a bit flipped; the sketch's read-back
-    names it, and the image holds it."""
+    names it. The run failed, so no image is written."""
     bank = ctx.bank("bankC")
     address = 0x5A7
     path = ctx.tmp / "bankC.hex"
@@ -153,9 +175,7 @@ def case_corrupt_byte(ctx):
     lines = sim.lines()
     check(len(lines) >= 3 and lines[-3:-1] == ["verifying", line]
           and lines[-1].startswith("simulated time: "), sim.describe())
-    corrupted = bytearray(bank)
-    corrupted[address] ^= 1
-    check(sim.image == bytes(corrupted), "the image is not the bank with one bit flipped")
+    check(sim.image is None, "an image was written after the check failed")
 
 
 def case_no_eeprom(ctx):
@@ -168,7 +188,33 @@ def case_no_eeprom(ctx):
     lines = sim.lines()
     check(sim.returncode == 1 and len(lines) == 3 and lines[1] == NO_EEPROM_LINE,
           sim.describe())
-    check(sim.image == b"\xff" * BANK_SIZE, "the image is not erased")
+    check(sim.image is None, "an image was written after the sketch failed")
+
+
+# name: (options, the image operand, files beside ROM.h, exit status)
+OLD_IMAGE = bytes(range(256)) * 16
+KEPT_FILES = {
+    "image is the header": ([], "ROM.h", {}, 2),
+    "image links to the header": ([], "eeprom.bin", {"eeprom.bin": Path("ROM.h")}, 2),
+    "no EEPROM": (["--no-eeprom"], "eeprom.bin", {"eeprom.bin": OLD_IMAGE}, 1),
+    "corrupt byte": (["--corrupt", "0x5A7"], "eeprom.bin", {"eeprom.bin": OLD_IMAGE}, 1),
+}
+
+
+def case_keeps_files(ctx):
+    """A run that fails writes no image: an existing one, or the header given
+    as the image, stays byte for byte as it was."""
+    path = ctx.tmp / "bankC.hex"
+    path.write_bytes((ctx.data / "bankC.hex").read_bytes())
+    convert(ctx, path)
+    for name, (options, image, before, status) in KEPT_FILES.items():
+        sim = simulate(ctx, ctx.tmp / "bankC.h", options, image, before)
+        check(sim.returncode == status, f"{name}: {sim.describe()}")
+        check(sim.unchanged, f"{name}: files changed: {sim.kept}")
+        if status == 2:
+            check(sim.stderr.startswith(f"simulate: {image} is the header itself; the EEPROM "
+                                        "image needs a name of its own\nusage: simulate "),
+                  f"{name}: {sim.stderr}")
 
 
 # name: (bank bytes from the context, what the compiler must say)
@@ -203,7 +249,7 @@ def case_time_limit(ctx):
     header.write_bytes((ctx.data / "bankD.hex").read_bytes())
     convert(ctx, header)
     build = ctx.tmp / "build"
-    result = run(["make", "-s", "-C", ctx.root / "examples" / "arduino", f"BUILD={build}",
+    result = run(["make", "-s", "-C", ctx.root / "firmware", "writer", f"BUILD={build}",
                   f"ROM_H={ctx.tmp / 'bankD.h'}", f"CORE_A={ctx.core}"], ctx.tmp)
     check(result.returncode == 0, result.stderr.decode(errors="replace"))
     # Program 0 takes about 0.19 s, program 1 as long again.
@@ -226,6 +272,7 @@ CASES = {
     "check.corrupt_byte": case_corrupt_byte,
     "check.no_eeprom": case_no_eeprom,
     "check.bad_header": case_bad_header,
+    "check.keeps_files": case_keeps_files,
     "check.time_limit": case_time_limit,
 }
 

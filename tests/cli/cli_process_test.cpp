@@ -54,7 +54,11 @@ bool HasLocale(std::string_view name) {
 constexpr const char* kUsage =
     "usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
     "   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-    "                  [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]...\n";
+    "                  [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]...\n"
+    "   or: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
+    "                  [--slot N] FILE [[--slot N] FILE]...\n"
+    "   or: tarvik-cli --read PORT IMAGE.bin\n"
+    "                  [-v | -q]\n";
 
 TEST(Cli, UsageErrors) {
     test::TempDir dir;
@@ -371,6 +375,49 @@ TEST(CliBank, ProblemsWriteNothing) {
     }
 }
 
+// --flash and --read: a usage error is told before any port is opened or any
+// file written.
+TEST(CliBoard, UsageErrorsTouchNothing) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;  // after "tarvik-cli: ", before the usage lines
+    };
+    const Case cases[] = {
+        {{"--flash"},
+         "--flash takes the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto"},
+        {{"--flash", "port"}, "no FILE given"},
+        {{"--flash", "port", "--bin", "x.bin", "good.hex"}, "--bin does not work with --flash"},
+        {{"--flash", "port", "--strict", "good.hex"}, "--strict does not work with --flash"},
+        {{"--bank", "out.h", "--flash", "port", "good.hex"},
+         "--flash cannot go with another of --bank, --flash and --read"},
+        {{"--read", "port", "--bank", "out.h", "x.bin"},
+         "--bank cannot go with another of --bank, --flash and --read"},
+        {{"--read", "port"}, "--read takes one IMAGE.bin to write after the PORT"},
+        {{"--read", "port", "a.bin", "b.bin"},
+         "--read takes one IMAGE.bin to write after the PORT"},
+        {{"--read", "port", "good.hex"},
+         "IMAGE.bin 'good.hex' ends in .hex, as an input does: the output name is probably "
+         "missing"},
+        {{"--read", "port", "out.H"},
+         "IMAGE.bin 'out.H' ends in .H, as an input does: the output name is probably missing"},
+        {{"--read", "port", "--slot", "1", "x.bin"}, "--slot does not work with --read"},
+        {{"--read", "port", "--fill", "00000000", "x.bin"}, "--fill does not work with --read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        test::TempDir dir;
+        WriteBytes(dir / "good.hex", ":0400000001020304F2\n");
+        WriteBytes(dir / "out.h", "old header");
+        const Result r = RunCli(dir, c.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "tarvik-cli: " + c.message + "\n" + kUsage);
+        EXPECT_EQ(ReadBytes(dir / "good.hex"), ":0400000001020304F2\n");
+        EXPECT_EQ(ReadBytes(dir / "out.h"), "old header");
+        EXPECT_EQ(dir.Listing(), "good.hex out.h");
+    }
+}
+
 // No output of the bank takes an input's place, nor the other output's;
 // bank options need --bank.
 TEST(CliBank, OutputsAreNoInputsAndOptionsNeedTheMode) {
@@ -391,7 +438,7 @@ TEST(CliBank, OutputsAreNoInputsAndOptionsNeedTheMode) {
     EXPECT_EQ(ReadBytes(dir / "good.hex"), ":0400000001020304F2\n");
     r = RunCli(dir, {"--slot", "1", "good.hex"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, std::string("tarvik-cli: --slot works with --bank only\n") + kUsage);
+    EXPECT_EQ(r.err, std::string("tarvik-cli: --slot works with --bank or --flash only\n") + kUsage);
     EXPECT_EQ(ReadBytes(dir / "o.h"), "old");
     EXPECT_EQ(dir.Listing(), "good.hex link.h o.bin o.h");
 }

@@ -41,10 +41,11 @@ for package in "$zip" "$deb"; do
 done
 
 # The zip: the two programs, stripped and needing only Windows' own DLLs, the
-# page, and the three texts as they are in the repository.
+# page, the three texts as they are in the repository, and the firmware.
 members=$(unzip -Z1 "$one/dist/$zip" | paste -sd' ')
 top=tarvik-$version-win64
-expected="$top/CHANGELOG.txt $top/LICENSE.txt $top/README.txt $top/tarvik-cli.exe $top/tarvik.exe $top/tarvik.html"
+fw=$top/firmware
+expected="$top/CHANGELOG.txt $top/LICENSE.txt $top/README.txt $fw/ $fw/FLASHING.txt $fw/PROTOCOL.txt $fw/fv1_programmer/ $fw/fv1_programmer.hex $fw/fv1_programmer/fv1_programmer.ino $fw/fv1_programmer/fv1_protocol.h $top/tarvik-cli.exe $top/tarvik.exe $top/tarvik.html"
 [ "$members" = "$expected" ] || fail "the zip holds '$members', expected '$expected'"
 unzip -q "$one/dist/$zip" -d "$work/zip"
 for text in README.md:README.txt LICENSE:LICENSE.txt CHANGELOG.md:CHANGELOG.txt; do
@@ -59,10 +60,12 @@ for program in tarvik.exe tarvik-cli.exe; do
     done
 done
 
-# The deb: tarvik-cli, its man page, the copyright, the changelog and the
-# page, and a Depends that is what dpkg-shlibdeps finds for the program.
+# The deb: tarvik-cli, its man page, the copyright, the changelog, the page
+# and the firmware, and a Depends that is what dpkg-shlibdeps finds for the
+# program.
 files=$(dpkg-deb -c "$one/dist/$deb" | awk '{ print $1, $6 }' | paste -sd' ')
-expected="drwxr-xr-x ./usr/ drwxr-xr-x ./usr/bin/ -rwxr-xr-x ./usr/bin/tarvik-cli drwxr-xr-x ./usr/share/ drwxr-xr-x ./usr/share/doc/ drwxr-xr-x ./usr/share/doc/tarvik-cli/ -rw-r--r-- ./usr/share/doc/tarvik-cli/changelog.gz -rw-r--r-- ./usr/share/doc/tarvik-cli/copyright drwxr-xr-x ./usr/share/man/ drwxr-xr-x ./usr/share/man/man1/ -rw-r--r-- ./usr/share/man/man1/tarvik-cli.1.gz drwxr-xr-x ./usr/share/tarvik/ -rw-r--r-- ./usr/share/tarvik/tarvik.html"
+fw=./usr/share/tarvik/firmware
+expected="drwxr-xr-x ./usr/ drwxr-xr-x ./usr/bin/ -rwxr-xr-x ./usr/bin/tarvik-cli drwxr-xr-x ./usr/share/ drwxr-xr-x ./usr/share/doc/ drwxr-xr-x ./usr/share/doc/tarvik-cli/ -rw-r--r-- ./usr/share/doc/tarvik-cli/changelog.gz -rw-r--r-- ./usr/share/doc/tarvik-cli/copyright drwxr-xr-x ./usr/share/man/ drwxr-xr-x ./usr/share/man/man1/ -rw-r--r-- ./usr/share/man/man1/tarvik-cli.1.gz drwxr-xr-x ./usr/share/tarvik/ drwxr-xr-x $fw/ -rw-r--r-- $fw/FLASHING.txt -rw-r--r-- $fw/PROTOCOL.md drwxr-xr-x $fw/fv1_programmer/ -rw-r--r-- $fw/fv1_programmer.hex -rw-r--r-- $fw/fv1_programmer/fv1_programmer.ino -rw-r--r-- $fw/fv1_programmer/fv1_protocol.h -rw-r--r-- ./usr/share/tarvik/tarvik.html"
 [ "$files" = "$expected" ] || fail "the deb holds '$files', expected '$expected'"
 maintainer="tarvik contributors <tarvik@users.noreply.github.com>"
 for field in "Package:tarvik-cli" "Version:$version" "Architecture:amd64" \
@@ -117,6 +120,20 @@ cmp "$page" "$two/build/release-web/tarvik.html" || fail "tarvik.html differs be
 size=$(stat -c %s "$page")
 [ "$size" -le $((300 * 1024)) ] || fail "tarvik.html is $size bytes, more than 300 KB"
 grep -q 'data-ready' "$page" || fail "tarvik.html is not the page"
+
+# The firmware: one hex in both packages, built from the sketch beside it,
+# which is the repository's, and the avrdude command that flashes it.
+zfw=$work/zip/$top/firmware dfw=$work/deb/usr/share/tarvik/firmware
+cmp "$zfw/fv1_programmer.hex" "$dfw/fv1_programmer.hex" || fail "the two packages hold different firmware"
+grep -q '^:00000001FF' "$dfw/fv1_programmer.hex" || fail "fv1_programmer.hex is no Intel HEX"
+for source in fv1_programmer/fv1_programmer.ino fv1_programmer/fv1_protocol.h FLASHING.txt; do
+    cmp "$one/firmware/$source" "$dfw/$source" || fail "the deb's $source is not the repository's"
+    cmp "$one/firmware/$source" "$zfw/$source" || fail "the zip's $source is not the repository's"
+done
+cmp "$one/firmware/PROTOCOL.md" "$dfw/PROTOCOL.md" || fail "the deb's PROTOCOL.md"
+cmp "$one/firmware/PROTOCOL.md" "$zfw/PROTOCOL.txt" || fail "the zip's PROTOCOL.txt"
+grep -qxF '    avrdude -p m328p -c arduino -P PORT -b 115200 -U flash:w:fv1_programmer.hex:i' \
+    "$dfw/FLASHING.txt" || fail "FLASHING.txt lacks the avrdude command"
 
 # A change that is not committed: refused before anything is built or written.
 echo "a change" >>"$one/README.md"

@@ -58,6 +58,8 @@ public:
     // The memory as it stands at the AVR's current cycle: a write cycle that
     // has ended by now is in it, one still running is not.
     const Memory& Contents();
+    // Replaces the memory, as a chip programmed elsewhere would hold it.
+    void Load(const Memory& memory) { memory_ = memory; }
 
 private:
     static void OnMessage(avr_irq_t* irq, uint32_t value, void* param);

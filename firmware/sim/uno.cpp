@@ -77,8 +77,9 @@ Uno::Uno(const std::string& elf_path) {
     avr_ioctl(avr_.get(), AVR_IOCTL_UART_GET_FLAGS('0'), &flags);
     flags &= ~static_cast<uint32_t>(AVR_UART_FLAG_STDIO | AVR_UART_FLAG_POLL_SLEEP);
     avr_ioctl(avr_.get(), AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
-    avr_irq_register_notify(avr_io_getirq(avr_.get(), AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUTPUT),
-                            &Uno::OnUartOutput, this);
+    avr_irq_register_notify(UartIrq(UART_IRQ_OUTPUT), &Uno::OnUartOutput, this);
+    avr_irq_register_notify(UartIrq(UART_IRQ_OUT_XON), &Uno::OnUartXon, this);
+    avr_irq_register_notify(UartIrq(UART_IRQ_OUT_XOFF), &Uno::OnUartXoff, this);
 }
 
 Uno::~Uno() = default;
@@ -90,6 +91,43 @@ void Uno::OnSerialByte(std::function<void(uint8_t)> sink) {
 void Uno::OnUartOutput(avr_irq_t*, uint32_t value, void* param) {
     auto* uno = static_cast<Uno*>(param);
     if (uno->serial_sink_) uno->serial_sink_(static_cast<uint8_t>(value));
+}
+
+// XON with 1: the receiver's FIFO has room; XOFF with 1: it is full, with 0:
+// no longer full.
+void Uno::OnUartXon(avr_irq_t*, uint32_t value, void* param) {
+    if (value != 0) static_cast<Uno*>(param)->receiver_has_room_ = true;
+}
+void Uno::OnUartXoff(avr_irq_t*, uint32_t value, void* param) {
+    static_cast<Uno*>(param)->receiver_has_room_ = value == 0;
+}
+
+avr_irq_t* Uno::UartIrq(uint32_t index) const {
+    return avr_io_getirq(avr_.get(), AVR_IOCTL_UART_GETIRQ('0'), static_cast<int>(index));
+}
+
+void Uno::ReceiveSerialByte(uint8_t byte) {
+    avr_raise_irq(UartIrq(UART_IRQ_INPUT), byte);
+}
+
+void Uno::KeepSerialByteTime() {
+    for (avr_io_t* io = avr_->io_port; io != nullptr; io = io->next) {
+        if (io->irq_ioctl_get != AVR_IOCTL_UART_GETIRQ('0')) continue;
+        // The module's own state: avr_uart_t begins with its avr_io_t.
+        reinterpret_cast<avr_uart_t*>(io)->cycles_per_byte = kCyclesPerSerialByte;
+    }
+}
+
+void Uno::Reset() {
+    avr_reset(avr_.get());
+    receiver_has_room_ = true;
+}
+
+bool Uno::RunUntil(uint64_t cycle) {
+    while (Cycles() < cycle) {
+        if (!Step()) return false;
+    }
+    return true;
 }
 
 uint64_t Uno::Cycles() const {

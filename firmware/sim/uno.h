@@ -1,5 +1,6 @@
 // An ATmega328P at 16 MHz, as on an Arduino Uno, running a firmware ELF in
-// simavr. Serial (USART0) output goes to a callback instead of the console.
+// simavr. Serial (USART0) output goes to a callback instead of the console;
+// bytes can be handed to its receiver, as if they had arrived on RX.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@ namespace fv1sim {
 class Uno {
 public:
     static constexpr uint32_t kFrequency = 16000000;
+    // One byte of 8N1 at 115200 baud: ten bits, 1,389 cycles at 16 MHz.
+    static constexpr uint64_t kCyclesPerSerialByte = 1389;
 
     // Loads the ELF; throws std::runtime_error when it cannot be read.
     explicit Uno(const std::string& elf_path);
@@ -26,6 +29,25 @@ public:
 
     // Every byte the firmware sends through Serial, as it leaves the USART.
     void OnSerialByte(std::function<void(uint8_t)> sink);
+
+    // Hands a byte to USART0's receiver. Bytes are lost, as on the chip,
+    // while the firmware has not enabled the receiver.
+    void ReceiveSerialByte(uint8_t byte);
+    // Whether the receiver takes another byte now: simavr's XON and XOFF.
+    bool SerialReceiverHasRoom() const { return receiver_has_room_; }
+
+    // simavr counts a parity bit in every byte that 8N1 does not send, and
+    // times USART0's bytes by that; this makes a byte take
+    // kCyclesPerSerialByte, as on the wire. Call it after the firmware may
+    // have set the baud rate: setting it again makes simavr count anew.
+    void KeepSerialByteTime();
+
+    // The reset line: the firmware starts over. Memory, the cycle count and
+    // what is attached stay.
+    void Reset();
+
+    // Runs until the cycle count reaches `cycle`; false when the CPU stops.
+    bool RunUntil(uint64_t cycle);
 
     enum class Outcome { kFinished, kTimeLimit, kStopped };
     // Runs until `finished()` holds, `limit_cycles` cycles have passed since
@@ -47,10 +69,14 @@ private:
         void operator()(avr_t* avr) const;
     };
     static void OnUartOutput(avr_irq_t* irq, uint32_t value, void* param);
+    static void OnUartXon(avr_irq_t* irq, uint32_t value, void* param);
+    static void OnUartXoff(avr_irq_t* irq, uint32_t value, void* param);
     bool Step();  // one instruction; false when the CPU has stopped
+    avr_irq_t* UartIrq(uint32_t index) const;
 
     std::unique_ptr<avr_t, AvrDeleter> avr_;
     std::function<void(uint8_t)> serial_sink_;
+    bool receiver_has_room_ = true;
 };
 
 }  // namespace fv1sim

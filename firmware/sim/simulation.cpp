@@ -3,15 +3,13 @@
 #include <avr_twi.h>
 #include <sim_avr.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <iomanip>
 #include <memory>
 #include <stdexcept>
 
 #include "eeprom_24lc32a.h"
+#include "eeprom_image.h"
 #include "serial_monitor.h"
 #include "uno.h"
 
@@ -19,21 +17,6 @@ namespace fv1sim {
 namespace {
 
 constexpr char kProgram[] = "fv1-eeprom-sim: ";
-
-bool WriteImage(const std::string& path, const Eeprom24lc32a::Memory& memory, std::ostream& err) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) {
-        file.write(reinterpret_cast<const char*>(memory.data()),
-                   static_cast<std::streamsize>(memory.size()));
-        file.close();
-    }
-    if (!file) {
-        err << kProgram << path << ": cannot write the EEPROM image (" << std::strerror(errno)
-            << ")\n";
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -54,7 +37,9 @@ int Simulate(const Options& options, std::ostream& out, std::ostream& err) {
     const Uno::Outcome outcome = uno->Run([&monitor] { return monitor.Finished(); }, limit);
     monitor.Close();
 
-    const bool written = WriteImage(options.image, eeprom.Contents(), err);
+    std::string error;
+    const bool written = WriteImage(options.image, eeprom.Contents(), error);
+    if (!written) err << kProgram << error << '\n';
     switch (outcome) {
         case Uno::Outcome::kFinished:
             out << "simulated time: " << std::fixed << std::setprecision(3) << uno->Seconds()

@@ -1,0 +1,283 @@
+#include "flash_command.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bank_command.h"
+#include "bank_image.h"
+#include "header_format.h"
+#include "message_format.h"
+#include "messages.h"
+#include "programmer.h"
+#include "serial_port.h"
+#include "terminal.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+using Kind = board::Problem::Kind;
+
+// An open port and the name it was opened by ("auto" resolved).
+struct Board {
+    std::unique_ptr<SerialPort> port;
+    std::u16string shown;  // the name as the messages show it
+};
+
+// Resolves "auto" and opens the port; says what went wrong.
+std::optional<Board> OpenBoard(std::u16string_view requested, Printer& printer) {
+    const Language language = printer.language();
+    std::u16string name(requested);
+    if (requested == u"auto") {
+        const std::vector<std::u16string> ports = ListSerialPorts();
+        if (ports.size() != 1) {
+            std::u16string list;
+            for (const std::u16string& port : ports) {
+                list += (list.empty() ? u"" : u", ") + ShownName(port);
+            }
+            printer.Problem(requested,
+                            ports.empty()
+                                ? Say(language, Message::PortNoneFound, {SerialPortPlace()})
+                                : Say(language, Message::PortSeveral, {ports.size(), list}));
+            return std::nullopt;
+        }
+        name = ports.front();
+    }
+    PortOpenResult opened = OpenSerialPort(name);
+    if (!opened.port) {
+        Message message = Message::PortNotOpened;
+        if (opened.problem == PortProblem::Busy) message = Message::PortBusy;
+        if (opened.problem == PortProblem::PermissionDenied) message = Message::PortNoPermission;
+        if (opened.problem == PortProblem::NotSerial) message = Message::PortNotSerial;
+        printer.Problem(ShownName(name), Say(language, message, {opened.reason}));
+        return std::nullopt;
+    }
+    return Board{std::move(opened.port), ShownName(name)};
+}
+
+// What went wrong with the programmer, after "PORT: ".
+std::u16string Words(Language language, const board::Problem& problem) {
+    const auto say = [language](Message message, std::initializer_list<MessageArg> args = {}) {
+        return Say(language, message, args);
+    };
+    switch (problem.kind) {
+        case Kind::None:
+            return {};
+        case Kind::NoAnswer:
+            return problem.strayBytes == 0 ? say(Message::NoProgrammer)
+                                           : say(Message::NoProgrammerStray, {problem.strayBytes});
+        case Kind::Version:
+            return say(Message::ProgrammerVersion, {problem.version, board::kProtocolVersion});
+        case Kind::NoEeprom:
+            return say(Message::NoEeprom, {Hex(board::kEepromBusAddress, 2)});
+        case Kind::LineDropped:
+            return say(Message::LineDropped) +
+                   (problem.reason.empty() ? u"" : u" (" + problem.reason + u")");
+        case Kind::Silent:
+            return say(Message::ProgrammerSilent);
+        case Kind::Refused:
+            return say(Message::ProgrammerRefused);
+        case Kind::EepromSilent:
+            return say(Message::EepromSilent, {Hex(problem.address, 4)});
+        case Kind::WriteFailed:
+            return say(Message::EepromWriteFailed, {Hex(problem.address, 4)});
+        case Kind::ReadFailed:
+            return say(Message::EepromReadFailed, {Hex(problem.address, 4)});
+        case Kind::Mismatch:
+            return say(Message::VerifyMismatch,
+                       {problem.address / kProgramBytes, Hex(problem.address, 4),
+                        Hex(problem.read, 2), Hex(problem.expected, 2)});
+        case Kind::Cancelled:
+            return say(Message::Interrupted);
+    }
+    return {};
+}
+
+// "program 3", "programs 0, 1, 2"
+std::u16string Programs(Language language, const std::vector<std::size_t>& programs) {
+    std::u16string numbers;
+    for (const std::size_t program : programs) {
+        numbers += (numbers.empty() ? u"" : u", ") + Decimal(program);
+    }
+    return Say(language, programs.size() == 1 ? Message::ProgramNumber : Message::ProgramNumbers,
+               {numbers});
+}
+
+// Which programs are written and verified, and which may be incomplete.
+std::u16string Account(Language language, const board::WriteResult& result) {
+    std::u16string written = result.written.empty() ? Say(language, Message::NothingWritten)
+                                                    : Say(language, Message::WrittenAndVerified,
+                                                          {Programs(language, result.written)});
+    if (result.incomplete.empty()) return written;
+    return Say(language, Message::Account,
+               {written,
+                Say(language, Message::MayBeIncomplete, {Programs(language, result.incomplete)})});
+}
+
+// Bytes done of bytes to do, as a bar on standard error, redrawn in place;
+// only where standard error is a terminal.
+class ProgressBar {
+public:
+    ProgressBar(Console& console, Language language, bool shown)
+        : console_(console), language_(language), shown_(shown) {}
+    ~ProgressBar() { Clear(); }
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
+
+    void Show(std::size_t done, std::size_t total) {
+        if (!shown_ || total == 0) return;
+        const std::size_t cells = done * kCells / total;
+        if (cells == cells_ && done != total) return;
+        cells_ = cells;
+        // (Appended piece by piece: GCC 12 warns wrongly about "..." + a string.)
+        std::u16string line(u"\r[");
+        line.append(cells, u'#').append(kCells - cells, u'-').append(u"] ");
+        line += Say(language_, Message::ProgressBytes, {done, total});
+        width_ = std::max(width_, line.size());
+        console_.Error(line);
+    }
+
+    // Takes the bar off the line, so that what follows starts clean.
+    void Clear() {
+        if (width_ == 0) return;
+        std::u16string blank(width_ + 2, u' ');
+        blank.front() = blank.back() = u'\r';
+        console_.Error(blank);
+        width_ = 0;
+        cells_ = kCells + 1;
+    }
+
+private:
+    static constexpr std::size_t kCells = 32;
+    Console& console_;
+    Language language_;
+    bool shown_;
+    std::size_t cells_ = kCells + 1;
+    std::size_t width_ = 0;
+};
+
+// Opens the port and finds the programmer on it; says what went wrong.
+std::optional<Board> Connect(const Options& options, Printer& printer,
+                             const InterruptCatcher& interrupt,
+                             std::unique_ptr<board::Programmer>& programmer) {
+    std::optional<Board> board = OpenBoard(options.port, printer);
+    if (!board) return std::nullopt;
+    programmer = std::make_unique<board::Programmer>(*board->port);
+    const board::ConnectResult connected =
+        programmer->Connect([&interrupt] { return interrupt.Interrupted(); });
+    if (connected.problem) {
+        printer.Problem(board->shown, Words(printer.language(), connected.problem));
+        return std::nullopt;
+    }
+    if (options.verbosity == Verbosity::Verbose) {
+        printer.Out(Say(printer.language(), Message::ProgrammerFound,
+                        {board->shown, connected.info.version, Hex(board::kEepromBusAddress, 2)}));
+    }
+    return board;
+}
+
+}  // namespace
+
+int RunFlash(const Options& options, const Surroundings& surroundings, Printer& printer) {
+    const Language language = printer.language();
+    const std::optional<BankImage> image = ReadBank(options, surroundings, printer);
+    if (!image) return kExitFailure;
+    // The programs the FILEs give data to: at least one, as reading the bank
+    // refuses a FILE that gives none.
+    std::vector<std::size_t> programs;
+    for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+        if (!image->SourcesOf(program).empty()) programs.push_back(program);
+    }
+
+    const InterruptCatcher interrupt;
+    std::unique_ptr<board::Programmer> programmer;
+    const std::optional<Board> board = Connect(options, printer, interrupt, programmer);
+    if (!board) return kExitFailure;
+    board::Programmer::Image bytes;
+    std::copy(image->bytes().begin(), image->bytes().end(), bytes.begin());
+    ProgressBar bar(surroundings.console, language,
+                    options.verbosity != Verbosity::Quiet && StandardErrorIsTerminal());
+    const board::WriteResult result = programmer->Write(
+        bytes, programs, [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); },
+        [&interrupt] { return interrupt.Interrupted(); });
+    bar.Clear();
+    if (result.problem) {
+        printer.Problem(board->shown, Words(language, result.problem));
+        printer.Problem(board->shown, Account(language, result));
+        return kExitFailure;
+    }
+    if (options.verbosity == Verbosity::Verbose) {
+        for (const std::size_t program : programs) {
+            std::u16string files;
+            for (const std::u16string_view source : image->SourcesOf(program)) {
+                files += (files.empty() ? u"" : u", ") + ShownName(source);
+            }
+            const std::size_t filled = image->FilledBytesOf(program);
+            const std::u16string name = Programs(language, {program});
+            printer.Out(board->shown + u": " +
+                        (filled > 0 ? Say(language, Message::BankProgramPartly,
+                                          {name, files, filled, header_format::Word(image->fill())})
+                                    : Say(language, Message::BankProgramFrom, {name, files})));
+        }
+    }
+    if (options.verbosity != Verbosity::Quiet) {
+        printer.Out(
+            Say(language, Message::FlashDone, {board->shown, Programs(language, programs)}));
+    }
+    return kExitSuccess;
+}
+
+int RunRead(const Options& options, const Surroundings& surroundings, Printer& printer) {
+    const Language language = printer.language();
+    const std::u16string_view path = options.files.front();
+    // The image is made beside its place first: a place that cannot take it
+    // fails before anything is asked of the board.
+    OpenResult<StagedFile> staged = surroundings.files.Stage(path);
+    if (!staged.file) {
+        printer.Failure(path, Outcome::OutputNotCreated, staged.cause);
+        return kExitFailure;
+    }
+
+    const InterruptCatcher interrupt;
+    std::unique_ptr<board::Programmer> programmer;
+    const std::optional<Board> board = Connect(options, printer, interrupt, programmer);
+    if (!board) return kExitFailure;
+    ProgressBar bar(surroundings.console, language,
+                    options.verbosity != Verbosity::Quiet && StandardErrorIsTerminal());
+    const board::ReadResult result =
+        programmer->Read([&bar](std::size_t done, std::size_t total) { bar.Show(done, total); },
+                         [&interrupt] { return interrupt.Interrupted(); });
+    bar.Clear();
+    if (result.problem) {
+        printer.Problem(board->shown, Words(language, result.problem));
+        return kExitFailure;
+    }
+    try {
+        staged.file->Write(reinterpret_cast<const char*>(result.bytes.data()), result.bytes.size());
+        staged.file->Commit();
+    } catch (const FileError& error) {
+        printer.Failure(path, Outcome::WriteFailed, error.cause());
+        return kExitFailure;
+    }
+    if (options.verbosity == Verbosity::Verbose) {
+        for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+            const auto begin =
+                result.bytes.begin() + static_cast<std::ptrdiff_t>(program * kProgramBytes);
+            const bool erased = std::all_of(begin, begin + kProgramBytes,
+                                            [](std::uint8_t byte) { return byte == 0xFF; });
+            printer.Out(Say(language, erased ? Message::ProgramErased : Message::ProgramRead,
+                            {ShownName(path), program}));
+        }
+    }
+    if (options.verbosity != Verbosity::Quiet) {
+        printer.Out(
+            Say(language, Message::ReadDone, {ShownName(path), result.bytes.size(), board->shown}));
+    }
+    return kExitSuccess;
+}
+
+}  // namespace tarvik::cli

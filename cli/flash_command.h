@@ -1,0 +1,21 @@
+// tarvik-cli --flash and --read: the programs the FILEs give data to into
+// the FV-1's EEPROM, verified, or the EEPROM into an image, through the
+// fv1_programmer firmware on a serial port.
+#pragma once
+
+#include "cli.h"
+#include "options.h"
+#include "printer.h"
+
+namespace tarvik::cli {
+
+// Reads every FILE as bank mode does, before the port is opened: a problem
+// with a FILE sends nothing. Then writes each program a FILE gives data to,
+// whole, and leaves the others on the EEPROM as they are.
+int RunFlash(const Options& options, const Surroundings& surroundings, Printer& printer);
+
+// Reads the EEPROM's 4,096 bytes into the image, which takes its place only
+// when all were read.
+int RunRead(const Options& options, const Surroundings& surroundings, Printer& printer);
+
+}  // namespace tarvik::cli

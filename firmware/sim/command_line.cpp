@@ -1,0 +1,167 @@
+#include "command_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "eeprom_24lc32a.h"
+
+namespace fv1sim {
+
+const char kUsage[] =
+    "usage: fv1-eeprom-sim [--corrupt ADDRESS] [--no-eeprom] [--limit SECONDS] FIRMWARE_ELF "
+    "EEPROM_IMAGE\n"
+    "Runs FIRMWARE_ELF on a simulated Arduino Uno whose I2C bus holds a 24LC32A EEPROM at\n"
+    "address 0x50, relays its serial output, and writes the EEPROM's 4096 bytes to\n"
+    "EEPROM_IMAGE. Exit status 0 when the sketch printed its success line, 1 otherwise.\n"
+    "  --corrupt ADDRESS  the EEPROM stores the byte written at ADDRESS (0-4095, or 0x...)\n"
+    "                     with bit 0 flipped\n"
+    "  --no-eeprom        nothing answers on the bus\n"
+    "  --limit SECONDS    simulated time after which the run ends (default 10)\n";
+
+namespace {
+
+std::optional<unsigned long> ParseAddress(const std::string& text) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || value >= Eeprom24lc32a::kSize) return std::nullopt;
+    return value;
+}
+
+std::optional<uint64_t> ParseCount(const std::string& text) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseSeconds(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || errno != 0 || *end != '\0' || !(value > 0) || value > 1e6) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine result;
+    Options options;
+    std::vector<std::string> operands;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (arg == "--help" || arg == "-h") {
+            result.help = true;
+            return result;
+        } else if (arg == "--corrupt") {
+            const auto address = has_value ? ParseAddress(args[++i]) : std::nullopt;
+            if (!address) {
+                result.error = "--corrupt needs an address from 0 to 4095";
+                return result;
+            }
+            options.corrupt_address = static_cast<uint16_t>(*address);
+        } else if (arg == "--limit") {
+            const auto seconds = has_value ? ParseSeconds(args[++i]) : std::nullopt;
+            if (!seconds) {
+                result.error = "--limit needs a number of seconds greater than 0";
+                return result;
+            }
+            options.limit_seconds = *seconds;
+        } else if (arg == "--no-eeprom") {
+            options.attach_eeprom = false;
+        } else if (arg == "--") {
+            operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            args.end());
+            break;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            result.error = "unknown option " + arg;
+            return result;
+        } else {
+            operands.push_back(arg);
+        }
+    }
+    if (operands.size() != 2) {
+        result.error = "a firmware ELF file and an EEPROM image path are needed";
+        return result;
+    }
+    options.firmware = operands[0];
+    options.image = operands[1];
+    result.options = options;
+    return result;
+}
+
+const char kProgrammerUsage[] =
+    "usage: fv1-programmer-sim [--eeprom IMAGE] [--corrupt ADDRESS] [--no-eeprom]\n"
+    "                          [--reset-on-open] [--damage N] [--unplug-after N] LINK "
+    "FIRMWARE_ELF\n"
+    "Runs FIRMWARE_ELF on a simulated Arduino Uno whose I2C bus holds a 24LC32A EEPROM at\n"
+    "address 0x50 and whose serial line is a new pseudo-terminal, named by the symbolic\n"
+    "link LINK, at 115200 baud, in real time. Runs until SIGINT or SIGTERM, then writes\n"
+    "the EEPROM back to IMAGE and prints how often the port was opened and the bytes\n"
+    "each way.\n"
+    "  --eeprom IMAGE     the EEPROM's 4096 bytes, read at start (erased, 0xFF, when the\n"
+    "                     file does not exist) and written back at the end\n"
+    "  --corrupt ADDRESS  the EEPROM stores the byte written at ADDRESS (0-4095, or 0x...)\n"
+    "                     with bit 0 flipped\n"
+    "  --no-eeprom        nothing answers on the bus\n"
+    "  --reset-on-open    the board resets when a host opens the port and drops what\n"
+    "                     arrives in its first 0.5 s, as an Uno's boot loader does\n"
+    "  --damage N         byte N (from 0) that the host sends arrives with a bit flipped\n"
+    "  --unplug-after N   the line is gone after N bytes from the host, as when the board\n"
+    "                     is unplugged\n";
+
+ParsedProgrammerCommandLine ParseProgrammerCommandLine(const std::vector<std::string>& args) {
+    ParsedProgrammerCommandLine result;
+    ProgrammerOptions options;
+    std::vector<std::string> operands;
+    const auto fail = [&result](const std::string& error) {
+        result.error = error;
+        return result;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (arg == "--help" || arg == "-h") {
+            result.help = true;
+            return result;
+        } else if (arg == "--eeprom") {
+            if (!has_value || args[i + 1].empty()) return fail("--eeprom needs an image file");
+            options.image = args[++i];
+        } else if (arg == "--corrupt") {
+            const auto address = has_value ? ParseAddress(args[++i]) : std::nullopt;
+            if (!address) return fail("--corrupt needs an address from 0 to 4095");
+            options.corrupt_address = static_cast<uint16_t>(*address);
+        } else if (arg == "--damage" || arg == "--unplug-after") {
+            const auto count = has_value ? ParseCount(args[++i]) : std::nullopt;
+            if (!count) return fail(arg + " needs a number of bytes");
+            (arg == "--damage" ? options.damage_byte : options.unplug_after) = *count;
+        } else if (arg == "--no-eeprom") {
+            options.attach_eeprom = false;
+        } else if (arg == "--reset-on-open") {
+            options.reset_on_open = true;
+        } else if (arg == "--") {
+            operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            args.end());
+            break;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return fail("unknown option " + arg);
+        } else {
+            operands.push_back(arg);
+        }
+    }
+    if (operands.size() != 2)
+        return fail("a link for the serial line and a firmware ELF are needed");
+    options.link = operands[0];
+    options.firmware = operands[1];
+    result.options = options;
+    return result;
+}
+
+}  // namespace fv1sim

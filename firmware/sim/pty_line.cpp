@@ -1,0 +1,141 @@
+#include "pty_line.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace fv1sim {
+namespace {
+
+std::runtime_error SystemError(const std::string& what) {
+    return std::runtime_error(what + " (" + std::strerror(errno) + ")");
+}
+
+// Where the link points now, or "" when it is no link.
+std::string LinkTarget(const std::string& link) {
+    char target[4096];
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+    return length < 0 ? std::string() : std::string(target, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+PtyLine::PtyLine(Uno& uno, std::string link, LineHooks hooks)
+    : uno_(uno), link_(std::move(link)), hooks_(hooks) {
+    struct stat info {};
+    if (::lstat(link_.c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) {
+        throw std::runtime_error(link_ + " exists and is not a symbolic link; it is left alone");
+    }
+    int slave = -1;
+    char name[256] = {};
+    if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0) {
+        throw SystemError("cannot open a pseudo-terminal");
+    }
+    terminal_ = name;
+    // Raw bytes both ways, as a USB serial port gives them. The settings stay
+    // with the terminal after the slave side is closed here: only the host
+    // holds it open, so that reading the master tells whether it does.
+    struct termios settings {};
+    ::tcgetattr(slave, &settings);
+    ::cfmakeraw(&settings);
+    ::cfsetspeed(&settings, B115200);
+    ::tcsetattr(slave, TCSANOW, &settings);
+    ::close(slave);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+
+    // The link appears at once, complete: made beside, then renamed.
+    const std::string temporary = link_ + ".fv1sim-" + std::to_string(::getpid());
+    ::unlink(temporary.c_str());
+    if (::symlink(terminal_.c_str(), temporary.c_str()) != 0 ||
+        ::rename(temporary.c_str(), link_.c_str()) != 0) {
+        const std::runtime_error error = SystemError("cannot make the link " + link_);
+        ::unlink(temporary.c_str());
+        ::close(master_);
+        throw error;
+    }
+    uno_.OnSerialByte([this](uint8_t byte) {
+        if (host_present_) to_host_.push_back(byte);
+    });
+}
+
+PtyLine::~PtyLine() {
+    uno_.OnSerialByte(nullptr);
+    Unplug();
+}
+
+void PtyLine::Unplug() {
+    if (master_ < 0) return;
+    ::close(master_);
+    master_ = -1;
+    host_present_ = false;
+    if (LinkTarget(link_) == terminal_) ::unlink(link_.c_str());
+}
+
+void PtyLine::Tick() {
+    if (master_ < 0) return;
+    uno_.KeepSerialByteTime();
+    ReadHost();
+    if (master_ < 0) return;
+
+    if (!from_host_.empty() && uno_.SerialReceiverHasRoom()) {
+        uint8_t byte = from_host_.front();
+        from_host_.pop_front();
+        if (hooks_.damage_byte && *hooks_.damage_byte == counts_.received) {
+            byte ^= 0x10;
+            ++counts_.damaged;
+        }
+        uno_.ReceiveSerialByte(byte);
+        ++counts_.received;
+        if (hooks_.unplug_after && counts_.received >= *hooks_.unplug_after) {
+            Unplug();
+            return;
+        }
+    }
+    if (!to_host_.empty()) {
+        const uint8_t byte = to_host_.front();
+        if (::write(master_, &byte, 1) == 1) {
+            to_host_.pop_front();
+            ++counts_.sent;
+        }
+    }
+}
+
+// Takes what the host has written. A read fails with EIO while no process
+// holds the terminal open; that is how a host's opening and closing show.
+void PtyLine::ReadHost() {
+    uint8_t buffer[512];
+    const ssize_t count = ::read(master_, buffer, sizeof buffer);
+    if (count < 0 && errno == EIO) {
+        host_present_ = false;
+        to_host_.clear();
+        return;
+    }
+    if (!host_present_) Opened();
+    if (count <= 0) return;
+    if (uno_.Cycles() < booting_until_) {
+        counts_.dropped += static_cast<uint64_t>(count);
+        return;
+    }
+    from_host_.insert(from_host_.end(), buffer, buffer + count);
+}
+
+void PtyLine::Opened() {
+    host_present_ = true;
+    ++counts_.opened;
+    if (!hooks_.reset_on_open) return;
+    uno_.Reset();
+    from_host_.clear();
+    to_host_.clear();
+    booting_until_ =
+        uno_.Cycles() + static_cast<uint64_t>(std::llround(kBootSeconds * Uno::kFrequency));
+}
+
+}  // namespace fv1sim

@@ -1,0 +1,519 @@
+#!/usr/bin/env python3
+"""tarvik-cli --flash and --read against the programmer firmware on a
+simulated Uno.
+
+Every case starts fv1-programmer-sim with fv1_programmer.elf in a temporary
+folder: its serial line is a pseudo-terminal that the link `port` there
+names, its EEPROM the file eeprom.bin (erased when the case gives none). It
+runs tarvik-cli on that port as on a real board, natively or, with --wine,
+tarvik-cli.exe under Wine with COM9 made that pseudo-terminal. Then it stops
+the simulator, which saves the EEPROM, and checks the exit status, both
+output streams, the EEPROM, how many bytes reached the board, and that every
+other file in the folder is as it was.
+
+usage: programmer_suite.py --sim FV1_PROGRAMMER_SIM --firmware ELF [--core CORE_A]
+                           [--data DIR] [--wine WINE_RUN] CASE -- TARVIK_CLI
+       programmer_suite.py --list [--wine]
+"""
+
+import argparse
+import os
+import pty
+import re
+import signal
+import subprocess
+import sys
+import time
+import tty
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from suite import CaseFailure, check, run_case  # noqa: E402
+
+BANK = 4096
+PROGRAM = 512
+HELLO = 6   # bytes of a hello frame
+PIECE = 40  # bytes of a write frame: a 32-byte page
+ERASED = b"\xff" * BANK
+
+NO_PROGRAMMER = ("no FV-1 programmer answers within 5 s; check that the board runs "
+                 "fv1_programmer (see the README), that this is its port, and that no other "
+                 "program, such as a serial monitor, holds the port")
+NO_EEPROM = ("no EEPROM answers at I2C address 0x50; check the wiring (SDA to A4, SCL to A5, "
+             "5 V, GND), the pull-ups, A0-A2 and WP to ground, and that the FV-1 does not hold "
+             "the bus")
+DIALOUT = ("cannot open the serial port (Permission denied); serial ports belong to the group "
+           "dialout: add yourself with 'sudo usermod -aG dialout $USER' and log in again")
+ALL_WRITTEN = "{port}: programs 0, 1, 2, 3, 4, 5, 6, 7 written and verified\n"
+
+
+def intel_hex(data, base=0, per_record=16):
+    """Intel HEX of the bytes from address `base`, as FV-1 tools write it."""
+    lines = []
+    for at in range(0, len(data), per_record):
+        chunk = data[at:at + per_record]
+        address = base + at
+        body = bytes([len(chunk), address >> 8 & 0xFF, address & 0xFF, 0]) + chunk
+        lines.append(":" + (body + bytes([-sum(body) & 0xFF])).hex().upper())
+    return ("\n".join(lines) + "\n:00000001FF\n").encode()
+
+
+def special_bank():
+    """A bank made of the byte values that framing, terminals and flow
+    control are known to trip over."""
+    values = bytes([0x00, 0x0A, 0x0D, 0x11, 0x13, 0x1A, 0x1E, 0x1F, 0x7E, 0x7D, 0x20, 0xFF])
+    return bytes(values[(i * 7 + i // 12) % len(values)] for i in range(BANK))
+
+
+class Context:
+    def __init__(self, args, tmp):
+        self.tmp = tmp
+        self.sim = args.sim
+        self.firmware = args.firmware
+        self.data = args.data
+        self.cli = args.cli
+        self.wine = args.wine
+        self.core = args.core
+
+    def bank(self, name):
+        return (self.data / f"{name}.bin").read_bytes()
+
+
+class Simulator:
+    """fv1-programmer-sim on the link `port` in the case's folder."""
+
+    def __init__(self, ctx, options=(), firmware=None):
+        self.link = ctx.tmp / "port"
+        self.command = [ctx.sim, "--eeprom", ctx.tmp / "eeprom.bin", *options, self.link,
+                        firmware or ctx.firmware]
+        self.counts = None
+
+    env = None
+
+    def __enter__(self):
+        self.process = subprocess.Popen([str(a) for a in self.command], stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, env=self.env)
+        for _ in range(200):
+            if self.link.is_symlink() or self.process.poll() is not None:
+                break
+            time.sleep(0.05)
+        if not self.link.is_symlink():
+            self.stop()
+            raise CaseFailure(f"the simulator made no serial line: {self.stderr}")
+        self.terminal = os.readlink(self.link)
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def stop(self):
+        if self.counts is not None:
+            return
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+        stdout, stderr = self.process.communicate(timeout=30)
+        self.stderr = stderr.decode(errors="replace")
+        found = re.search(r"^serial: opened (\d+), received (\d+), dropped (\d+), damaged (\d+), "
+                          r"sent (\d+)$", stdout.decode(), re.MULTILINE)
+        check(found and self.process.returncode == 0,
+              f"simulator exit {self.process.returncode}: {stdout!r} {self.stderr}")
+        self.counts = dict(zip(["opened", "received", "dropped", "damaged", "sent"],
+                               map(int, found.groups())))
+
+
+class ScriptSimulator(Simulator):
+    """firmware/simulate-programmer, as the README has it, with the simulator
+    and firmware already built; Ctrl-C ends it. It must save the EEPROM,
+    remove the link and leave nothing in its TMPDIR."""
+
+    def __init__(self, ctx, options=()):
+        super().__init__(ctx, options)
+        self.private_tmp = ctx.tmp.parent / (ctx.tmp.name + ".tmpdir")
+        self.private_tmp.mkdir()
+        self.command = [Path(__file__).resolve().parents[2] / "firmware" / "simulate-programmer",
+                        self.link, "--eeprom", ctx.tmp / "eeprom.bin"]
+        self.env = dict(os.environ, FV1_PROGRAMMER_SIM=str(ctx.sim),
+                        FV1_PROGRAMMER_ELF=str(ctx.firmware), TMPDIR=str(self.private_tmp))
+
+    def stop(self):
+        if self.counts is not None:
+            return
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGINT)
+        super().stop()
+        check(not self.link.is_symlink(), "the link is still there")
+        left = list(self.private_tmp.iterdir())
+        check(not left, f"simulate-programmer left {left} in TMPDIR")
+        self.private_tmp.rmdir()
+
+
+class SilentLine:
+    """A pseudo-terminal with nothing behind it, as a port whose board runs
+    another sketch that never speaks."""
+
+    def __init__(self, ctx):
+        self.link = ctx.tmp / "port"
+
+    def __enter__(self):
+        self.master, slave = pty.openpty()
+        tty.setraw(slave)
+        self.terminal = os.ttyname(slave)
+        os.close(slave)
+        self.link.symlink_to(self.terminal)
+        self.counts = None
+        return self
+
+    def __exit__(self, *exc):
+        os.close(self.master)
+
+    def stop(self):
+        pass
+
+
+def snapshot(folder, leave_out):
+    return {p.name: (os.readlink(p) if p.is_symlink() else p.read_bytes())
+            for p in sorted(folder.iterdir()) if p.name not in leave_out}
+
+
+def run_cli(ctx, arguments, port, terminal, stderr_terminal=False, locale="C.UTF-8",
+            user=None, stop_after=None):
+    """tarvik-cli in the case's folder; PORT in the arguments is the port."""
+    arguments = [port if a == "PORT" else a for a in arguments]
+    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
+    env["LC_ALL"] = locale
+    if ctx.wine:
+        command = [ctx.wine, "--locale", locale, "--com", "9", terminal, ctx.cli, *arguments]
+    else:
+        command = [ctx.cli, *arguments]
+    if user:
+        command = ["runuser", "-u", user, "--", *command]
+    master = None
+    stderr = subprocess.PIPE
+    if stderr_terminal:
+        master, slave = pty.openpty()
+        stderr = slave
+    process = subprocess.Popen([str(c) for c in command], cwd=ctx.tmp, env=env,
+                               stdout=subprocess.PIPE, stderr=stderr)
+    if stop_after is not None:
+        time.sleep(stop_after)
+        process.send_signal(signal.SIGINT)
+    if master is not None:
+        os.close(slave)
+        err = b""
+        while True:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:  # the terminal is closed once the program has ended
+                break
+            if not chunk:
+                break
+            err += chunk
+        os.close(master)
+        out = process.stdout.read()
+        process.wait()
+    else:
+        out, err = process.communicate(timeout=120)
+    out, err = out.decode(errors="replace"), err.decode(errors="replace")
+    if ctx.wine:
+        # Windows ends lines with CR LF; Wine may add messages of its own.
+        out = out.replace("\r\n", "\n")
+        err = "".join(line for line in err.replace("\r\n", "\n").splitlines(keepends=True)
+                      if line.startswith("tarvik-cli"))
+    return process.returncode, out, err
+
+
+# --- cases --------------------------------------------------------------------
+#
+# A case: the EEPROM before, the FILEs, the simulator's options, the arguments
+# (PORT for the port), and what must come of it: exit status, standard output
+# and standard error ({port} for the port's name), the EEPROM after, and the
+# bytes the board received: none, or at least so many (None: not checked; a
+# busy machine may make the host send a piece again).
+
+def flash(files, arguments, status=0, out="", err="", before=ERASED, after=None, options=(),
+          received=None, wine=False, **extra):
+    return dict(files=files, arguments=arguments, status=status, out=out, err=err,
+                before=before, after=after, options=options, received=received, wine=wine,
+                **extra)
+
+
+def bank_then(bank, program, data):
+    """The bank with one program replaced."""
+    return bank[:program * PROGRAM] + data + bank[(program + 1) * PROGRAM:]
+
+
+def corrupted(bank, address):
+    return bank[:address] + bytes([bank[address] ^ 1]) + bank[address + 1:]
+
+
+def cases(ctx):
+    bank_a, bank_b, bank_c, bank_d = (ctx.bank(n) for n in ["bankA", "bankB", "bankC", "bankD"])
+    delay = bank_c[5 * PROGRAM:6 * PROGRAM]  # a program assembled for slot 0
+    return {
+        # A whole bank onto an erased EEPROM: 128 pages after one hello.
+        "bank": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
+                      ["--flash", "PORT", "bankA.hex"], out=ALL_WRITTEN, after=bank_a,
+                      received=HELLO + 128 * PIECE, wine=True),
+        # One program into slot 3 of an EEPROM that holds another bank: the
+        # other seven stay byte for byte.
+        "slot": flash({"delay.hex": intel_hex(delay)}, ["--flash", "PORT", "--slot", "3",
+                                                        "delay.hex"],
+                      out="{port}: program 3 written and verified\n", before=bank_b,
+                      after=bank_then(bank_b, 3, delay), received=HELLO + 16 * PIECE, wine=True),
+        # -v tells where each program came from; --fill fills what no FILE gives.
+        "verbose": flash({"part.hex": intel_hex(delay[:100], base=2 * PROGRAM)},
+                         ["--flash", "PORT", "-v", "--fill", "00000000", "part.hex"],
+                         out="{port}: fv1_programmer, protocol version 1, EEPROM at I2C "
+                             "address 0x50\n"
+                             "{port}: program 2 from part.hex, 412 bytes filled with 00000000\n"
+                             "{port}: program 2 written and verified\n",
+                         before=bank_b,
+                         after=bank_then(bank_b, 2, delay[:100] + bytes(412))),
+        "japanese": flash({"delay.hex": intel_hex(delay)},
+                          ["--flash", "PORT", "--slot", "7", "delay.hex"],
+                          out="{port}: プログラム7を書き込み、検証しました\n", before=bank_b,
+                          after=bank_then(bank_b, 7, delay), locale="ja_JP.UTF-8"),
+        # Every byte value that trips up framing and terminals.
+        "special_bytes": flash({"special.bin": special_bank()}, ["--flash", "PORT", "special.bin"],
+                               out=ALL_WRITTEN, after=special_bank()),
+        "read": flash({"backup.bin": b"an older backup"}, ["--read", "PORT", "backup.bin"],
+                      out="backup.bin: 4096 bytes read from {port}\n", before=bank_d,
+                      after=bank_d, read=("backup.bin", bank_d), wine=True),
+        # The corrupt-byte model: the read-back names the address.
+        "corrupt_byte": flash(
+            {"bankC.hex": (ctx.data / "bankC.hex").read_bytes()}, ["--flash", "PORT", "bankC.hex"],
+            status=1,
+            err=f"tarvik-cli: {{port}}: verifying program 2 failed: address 0x05A7 holds "
+                f"0x{bank_c[0x5A7] ^ 1:02X}, expected 0x{bank_c[0x5A7]:02X}\n"
+                "tarvik-cli: {port}: programs 0, 1 written and verified; program 2 may be "
+                "incomplete\n",
+            # The page after the wrong one is finished, the rest refused.
+            options=["--corrupt", "0x5A7"], after=corrupted(bank_c, 0x5A7)[:0x5E0] + ERASED[0x5E0:]),
+        "no_eeprom": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
+                           ["--flash", "PORT", "bankA.hex"], status=1,
+                           err=f"tarvik-cli: {{port}}: {NO_EEPROM}\n", options=["--no-eeprom"],
+                           before=bank_b, after=bank_b),
+        # --read keeps an existing image when it cannot read.
+        "read_fails": flash({"backup.bin": b"an older backup"}, ["--read", "PORT", "backup.bin"],
+                            status=1, err=f"tarvik-cli: {{port}}: {NO_EEPROM}\n",
+                            options=["--no-eeprom"]),
+        "nothing_answers": flash({"bankA.hex": b":0400000001020304F2\n"},
+                                 ["--flash", "PORT", "bankA.hex"], status=1,
+                                 err=f"tarvik-cli: {{port}}: {NO_PROGRAMMER}\n", silent=True),
+        # The board runs another sketch, which talks but not our protocol (the
+        # writer sketch: its lines after it has reset as the port opened).
+        "another_sketch": flash({"bankB.hex": (ctx.data / "bankB.hex").read_bytes()},
+                                ["--flash", "PORT", "bankB.hex"], status=1,
+                                options=["--reset-on-open"], writer_sketch=True, after=bank_a,
+                                err_pattern=r"tarvik-cli: port: no FV-1 programmer answers: "
+                                            r"\d+ bytes came within 5 s, but not in its "
+                                            r"protocol; check that the board runs "
+                                            r"fv1_programmer \(see the README\) and that this "
+                                            r"is its port\n"),
+        # FILEs without program data: nothing to write, nothing sent.
+        "no_program_data": flash({"empty.hex": b":00000001FF\n"}, ["--flash", "PORT", "empty.hex"],
+                                 status=1, err="tarvik-cli: empty.hex: holds no program data\n",
+                                 received=0),
+        "missing_port": flash({"bankA.hex": b":0400000001020304F2\n"},
+                              ["--flash", "nowhere", "bankA.hex"], status=1,
+                              err="tarvik-cli: nowhere: cannot open the serial port (No such "
+                                  "file or directory)\n", received=0),
+        "missing_com_port": flash({"bankA.hex": b":0400000001020304F2\n"},
+                                  ["--flash", "COM8", "bankA.hex"], status=1,
+                                  err="tarvik-cli: COM8: cannot open the serial port (File not "
+                                      "found)\n", received=0, wine="only"),
+        # An Uno resets when its port opens and drops what comes in its first
+        # half second: hello goes again until it answers.
+        "resetting_board": flash({"bankD.hex": (ctx.data / "bankD.hex").read_bytes()},
+                                 ["--flash", "PORT", "bankD.hex"], out=ALL_WRITTEN, after=bank_d,
+                                 options=["--reset-on-open"], dropped=True),
+        # A bit flipped in a data byte of the fourth page: refused, sent again.
+        "damaged_frame": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
+                               ["--flash", "PORT", "bankA.hex"], out=ALL_WRITTEN, after=bank_a,
+                               options=["--damage", str(HELLO + 3 * PIECE + 10)],
+                               received=HELLO + 129 * PIECE, damaged=1),
+        # A bad FILE: nothing is sent, the port not even opened.
+        "bad_file": flash({"good.hex": (ctx.data / "bankA.hex").read_bytes(),
+                           "bad.hex": b":0400000001020304F2\n:04x0000001020304F2\n"},
+                          ["--flash", "PORT", "good.hex", "bad.hex"], status=1,
+                          err="tarvik-cli: bad.hex:2: not a record: 'x' in column 4 is no "
+                              "hexadecimal digit\n",
+                          before=bank_b, after=bank_b, received=0, wine=True),
+        # The board is unplugged in the middle of program 2.
+        "line_drops": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
+                            ["--flash", "PORT", "bankA.hex"], status=1,
+                            err="tarvik-cli: {port}: the line dropped\n"
+                                "tarvik-cli: {port}: programs 0, 1 written and verified; "
+                                "program 2 may be incomplete\n",
+                            options=["--unplug-after", str(HELLO + 40 * PIECE + 20)],
+                            after_prefix=bank_a[:2 * PROGRAM]),
+        "auto_finds_none": flash({"bankA.hex": b":0400000001020304F2\n"},
+                                 ["--flash", "auto", "bankA.hex"], status=1,
+                                 err="tarvik-cli: auto: no USB serial port found "
+                                     "(/dev/serial/by-id/*); connect the board or name its PORT\n",
+                                 received=0, needs_no_serial_ports=True),
+        "dialout": flash({"bankA.hex": b":0400000001020304F2\n"}, ["--flash", "PORT", "bankA.hex"],
+                         status=1, err=f"tarvik-cli: {{port}}: {DIALOUT}\n", received=0,
+                         user="nobody"),
+        # Standard error a terminal: a progress bar, taken off the line at the end.
+        "progress_bar": flash({"delay.hex": intel_hex(delay)},
+                              ["--flash", "PORT", "--slot", "1", "delay.hex"],
+                              out="{port}: program 1 written and verified\n",
+                              after=bank_then(ERASED, 1, delay), stderr_terminal=True),
+        # firmware/simulate-programmer as the README shows it: Ctrl-C ends it,
+        # and the EEPROM is saved.
+        "simulate_programmer": flash({"bankE.hex": (ctx.data / "bankE.hex").read_bytes()},
+                                     ["--flash", "PORT", "bankE.hex"], out=ALL_WRITTEN,
+                                     before=bank_a, after=ctx.bank("bankE"), script=True),
+        # Ctrl-C: the pieces on their way are finished, and it says how far it came.
+        "interrupted": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
+                             ["--flash", "PORT", "bankA.hex"], status=1, interrupt_after=0.6),
+    }
+
+
+def writer_sketch(ctx):
+    """fv1_eeprom_writer built with bank A, in the case's folder."""
+    check(ctx.core, "--core is needed to build the writer sketch")
+    build = ctx.tmp / "writer"
+    build.mkdir()
+    (build / "bank.hex").write_bytes((ctx.data / "bankA.hex").read_bytes())
+    converted = subprocess.run([str(ctx.cli), "-q", "bank.hex"], cwd=build, capture_output=True)
+    made = subprocess.run(["make", "-s", "-C", str(Path(__file__).resolve().parents[2] / "firmware"),
+                           "writer", f"BUILD={build}", f"ROM_H={build / 'bank.h'}",
+                           f"CORE_A={ctx.core}"], capture_output=True)
+    check(converted.returncode == 0 and made.returncode == 0,
+          f"the writer does not build: {converted.stderr} {made.stderr}")
+    return build / "fv1_eeprom_writer.elf"
+
+
+def check_interrupted(err, image, bank, port):
+    """The account after Ctrl-C and the EEPROM agree: what it calls written is
+    the bank's, what follows the one that may be incomplete is untouched."""
+    found = re.fullmatch(rf"tarvik-cli: {re.escape(port)}: interrupted\n"
+                         rf"tarvik-cli: {re.escape(port)}: (?:programs? ([0-9, ]+) written and "
+                         r"verified|no program written)(?:; program (\d) may be incomplete)?\n",
+                         err)
+    check(found, f"stderr: {err!r}")
+    written = [int(n) for n in found[1].split(", ")] if found[1] else []
+    incomplete = int(found[2]) if found[2] else None
+    check(written == list(range(len(written))), f"written out of order: {written}")
+    check(incomplete in (None, len(written)), f"{incomplete} may be incomplete after {written}")
+    check(len(written) < 8, "Ctrl-C came after the end")
+    for program in written:
+        check(image[program * PROGRAM:(program + 1) * PROGRAM] ==
+              bank[program * PROGRAM:(program + 1) * PROGRAM], f"program {program} differs")
+    untouched = (len(written) + (incomplete is not None)) * PROGRAM
+    check(image[untouched:] == ERASED[untouched:], "bytes beyond the account were written")
+
+
+def run(ctx, name):
+    case = cases(ctx)[name]
+    for file, data in case["files"].items():
+        (ctx.tmp / file).write_bytes(data)
+    (ctx.tmp / "eeprom.bin").write_bytes(case["before"])
+    if case.get("user"):
+        os.chmod(ctx.tmp, 0o755)
+        for file in case["files"]:
+            os.chmod(ctx.tmp / file, 0o644)
+    leave_out = {"eeprom.bin", "port", "writer"} | ({case["read"][0]} if "read" in case else set())
+    before = snapshot(ctx.tmp, leave_out)
+
+    if case.get("silent"):
+        line = SilentLine(ctx)
+    elif case.get("script"):
+        line = ScriptSimulator(ctx)
+    elif case.get("writer_sketch"):
+        line = Simulator(ctx, case["options"], writer_sketch(ctx))
+    else:
+        line = Simulator(ctx, case["options"])
+    with line:
+        port = "COM9" if ctx.wine else "port"
+        status, out, err = run_cli(ctx, case["arguments"], port, line.terminal,
+                                   case.get("stderr_terminal", False),
+                                   case.get("locale", "C.UTF-8"), case.get("user"),
+                                   case.get("interrupt_after"))
+        line.stop()
+    image = (ctx.tmp / "eeprom.bin").read_bytes()
+    described = f"exit {status}\nstdout: {out!r}\nstderr: {err!r}"
+
+    check(status == case["status"], described)
+    check(out == case["out"].format(port=port), described)
+    if case.get("stderr_terminal"):
+        check(re.fullmatch(r"(\r\[[#-]{32}\] \d+/512 bytes)+\r +\r", err)
+              and "\r[" + "#" * 32 + "] 512/512 bytes" in err, f"progress bar: {err!r}")
+    elif "interrupt_after" in case:
+        check_interrupted(err, image, ctx.bank("bankA"), port)
+    elif "err_pattern" in case:
+        check(re.fullmatch(case["err_pattern"], err), described)
+    else:
+        check(err == case["err"].format(port=port), described)
+    # The EEPROM afterwards: as meant, or beginning as meant, or as it was.
+    after = case["after"]
+    if after is None and "after_prefix" not in case and "interrupt_after" not in case:
+        after = case["before"]
+    if after is not None:
+        check(image == after, "the EEPROM differs from what was meant at 0x%04X" %
+              next((i for i, (a, b) in enumerate(zip(image, after)) if a != b), len(image)))
+    if "after_prefix" in case:
+        prefix = case["after_prefix"]
+        check(image[:len(prefix)] == prefix, "the EEPROM does not begin as it should")
+    if "read" in case:
+        file, data = case["read"]
+        check((ctx.tmp / file).read_bytes() == data, f"{file} is not the EEPROM")
+    check(snapshot(ctx.tmp, leave_out) == before, "files in the folder changed: "
+          f"{sorted(snapshot(ctx.tmp, leave_out))} were {sorted(before)}")
+    counts = line.counts
+    if counts is not None:
+        if case["received"] == 0:
+            check(counts["received"] == 0 and counts["opened"] == 0, f"the board got {counts}")
+        elif case["received"] is not None:
+            check(counts["received"] >= case["received"], f"the board received {counts}")
+        if case.get("dropped"):
+            check(counts["dropped"] > 0 and counts["opened"] == 1, f"no reset: {counts}")
+        if "damaged" in case:
+            check(counts["damaged"] == case["damaged"], f"no damage: {counts}")
+    print(f"{name}: board {counts}")
+
+
+def runs_in(case, wine):
+    """Whether the case runs natively, or under Wine."""
+    return case["wine"] in (True, "only") if wine else case["wine"] != "only"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--list", action="store_true", help="list the cases")
+    parser.add_argument("--sim", type=Path)
+    parser.add_argument("--firmware", type=Path)
+    parser.add_argument("--core", type=Path, help="core.a, for a case that builds the writer")
+    parser.add_argument("--data", type=Path, default=Path(__file__).resolve().parents[1] / "data")
+    parser.add_argument("--wine", type=Path, help="wine-run: the CLI is a Windows program")
+    parser.add_argument("case", nargs="?")
+    parser.add_argument("cli", nargs="?", type=Path)
+    args = parser.parse_args()
+
+    class Listing:
+        data = args.data
+
+        def bank(self, name):
+            return (self.data / f"{name}.bin").read_bytes()
+
+    all_cases = cases(Listing())
+    names = [name for name, case in all_cases.items() if runs_in(case, bool(args.wine))]
+    if args.list:
+        print("\n".join(names))
+        return 0
+    if not (args.sim and args.firmware and args.cli and args.case in names):
+        parser.error("--sim, --firmware, a CASE of --list and the CLI are needed")
+    case = all_cases[args.case]
+    if case.get("needs_no_serial_ports") and any(Path("/dev/serial/by-id").glob("*")):
+        print(f"{args.case}: this machine has USB serial ports; the case needs none")
+        return 0
+    if case.get("user") and os.geteuid() != 0:
+        print(f"{args.case}: needs root, to run tarvik-cli as {case['user']}")
+        return 0
+    return run_case(args.case, "tarvik-programmer.", lambda tmp: run(Context(args, tmp), args.case))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
