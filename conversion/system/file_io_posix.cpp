@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "descriptor_posix.h"
 #include "failure.h"
 #include "file_io.h"
 #include "path_parts.h"
@@ -28,23 +29,6 @@ FileId IdOf(const struct stat& info) {
     return FileId{true, static_cast<std::uint64_t>(info.st_dev),
                   static_cast<std::uint64_t>(info.st_ino)};
 }
-
-// Owns one open descriptor.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // The system would take a path only up to its first NUL and open another file
 // than the one named.

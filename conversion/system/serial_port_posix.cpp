@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "descriptor_posix.h"
 #include "serial_port.h"
 #include "system_error.h"
 #include "text.h"
@@ -50,23 +51,6 @@ PortProblem ProblemOf(int error) {
             return PortProblem::Other;
     }
 }
-
-// Owns one open descriptor.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 int Milliseconds(std::chrono::milliseconds timeout) {
     return static_cast<int>(
