@@ -34,6 +34,9 @@ public:
         return {nullptr, Cause::OfSystem(30)};
     }
     FileId Identify(std::u16string_view) override { return {}; }
+    FileKind KindOf(std::u16string_view path) override {
+        return files_.contains(std::u16string(path)) ? FileKind::Plain : FileKind::None;
+    }
     OpenResult<StagedFile> Stage(std::u16string_view) override {
         return {nullptr, Cause::OfSystem(30)};
     }

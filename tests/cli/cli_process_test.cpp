@@ -336,7 +336,8 @@ TEST(CliBank, ProblemsWriteNothing) {
         {{"big.bin"}, 1, "big.bin: 4097 bytes do not fit the 4096 bytes there is room for"},
         {{"notes.txt"},
          1,
-         "notes.txt: neither .hex nor .bin: --bank reads Intel HEX files and raw images"},
+         "notes.txt: not .hex, .bin or .h: a bank is read from Intel HEX files, raw images and "
+         "C headers"},
         {{"missing.hex"}, 1, "missing.hex: failed to read the file (No such file or directory)"},
         {{"--slot", "8", "good.hex"}, 2, "--slot takes a program number from 0 to 7, not '8'"},
         {{"good.hex", "--slot", "1"}, 2, "--slot must be followed by the FILE it places"},
