@@ -12,10 +12,16 @@ namespace {
 constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessages{{
     {u"usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
      u"   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-     u"                  [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]...",
+     u"                  [--strict] [--slot N] [--from N] [--] FILE\n"
+     u"                  [[--slot N] [--from N] [--] FILE]...\n"
+     u"   or: tarvik-cli --show [--fill WORD] [--slot N] [--from N] FILE...\n"
+     u"   or: tarvik-cli --diff A B",
      u"使い方: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
      u"または: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-     u"                   [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]..."},
+     u"                   [--strict] [--slot N] [--from N] [--] FILE\n"
+     u"                   [[--slot N] [--from N] [--] FILE]...\n"
+     u"または: tarvik-cli --show [--fill WORD] [--slot N] [--from N] FILE...\n"
+     u"または: tarvik-cli --diff A B"},
     {u"no FILE given", u"FILEが指定されていません"},
     {u"unknown option '{0}'", u"不明なオプション '{0}'"},
     {u"warning", u"警告"},
@@ -40,6 +46,19 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"--binが書き出すのはIMAGE.binで、'{0}'ではありません: 出力の名前が抜けているようです"},
     {u"{0} is given twice", u"{0}が2回指定されています"},
     {u"--slot is given twice for one FILE", u"1つのFILEに--slotが2回指定されています"},
+    {u"--from takes a program number from 0 to 7, not '{0}'",
+     u"--fromには0から7のプログラム番号を指定します（'{0}'ではなく）"},
+    {u"--from must be followed by the FILE it takes the program from",
+     u"--fromの後には、プログラムを取り出すFILEが必要です"},
+    {u"--from is given twice for one FILE", u"1つのFILEに--fromが2回指定されています"},
+    {u"{0} works with --bank and --show only", u"{0}は--bankか--showと共にだけ使えます"},
+    {u"{0} and {1} are modes of their own: give one of them",
+     u"{0}と{1}は別々のモードです: どちらか1つを指定してください"},
+    {u"--diff compares two FILEs, A and B", u"--diffは2つのFILE、AとBを比べます"},
+    {u"'{0}' exists and is no header of ROM arrays: the output name is probably missing; "
+     u"to replace that file, remove it first",
+     u"'{0}'は既にあり、ROM配列のヘッダーではありません: 出力の名前が抜けているようです。"
+     u"そのファイルを置き換えるには、先に削除してください"},
     // Bank mode, -v
     {u"{0} from {1}", u"{0}: {1}から"},
     {u"{0} from {1}, {2|byte|bytes} filled with {3}", u"{0}: {1}から、{2}バイトを{3}で埋めました"},
@@ -48,6 +67,17 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"スタートアドレスレコード（タイプ{0}）を読み飛ばしました: プログラムのデータではありません"},
     {u"not written: it is {0}, an input of this call",
      u"書き出しません: この呼び出しの入力 {0} です"},
+    // --show
+    {u"slot {0}: {1}, crc32 {2}", u"スロット{0}: {1}、crc32 {2}"},
+    {u"slot {0}: {1}, crc32 {2}, from {3}", u"スロット{0}: {1}、crc32 {2}、{3}から"},
+    {u"empty", u"空"},
+    {u"erased", u"消去済み"},
+    {u"zero", u"ゼロ"},
+    {u"{0|instruction|instructions}", u"{0}命令"},
+    // --diff
+    {u"program {0}: same", u"プログラム{0}: 同じ"},
+    {u"program {0}: differs in {1|byte|bytes}, first at {2} ({3}: {4}, {5}: {6})",
+     u"プログラム{0}: {1}バイト違います。最初はアドレス{2}（{3}: {4}、{5}: {6}）"},
 }};
 constexpr bool EveryMessageHasItsWords() {
     for (const Wording& wording : kMessages) {
@@ -98,18 +128,34 @@ constexpr Wording kHelpOptions{
     u"  --bank OUTPUT.h  bank mode: build one 4096-byte bank from the FILEs and write\n"
     u"                   it as the eight arrays ROM_00 to ROM_07; every data byte\n"
     u"                   goes to its address. A FILE is .hex (Intel HEX, records of\n"
-    u"                   any length) or .bin (raw bytes from address 0). Nothing is\n"
-    u"                   written when any FILE has a problem; -v tells which FILE\n"
-    u"                   filled each program\n"
+    u"                   any length), .bin (raw bytes from address 0) or .h (a C\n"
+    u"                   header: its arrays of 512 byte literals are programs 0, 1,\n"
+    u"                   ... in order). Nothing is written when any FILE has a\n"
+    u"                   problem, nor over an existing OUTPUT.h that is no header\n"
+    u"                   of ROM arrays; -v tells which FILE filled each program\n"
     u"  --bin IMAGE.bin  bank mode: also write the bank as a raw image\n"
-    u"  --fill WORD      bank mode: what the bank holds where no FILE puts data,\n"
-    u"                   8 hexadecimal digits, bytes in order (default 00000011,\n"
-    u"                   the FV-1's no-op)\n"
-    u"  --slot N         bank mode: the next FILE holds one program; put it into\n"
-    u"                   program N (0 to 7), wherever the FILE puts it\n"
+    u"  --fill WORD      bank mode and --show: what the bank holds where no FILE\n"
+    u"                   puts data, 8 hexadecimal digits, bytes in order (default\n"
+    u"                   00000011, the FV-1's no-op)\n"
+    u"  --slot N         bank mode and --show: the next FILE holds one program (or\n"
+    u"                   --from takes one); put it into program N (0 to 7),\n"
+    u"                   wherever the FILE puts it\n"
+    u"  --from N         bank mode and --show: take only program N (0 to 7) of the\n"
+    u"                   next FILE's bank; it goes to program N unless --slot\n"
+    u"                   says another\n"
+    u"  --show           print the bank the FILEs make, read as in bank mode, one\n"
+    u"                   line per program: its slot; \"empty\" (every word is the\n"
+    u"                   fill word), \"erased\" (all 0xFF), \"zero\" (all 0x00) or\n"
+    u"                   \"N instructions\" (up to the last that is not the no-op);\n"
+    u"                   the CRC-32 of its 512 bytes, as zip computes it; the FILEs\n"
+    u"                   it came from\n"
+    u"  --diff A B       compare two banks, each a .hex, .bin or .h FILE, program\n"
+    u"                   by program: \"program N: same\", or how many bytes differ\n"
+    u"                   and the first of them, at its EEPROM address\n"
     u"\n"
     u"Exit status: 0 when every FILE was converted, 1 when any failed (or, with\n"
-    u"--strict, had warnings), 2 for a usage error.\n",
+    u"--strict, had warnings), 2 for a usage error. --diff: 0 when the banks are\n"
+    u"the same, 1 when they differ or a FILE cannot be read, 2 for a usage error.\n",
     u"\n"
     u"オプション:\n"
     u"  -v, --verbose    変換した各FILEについて \"FILE -> OUTPUT: 配列N個、M行\"（HEX）\n"
@@ -124,17 +170,33 @@ constexpr Wording kHelpOptions{
     u"  --bank OUTPUT.h  バンクモード: FILEから4096バイトのバンクを1つ作り、ROM_00から\n"
     u"                   ROM_07の8つの配列として書き出す。データバイトはそれぞれの\n"
     u"                   アドレスに置く。FILEは.hex（Intel HEX、長さを問わない\n"
-    u"                   レコード）か.bin（アドレス0からの生のバイト）。どれかの\n"
-    u"                   FILEに問題があるときは何も書き出さない。-vでは各プログラムを\n"
+    u"                   レコード）、.bin（アドレス0からの生のバイト）か.h\n"
+    u"                   （Cヘッダー。512個のバイト値の配列が順にプログラム0、1、…）。\n"
+    u"                   どれかのFILEに問題があるとき、また既存のOUTPUT.hがROM配列の\n"
+    u"                   ヘッダーでないときは何も書き出さない。-vでは各プログラムを\n"
     u"                   埋めたFILEを示す\n"
     u"  --bin IMAGE.bin  バンクモード: バンクを生のイメージとしても書き出す\n"
-    u"  --fill WORD      バンクモード: どのFILEもデータを置かない所の中身。8桁の\n"
-    u"                   16進数でバイトを順に（既定は00000011、FV-1の何もしない命令）\n"
-    u"  --slot N         バンクモード: 次のFILEは1つのプログラム。FILEのどこにあっても\n"
-    u"                   プログラムN（0から7）に置く\n"
+    u"  --fill WORD      バンクモードと--show: どのFILEもデータを置かない所の中身。\n"
+    u"                   8桁の16進数でバイトを順に（既定は00000011、FV-1の何もしない\n"
+    u"                   命令）\n"
+    u"  --slot N         バンクモードと--show: 次のFILEは1つのプログラム（または\n"
+    u"                   --fromで1つを取り出す）。FILEのどこにあってもプログラムN\n"
+    u"                   （0から7）に置く\n"
+    u"  --from N         バンクモードと--show: 次のFILEのバンクからプログラムN（0から\n"
+    u"                   7）だけを取り出す。--slotで別に指定しなければプログラムNに\n"
+    u"                   置く\n"
+    u"  --show           バンクモードと同じくFILEを読んでできるバンクを、プログラム\n"
+    u"                   ごとに1行で示す: スロット、\"空\"（すべての語がfillの語）、\n"
+    u"                   \"消去済み\"（すべて0xFF）、\"ゼロ\"（すべて0x00）または\n"
+    u"                   \"N命令\"（何もしない命令でない最後の命令まで）、512バイトの\n"
+    u"                   CRC-32（zipと同じ計算）、元のFILE\n"
+    u"  --diff A B       .hex、.bin、.hの2つのバンクをプログラムごとに比べる:\n"
+    u"                   \"プログラムN: 同じ\"、または違うバイトの数と最初の違いを\n"
+    u"                   EEPROMのアドレスで示す\n"
     u"\n"
     u"終了ステータス: すべてのFILEを変換できたとき0、失敗があったとき（--strictでは\n"
-    u"警告があったときも）1、使い方の誤りは2。\n"};
+    u"警告があったときも）1、使い方の誤りは2。--diffでは、バンクが同じとき0、\n"
+    u"違うときやFILEを読めないとき1、使い方の誤りは2。\n"};
 
 }  // namespace
 

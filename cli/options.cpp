@@ -19,19 +19,34 @@ bool ReadFill(std::u16string_view text, InstructionWord& fill) {
     return true;
 }
 
+// A program's number, one digit from 0 to kLastSlot.
+std::optional<unsigned> ProgramNumber(std::u16string_view text) {
+    if (text.size() != 1 || text[0] < u'0' || text[0] > u'0' + kLastSlot) return std::nullopt;
+    return static_cast<unsigned>(text[0] - u'0');
+}
+
 // Reads the arguments one by one; the first problem ends the reading.
 class Reader {
 public:
     explicit Reader(const std::vector<std::u16string>& arguments) : arguments_(arguments) {}
 
     Options Read() {
-        while (next_ < arguments_.size() && Converting()) Take(arguments_[next_++]);
-        if (!Converting()) return options_;
+        while (next_ < arguments_.size() && Working()) Take(arguments_[next_++]);
+        if (!Working()) return options_;
         if (slot_) return Problem(Message::UsageSlotWithoutFile, {});
-        if (options_.action == Options::Action::Convert && bankOnly_ != nullptr) {
+        if (from_) return Problem(Message::UsageFromWithoutFile, {});
+        const Options::Action mode = options_.action;
+        if (bankOnly_ != nullptr && mode != Options::Action::Bank) {
             return Problem(Message::UsageBankOnly, *bankOnly_);
         }
+        if (bankRead_ != nullptr && mode != Options::Action::Bank &&
+            mode != Options::Action::Show) {
+            return Problem(Message::UsageBankOrShowOnly, *bankRead_);
+        }
         if (options_.files.empty()) return Problem(Message::NoFile, {});
+        if (mode == Options::Action::Diff && options_.files.size() != 2) {
+            return Problem(Message::UsageDiffFiles, {});
+        }
         // "--bank prog*.hex" takes the first input for the output: refused
         // before anything is read or written.
         if (options_.action == Options::Action::Bank) {
@@ -46,16 +61,44 @@ public:
     }
 
 private:
-    bool Converting() const {
-        return options_.action == Options::Action::Convert ||
-               options_.action == Options::Action::Bank;
+    // No problem found, and neither help nor the version asked for.
+    bool Working() const {
+        switch (options_.action) {
+            case Options::Action::Convert:
+            case Options::Action::Bank:
+            case Options::Action::Show:
+            case Options::Action::Diff:
+                return true;
+            case Options::Action::Help:
+            case Options::Action::Version:
+            case Options::Action::UsageError:
+                break;
+        }
+        return false;
+    }
+
+    // --bank, --show or --diff: one of them, once.
+    bool ChooseMode(const std::u16string& argument, Options::Action mode) {
+        if (mode_ != nullptr) {
+            if (*mode_ == argument) {
+                Fail(Message::UsageRepeated, argument);
+            } else {
+                Fail(Message::UsageModes, *mode_, argument);
+            }
+            return false;
+        }
+        mode_ = &argument;
+        options_.action = mode;
+        return true;
     }
 
     void Take(const std::u16string& argument) {
         if (optionsEnded_ || argument.size() < 2 || argument[0] != u'-') {
             options_.files.push_back(argument);
             options_.slots.push_back(slot_);
+            options_.froms.push_back(from_);
             slot_.reset();
+            from_.reset();
         } else if (argument == u"--") {
             optionsEnded_ = true;
         } else if (argument == u"-v" || argument == u"--verbose") {
@@ -69,11 +112,13 @@ private:
         } else if (argument == u"--version") {
             options_.action = Options::Action::Version;
         } else if (argument == u"--bank") {
-            if (options_.action == Options::Action::Bank)
-                return Fail(Message::UsageRepeated, argument);
+            if (!ChooseMode(argument, Options::Action::Bank)) return;
             if (!Value(options_.bankOutput) || options_.bankOutput.empty())
                 return Fail(Message::UsageBankOutput, argument);
-            options_.action = Options::Action::Bank;
+        } else if (argument == u"--show") {
+            ChooseMode(argument, Options::Action::Show);
+        } else if (argument == u"--diff") {
+            ChooseMode(argument, Options::Action::Diff);
         } else if (argument == u"--bin") {
             if (binGiven_) return Fail(Message::UsageRepeated, argument);
             if (!Value(options_.binOutput) || options_.binOutput.empty())
@@ -87,16 +132,21 @@ private:
                 return Fail(Message::UsageFill, word);
             }
             fillGiven_ = true;
-            bankOnly_ = &argument;
+            bankRead_ = &argument;
         } else if (argument == u"--slot") {
             std::u16string_view number;
             if (slot_) return Fail(Message::UsageSlotTwice, {});
-            if (!Value(number) || number.size() != 1 || number[0] < u'0' ||
-                number[0] > u'0' + kLastSlot) {
+            if (!Value(number) || !(slot_ = ProgramNumber(number))) {
                 return Fail(Message::UsageSlot, number);
             }
-            slot_ = static_cast<unsigned>(number[0] - u'0');
-            bankOnly_ = &argument;
+            bankRead_ = &argument;
+        } else if (argument == u"--from") {
+            std::u16string_view number;
+            if (from_) return Fail(Message::UsageFromTwice, {});
+            if (!Value(number) || !(from_ = ProgramNumber(number))) {
+                return Fail(Message::UsageFrom, number);
+            }
+            bankRead_ = &argument;
         } else {
             Fail(Message::UnknownOption, argument);
         }
@@ -118,10 +168,11 @@ private:
         return true;
     }
 
-    void Fail(Message problem, std::u16string_view argument) {
+    void Fail(Message problem, std::u16string_view argument, std::u16string_view second = {}) {
         options_.action = Options::Action::UsageError;
         options_.problem = problem;
         options_.argument = argument;
+        options_.secondArgument = second;
     }
     Options Problem(Message problem, std::u16string_view argument) {
         Fail(problem, argument);
@@ -132,7 +183,10 @@ private:
     std::size_t next_ = 0;
     Options options_;
     std::optional<unsigned> slot_;              // for the next FILE
-    const std::u16string* bankOnly_ = nullptr;  // an option of bank mode, given
+    std::optional<unsigned> from_;              // for the next FILE
+    const std::u16string* mode_ = nullptr;      // --bank, --show or --diff, given
+    const std::u16string* bankOnly_ = nullptr;  // an option of bank mode alone, given
+    const std::u16string* bankRead_ = nullptr;  // an option of --bank and --show, given
     bool optionsEnded_ = false;
     bool fillGiven_ = false;
     bool binGiven_ = false;

@@ -16,20 +16,25 @@ namespace tarvik::cli {
 enum class Verbosity { Quiet, Normal, Verbose };
 
 struct Options {
-    enum class Action { Convert, Bank, Help, Version, UsageError };
+    enum class Action { Convert, Bank, Show, Diff, Help, Version, UsageError };
     Action action = Action::Convert;
     Verbosity verbosity = Verbosity::Normal;
     bool strict = false;
-    // Views into the arguments. files[i] goes to slots[i] in bank mode, if set.
+    // Views into the arguments. Where a bank is read (--bank, --show), only
+    // program froms[i] of files[i] is taken, if set, and it goes to slots[i],
+    // if set.
     std::vector<std::u16string_view> files;
     std::vector<std::optional<unsigned>> slots;
-    // Bank mode: the header, the image (empty: none) and the fill word.
+    std::vector<std::optional<unsigned>> froms;
+    // Bank mode: the header, the image (empty: none); --bank and --show: the
+    // fill word.
     std::u16string_view bankOutput;
     std::u16string_view binOutput;
     InstructionWord fill = kNoOperation;
-    // A usage error: what is wrong, and the argument it concerns.
+    // A usage error: what is wrong, and the arguments it concerns.
     Message problem = Message::NoFile;
     std::u16string_view argument;
+    std::u16string_view secondArgument;
 };
 
 // arguments excludes the program name and must outlive the result.
