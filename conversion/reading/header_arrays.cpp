@@ -63,7 +63,9 @@ std::optional<HeaderProblem> HeaderArrayReader::Read(std::u16string_view line) {
     if (joined) line.remove_suffix(1);
     const auto endLine = [this] {
         if (lexing_ == Lexing::LineComment || lexing_ == Lexing::Literal) lexing_ = Lexing::Code;
+        if (directive_) Directive();
         directive_ = false;
+        directiveText_.clear();
         lineStart_ = true;
         Blank();
     };
@@ -106,6 +108,7 @@ std::optional<HeaderProblem> HeaderArrayReader::Read(std::u16string_view line) {
             continue;
         }
         if (IsBlank(c)) {
+            if (directive_) Append(directiveText_, u' ');
             Blank();
             continue;
         }
@@ -116,7 +119,11 @@ std::optional<HeaderProblem> HeaderArrayReader::Read(std::u16string_view line) {
             lexing_ = Lexing::Literal;
             quote_ = c;
         }
-        if (!directive_) Code(c);
+        if (directive_) {
+            Append(directiveText_, c);
+        } else if (Compiled()) {
+            Code(c);
+        }
     }
     if (!joined) endLine();
     return problem_;
@@ -130,6 +137,39 @@ std::optional<HeaderProblem> HeaderArrayReader::Finish() {
         Fail({HeaderProblem::Kind::UnclosedArray, declarationLine_, 0, {}});
     }
     return problem_;
+}
+
+bool HeaderArrayReader::Compiled() const {
+    return std::all_of(conditions_.begin(), conditions_.end(),
+                       [](const Condition& condition) { return condition.taken; });
+}
+
+// #if 0 and #if 1 are known, with their #else; any other condition may hold,
+// so what it guards is read, and so is its #else.
+void HeaderArrayReader::Directive() {
+    std::u16string_view text = directiveText_;
+    text.remove_prefix(std::min(text.find_first_not_of(u"# "), text.size()));
+    const std::size_t wordEnd = std::min(text.find_first_of(u" ("), text.size());
+    const std::u16string_view word = text.substr(0, wordEnd);
+    std::u16string_view rest = text.substr(wordEnd);
+    rest.remove_prefix(std::min(rest.find_first_not_of(u' '), rest.size()));
+    while (!rest.empty() && rest.back() == u' ') rest.remove_suffix(1);
+    if (word == u"if" || word == u"ifdef" || word == u"ifndef") {
+        const bool known = word == u"if" && (rest == u"0" || rest == u"1");
+        conditions_.push_back({known, !known || rest == u"1", !known || rest == u"1"});
+    } else if (conditions_.empty()) {
+        return;
+    } else if (word == u"else" || word == u"elif") {
+        Condition& condition = conditions_.back();
+        if (!condition.known) return;
+        // A branch is compiled when no earlier one was; #elif's own condition
+        // is not known.
+        condition.taken = !condition.anyTaken;
+        condition.anyTaken = true;
+        if (word == u"elif") condition.known = !condition.taken;
+    } else if (word == u"endif") {
+        conditions_.pop_back();
+    }
 }
 
 void HeaderArrayReader::Blank() {
@@ -184,12 +224,24 @@ void HeaderArrayReader::CodeInDeclaration(char16_t c) {
             inBracket_ = true;
             ++brackets_;
             break;
+        case u'(':
+            parenthesis_ = true;
+            break;
         case u'=':
             parsing_ = brackets_ > 0 ? Parsing::ArrayEquals : Parsing::Skipping;
             depth_ = 0;
             break;
-        case u';':
         case u'{':
+            // An array initialized without '=', as C++ allows; a '{' after
+            // parentheses begins a function's body.
+            if (brackets_ > 0 && !parenthesis_) {
+                parsing_ = Parsing::ArrayEquals;
+                Code(c);
+            } else {
+                StartDeclaration();
+            }
+            break;
+        case u';':
         case u'}':
             StartDeclaration();
             break;
@@ -265,6 +317,7 @@ void HeaderArrayReader::StartDeclaration() {
     parsing_ = Parsing::Declaration;
     declarationLine_ = 0;
     brackets_ = 0;
+    parenthesis_ = false;
     inBracket_ = false;
     bracketText_.clear();
     depth_ = 0;

@@ -7,12 +7,14 @@
 //
 // What it understands of C: comments (a comment is a blank), lines joined by
 // a backslash at their end, string and character literals, preprocessor
-// lines, and declarations. A declaration with brackets followed by "= {" is
-// an array; its values are integer literals (0x1F, 31, 037, 0b11111, with
-// u/U/l/L suffixes) from 0 to 255, separated by commas, a last comma allowed.
-// Declarations without brackets, and arrays initialized otherwise (by a
-// string), are passed over; braces outside an initializer (extern "C" { ...
-// }) only group.
+// lines (what #if 0 leaves out is left out; other conditions may hold, so
+// what they guard is read), and declarations. A declaration with brackets
+// followed by "= {" (or by "{" alone, as C++ allows) is an array; its values
+// are integer literals (0x1F, 31, 037, 0b11111, with u/U/l/L suffixes) from 0
+// to 255, separated by commas, a last comma allowed. Declarations without
+// brackets, and arrays initialized otherwise (by a string), are passed over;
+// braces outside an initializer (extern "C" { ... }, a function's body) only
+// group.
 #pragma once
 
 #include <cstddef>
@@ -78,6 +80,10 @@ private:
         Values,       // inside an array's braces
     };
 
+    // A preprocessor line ended: #if, #ifdef, #ifndef, #else, #elif, #endif.
+    void Directive();
+    // Whether the lines now read are compiled, as far as the conditions tell.
+    bool Compiled() const;
     void Blank();
     void Code(char16_t c);
     void CodeInDeclaration(char16_t c);
@@ -102,11 +108,21 @@ private:
     std::size_t commentLine_ = 0;  // where the block comment began
     bool lineStart_ = true;        // nothing but blanks so far in the (joined) line
     bool directive_ = false;       // a preprocessor line, up to its end
+    std::u16string directiveText_;  // its beginning, blanks as one
+
+    // The preprocessor's conditions around the lines now read, outermost first.
+    struct Condition {
+        bool known;     // #if 0 or #if 1 (and the #else after it)
+        bool taken;     // the branch now read is compiled
+        bool anyTaken;  // a branch of it so far was
+    };
+    std::vector<Condition> conditions_;
 
     // Parsing
     Parsing parsing_ = Parsing::Declaration;
     std::size_t declarationLine_ = 0;  // 0: no declaration begun
     std::size_t brackets_ = 0;         // pairs of brackets in the declaration
+    bool parenthesis_ = false;         // the declaration has parentheses
     bool inBracket_ = false;
     std::u16string bracketText_;  // what the first brackets hold
     std::size_t depth_ = 0;       // braces open in a skipped initializer

@@ -429,8 +429,13 @@ TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
         "#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
         "const char name[] = \"{,}\";\nstatic const int kCount = 2;\n"
         "struct Pair { unsigned char a[2]; } pair = {{1, 2}};\n" +
-        commented + ArrayText("const unsigned char second[] = {", ProgramOf("bankD", 6)) +
-        "#ifdef __cplusplus\n}\n#endif\n";
+        commented +
+        // What #if 0 leaves out, a C++ initializer without '=', a function's body.
+        "#if 0\nconst unsigned char old[] = {1, 2};\n# else // the new one\n" +
+        ArrayText("const unsigned char second[] {", ProgramOf("bankD", 6)) + "#endif\n" +
+        "inline void Copy(const unsigned char from[], unsigned char* to) { to[0] = from[0]; }\n"
+        "#if 1\n#elif B\nconst unsigned char b[] = {3};\n#else\n#if X\n#endif\nc[] = {4};\n"
+        "#endif\n#ifdef __cplusplus\n}\n#endif\n";
 
     struct Case {
         const char* what;
