@@ -25,7 +25,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from header_file import fv1_header_lines  # noqa: E402
+from header_file import ROW_VALUES, fv1_header_lines  # noqa: E402
 from suite import CaseFailure, check, run_case  # noqa: E402
 
 PROGRAM_SIZE = 512
