@@ -472,16 +472,20 @@ def keep_outputs(ctx, name):
 
 
 def case_header_round_trip(ctx):
-    """A bank --bank wrote, read back by --bank: the same arrays, line for
-    line, and the same image; only the comment lines name the new source."""
+    """A bank --bank wrote, read back by --bank, from its header and from its
+    image: the same arrays, line for line, and the same image; only the
+    comment lines name the new source."""
     bank = corpus_bank("bankB")
     first = run_bank(ctx, assembler_files(ctx, bank, 4, "bankB"), bank)
     keep_outputs(ctx, "first")
-    again = run_bank(ctx, ["first.h"], bank)
-    check(arrays_only(again) == arrays_only(first), "the arrays differ from first.h's")
-    check((ctx.tmp / "out.bin").read_bytes() == (ctx.tmp / "first.bin").read_bytes(),
-          "the image differs from first.bin")
-    check(again.startswith(b"// ROM_00: from first.h (all 512 bytes)\r\n"), again[:60])
+    for source in ("first.h", "first.bin"):
+        again = run_bank(ctx, [source], bank)
+        check(arrays_only(again) == arrays_only(first), f"the arrays differ from {source}'s")
+        check((ctx.tmp / "out.bin").read_bytes() == (ctx.tmp / "first.bin").read_bytes(),
+              f"the image read from {source} differs from first.bin")
+        check(again.startswith(f"// ROM_00: from {source} (all 512 bytes)\r\n".encode()),
+              again[:60])
+        keep_outputs(ctx, f"again_{source[-1]}")
 
 
 def convert(ctx, name, locale):
