@@ -84,15 +84,18 @@ std::optional<HeaderProblem> HeaderArrayReader::Read(std::u16string_view line) {
                 continue;
             case Lexing::LineComment:
                 continue;
-            case Lexing::Literal:
-                if (parsing_ == Parsing::Values) Append(value_, c);
+            case Lexing::Literal: {
+                // A literal among an array's values is one, and no byte.
+                const bool value = parsing_ == Parsing::Values && !directive_ && Compiled();
+                if (value) Append(value_, c);
                 if (c == u'\\' && i + 1 < line.size()) {
-                    if (parsing_ == Parsing::Values) Append(value_, next);
+                    if (value) Append(value_, next);
                     ++i;
                 } else if (c == quote_) {
                     lexing_ = Lexing::Code;
                 }
                 continue;
+            }
             case Lexing::Code:
                 break;
         }

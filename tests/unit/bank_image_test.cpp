@@ -286,6 +286,7 @@ TEST_F(BankImageTest, ProblemsKeepTheFileOut) {
         {{"x.h", "a[] = {0x1G};\n"}, be::NotAByte{At("x.h", 1), u"0x1G"}},
         {{"x.h", "a[] = {08};\n"}, be::NotAByte{At("x.h", 1), u"08"}},  // octal
         {{"x.h", "a[] = {'a'};\n"}, be::NotAByte{At("x.h", 1), u"'a'"}},
+        {{"x.h", "a[] = {\n#if 0\n'a',\n#endif\n1, 2};\n"}, be::ArraySize{At("x.h", 1), 2}},
         {{"x.h", "a[] = {1 /* one */ 2};\n"}, be::NotAByte{At("x.h", 1), u"1 2"}},
         {{"x.h", "a[] = {1,\n,2};\n"}, be::NotAByte{At("x.h", 2), u","}},
         {{"x.h", "a[] = {{1, 2}};\n"}, be::NotAByte{At("x.h", 1), u"{1"}},
