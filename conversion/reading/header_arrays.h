@@ -104,10 +104,10 @@ private:
     // Lexing
     std::size_t line_ = 0;
     Lexing lexing_ = Lexing::Code;
-    char16_t quote_ = 0;           // the quote that ends the literal
-    std::size_t commentLine_ = 0;  // where the block comment began
-    bool lineStart_ = true;        // nothing but blanks so far in the (joined) line
-    bool directive_ = false;       // a preprocessor line, up to its end
+    char16_t quote_ = 0;            // the quote that ends the literal
+    std::size_t commentLine_ = 0;   // where the block comment began
+    bool lineStart_ = true;         // nothing but blanks so far in the (joined) line
+    bool directive_ = false;        // a preprocessor line, up to its end
     std::u16string directiveText_;  // its beginning, blanks as one
 
     // The preprocessor's conditions around the lines now read, outermost first.
