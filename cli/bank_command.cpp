@@ -8,7 +8,9 @@
 
 #include "bank_error_words.h"
 #include "bank_image.h"
+#include "bank_sources.h"
 #include "header_format.h"
+#include "header_place.h"
 #include "input_files.h"
 #include "message_format.h"
 #include "messages.h"
@@ -57,20 +59,6 @@ bool SameFile(std::u16string_view a, std::u16string_view b, FileSystem& files) {
 
 }  // namespace
 
-std::optional<BankImage> ReadBank(const Options& options, const Surroundings& surroundings,
-                                  Printer& printer) {
-    std::optional<BankImage> image(std::in_place, options.fill);
-    for (std::size_t i = 0; i < options.files.size(); ++i) {
-        const BankSource source{std::u16string(options.files[i]), options.slots[i]};
-        if (const std::optional<BankError> error = image->Add(source, surroundings.files)) {
-            printer.Problem(PlaceWords(PlaceOf(*error), ShownName),
-                            BankErrorWords(*error, surroundings.language, ShownName));
-            return std::nullopt;
-        }
-    }
-    return image;
-}
-
 int RunBank(const Options& options, const Surroundings& surroundings, Printer& printer) {
     if (!options.binOutput.empty() &&
         SameFile(options.bankOutput, options.binOutput, surroundings.files)) {
@@ -88,9 +76,14 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
             return kExitFailure;
         }
     }
-    const std::optional<BankImage> read = ReadBank(options, surroundings, printer);
-    if (!read) return kExitFailure;
-    const BankImage& image = *read;
+    // With headers as inputs, "--bank *.h" takes the first for the output.
+    if (JudgeHeaderPlace(options.bankOutput, surroundings.files) == HeaderPlace::Other) {
+        printer.UsageError(Say(surroundings.language, Message::UsageOutputNotBank,
+                               {ShownName(options.bankOutput)}));
+        return kExitUsage;
+    }
+    BankImage image(options.fill);
+    if (!AddSources(image, options, surroundings, printer)) return kExitFailure;
 
     std::string header;
     surroundings.encoder.Encode(BankHeader(image), header);

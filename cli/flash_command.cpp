@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "bank_command.h"
 #include "bank_image.h"
+#include "bank_sources.h"
 #include "header_format.h"
 #include "message_format.h"
 #include "messages.h"
@@ -184,8 +184,8 @@ std::optional<Board> Connect(const Options& options, Printer& printer,
 
 int RunFlash(const Options& options, const Surroundings& surroundings, Printer& printer) {
     const Language language = printer.language();
-    const std::optional<BankImage> image = ReadBank(options, surroundings, printer);
-    if (!image) return kExitFailure;
+    const auto image = std::make_unique<BankImage>(options.fill);
+    if (!AddSources(*image, options, surroundings, printer)) return kExitFailure;
     // The programs the FILEs give data to: at least one, as reading the bank
     // refuses a FILE that gives none.
     std::vector<std::size_t> programs;

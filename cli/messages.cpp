@@ -12,16 +12,22 @@ namespace {
 constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessages{{
     {u"usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
      u"   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-     u"                  [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]...\n"
+     u"                  [--strict] [--slot N] [--from N] [--] FILE\n"
+     u"                  [[--slot N] [--from N] [--] FILE]...\n"
+     u"   or: tarvik-cli --show [--fill WORD] [--slot N] [--from N] FILE...\n"
+     u"   or: tarvik-cli --diff A B\n"
      u"   or: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
-     u"                  [--slot N] FILE [[--slot N] FILE]...\n"
+     u"                  [--slot N] [--from N] FILE [[--slot N] [--from N] FILE]...\n"
      u"   or: tarvik-cli --read PORT IMAGE.bin\n"
      u"                  [-v | -q]",
      u"使い方: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
      u"または: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-     u"                   [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]...\n"
+     u"                   [--strict] [--slot N] [--from N] [--] FILE\n"
+     u"                   [[--slot N] [--from N] [--] FILE]...\n"
+     u"または: tarvik-cli --show [--fill WORD] [--slot N] [--from N] FILE...\n"
+     u"または: tarvik-cli --diff A B\n"
      u"または: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
-     u"                   [--slot N] FILE [[--slot N] FILE]...\n"
+     u"                   [--slot N] [--from N] FILE [[--slot N] [--from N] FILE]...\n"
      u"または: tarvik-cli --read PORT IMAGE.bin\n"
      u"                   [-v | -q]"},
     {u"no FILE given", u"FILEが指定されていません"},
@@ -39,7 +45,7 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"--slot takes a program number from 0 to 7, not '{0}'",
      u"--slotには0から7のプログラム番号を指定します（'{0}'ではなく）"},
     {u"--slot must be followed by the FILE it places", u"--slotの後には、配置するFILEが必要です"},
-    {u"{0} works with --bank or --flash only", u"{0}は--bankか--flashと共にだけ使えます"},
+    {u"{0} works with --bank only", u"{0}は--bankと共にだけ使えます"},
     {u"--bank and --bin name the same file", u"--bankと--binが同じファイルを指しています"},
     {u"--bank writes OUTPUT.h, not '{0}': the output name is probably missing",
      u"--bankが書き出すのはOUTPUT.hで、'{0}'ではありません: 出力の名前が抜けているようです"},
@@ -47,6 +53,20 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"--binが書き出すのはIMAGE.binで、'{0}'ではありません: 出力の名前が抜けているようです"},
     {u"{0} is given twice", u"{0}が2回指定されています"},
     {u"--slot is given twice for one FILE", u"1つのFILEに--slotが2回指定されています"},
+    {u"--from takes a program number from 0 to 7, not '{0}'",
+     u"--fromには0から7のプログラム番号を指定します（'{0}'ではなく）"},
+    {u"--from must be followed by the FILE it takes the program from",
+     u"--fromの後には、プログラムを取り出すFILEが必要です"},
+    {u"--from is given twice for one FILE", u"1つのFILEに--fromが2回指定されています"},
+    {u"{0} works with --bank, --show and --flash only",
+     u"{0}は--bank、--show、--flashと共にだけ使えます"},
+    {u"{0} and {1} are modes of their own: give one of them",
+     u"{0}と{1}は別々のモードです: どちらか1つを指定してください"},
+    {u"--diff compares two FILEs, A and B", u"--diffは2つのFILE、AとBを比べます"},
+    {u"'{0}' exists and is no header of ROM arrays: the output name is probably missing; "
+     u"to replace that file, remove it first",
+     u"'{0}'は既にあり、ROM配列のヘッダーではありません: 出力の名前が抜けているようです。"
+     u"そのファイルを置き換えるには、先に削除してください"},
     // Bank mode, -v
     {u"{0} from {1}", u"{0}: {1}から"},
     {u"{0} from {1}, {2|byte|bytes} filled with {3}", u"{0}: {1}から、{2}バイトを{3}で埋めました"},
@@ -56,8 +76,6 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"not written: it is {0}, an input of this call",
      u"書き出しません: この呼び出しの入力 {0} です"},
     // --flash and --read: usage errors
-    {u"{0} cannot go with another of --bank, --flash and --read",
-     u"{0}は--bank、--flash、--readのほかのものと一緒には使えません"},
     {u"{0} takes the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto",
      u"{0}にはシリアルポートPORTを指定します: /dev/ttyACM0やCOM3などのデバイス、またはauto"},
     {u"{0} does not work with {1}", u"{0}は{1}と共には使えません"},
@@ -132,6 +150,17 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"{0}: program {1} read, erased (all 0xFF)",
      u"{0}: プログラム{1}を読み込みました。消去された状態（すべて0xFF）です"},
     {u"{0}/{1} bytes", u"{0}/{1}バイト"},
+    // --show
+    {u"slot {0}: {1}, crc32 {2}", u"スロット{0}: {1}、crc32 {2}"},
+    {u"slot {0}: {1}, crc32 {2}, from {3}", u"スロット{0}: {1}、crc32 {2}、{3}から"},
+    {u"empty", u"空"},
+    {u"erased", u"消去済み"},
+    {u"zero", u"ゼロ"},
+    {u"{0} instructions", u"{0}命令"},
+    // --diff
+    {u"program {0}: same", u"プログラム{0}: 同じ"},
+    {u"program {0}: differs in {1} bytes, first at {2} ({3}: {4}, {5}: {6})",
+     u"プログラム{0}: {1}バイト違います。最初はアドレス{2}（{3}: {4}、{5}: {6}）"},
 }};
 constexpr bool EveryMessageHasItsWords() {
     for (const Wording& wording : kMessages) {
@@ -182,15 +211,30 @@ constexpr Wording kHelpOptions{
     u"  --bank OUTPUT.h  bank mode: build one 4096-byte bank from the FILEs and write\n"
     u"                   it as the eight arrays ROM_00 to ROM_07; every data byte\n"
     u"                   goes to its address. A FILE is .hex (Intel HEX, records of\n"
-    u"                   any length) or .bin (raw bytes from address 0). Nothing is\n"
-    u"                   written when any FILE has a problem; -v tells which FILE\n"
-    u"                   filled each program\n"
+    u"                   any length), .bin (raw bytes from address 0) or .h (a C\n"
+    u"                   header: its arrays of 512 byte literals are programs 0, 1,\n"
+    u"                   ... in order). Nothing is written when any FILE has a\n"
+    u"                   problem, nor over an existing OUTPUT.h that is no header\n"
+    u"                   of ROM arrays; -v tells which FILE filled each program\n"
     u"  --bin IMAGE.bin  bank mode: also write the bank as a raw image\n"
-    u"  --fill WORD      bank mode and --flash: what the bank holds where no FILE\n"
-    u"                   puts data, 8 hexadecimal digits, bytes in order (default\n"
-    u"                   00000011, the FV-1's no-op)\n"
-    u"  --slot N         bank mode and --flash: the next FILE holds one program;\n"
-    u"                   put it into program N (0 to 7), wherever the FILE puts it\n"
+    u"  --fill WORD      bank mode, --show and --flash: what the bank holds where no\n"
+    u"                   FILE puts data, 8 hexadecimal digits, bytes in order\n"
+    u"                   (default 00000011, the FV-1's no-op)\n"
+    u"  --slot N         bank mode, --show and --flash: the next FILE holds one\n"
+    u"                   program (or --from takes one); put it into program N (0 to\n"
+    u"                   7), wherever the FILE puts it\n"
+    u"  --from N         bank mode, --show and --flash: take only program N (0 to 7)\n"
+    u"                   of the next FILE's bank; it goes to program N unless --slot\n"
+    u"                   says another\n"
+    u"  --show           print the bank the FILEs make, read as in bank mode, one\n"
+    u"                   line per program: its slot; \"empty\" (every word is the\n"
+    u"                   fill word), \"erased\" (all 0xFF), \"zero\" (all 0x00) or\n"
+    u"                   \"N instructions\" (up to the last that is not the no-op);\n"
+    u"                   the CRC-32 of its 512 bytes, as zip computes it; the FILEs\n"
+    u"                   it came from\n"
+    u"  --diff A B       compare two banks, each a .hex, .bin or .h FILE, program\n"
+    u"                   by program: \"program N: same\", or how many bytes differ\n"
+    u"                   and the first of them, at its EEPROM address\n"
     u"  --flash PORT     write the FILEs into the FV-1's EEPROM (24LC32A) through an\n"
     u"                   Arduino Uno running fv1_programmer on the serial PORT, e.g.\n"
     u"                   /dev/ttyACM0 or COM3; auto: the one USB serial port\n"
@@ -203,8 +247,9 @@ constexpr Wording kHelpOptions{
     u"                         is replaced only when all were read\n"
     u"\n"
     u"Exit status: 0 when every FILE was converted, 1 when any failed (or, with\n"
-    u"--strict, had warnings), 2 for a usage error. --flash and --read: 0 when done,\n"
-    u"1 on a failure, 2 for a usage error.\n",
+    u"--strict, had warnings), 2 for a usage error. --diff: 0 when the banks are\n"
+    u"the same, 1 when they differ or a FILE cannot be read, 2 for a usage error.\n"
+    u"--flash and --read: 0 when done, 1 on a failure, 2 for a usage error.\n",
     u"\n"
     u"オプション:\n"
     u"  -v, --verbose    変換した各FILEについて \"FILE -> OUTPUT: 配列N個、M行\"（HEX）\n"
@@ -219,15 +264,29 @@ constexpr Wording kHelpOptions{
     u"  --bank OUTPUT.h  バンクモード: FILEから4096バイトのバンクを1つ作り、ROM_00から\n"
     u"                   ROM_07の8つの配列として書き出す。データバイトはそれぞれの\n"
     u"                   アドレスに置く。FILEは.hex（Intel HEX、長さを問わない\n"
-    u"                   レコード）か.bin（アドレス0からの生のバイト）。どれかの\n"
-    u"                   FILEに問題があるときは何も書き出さない。-vでは各プログラムを\n"
+    u"                   レコード）、.bin（アドレス0からの生のバイト）か.h\n"
+    u"                   （Cヘッダー。512個のバイト値の配列が順にプログラム0、1、…）。\n"
+    u"                   どれかのFILEに問題があるとき、また既存のOUTPUT.hがROM配列の\n"
+    u"                   ヘッダーでないときは何も書き出さない。-vでは各プログラムを\n"
     u"                   埋めたFILEを示す\n"
     u"  --bin IMAGE.bin  バンクモード: バンクを生のイメージとしても書き出す\n"
-    u"  --fill WORD      バンクモードと--flash: どのFILEもデータを置かない所の\n"
-    u"                   中身。8桁の16進数でバイトを順に（既定は00000011、FV-1の\n"
+    u"  --fill WORD      バンクモード、--show、--flash: どのFILEもデータを置かない\n"
+    u"                   所の中身。8桁の16進数でバイトを順に（既定は00000011、FV-1の\n"
     u"                   何もしない命令）\n"
-    u"  --slot N         バンクモードと--flash: 次のFILEは1つのプログラム。FILEの\n"
-    u"                   どこにあってもプログラムN（0から7）に置く\n"
+    u"  --slot N         バンクモード、--show、--flash: 次のFILEは1つのプログラム\n"
+    u"                   （または--fromで1つを取り出す）。FILEのどこにあっても\n"
+    u"                   プログラムN（0から7）に置く\n"
+    u"  --from N         バンクモード、--show、--flash: 次のFILEのバンクから\n"
+    u"                   プログラムN（0から7）だけを取り出す。--slotで別に指定\n"
+    u"                   しなければプログラムNに置く\n"
+    u"  --show           バンクモードと同じくFILEを読んでできるバンクを、プログラム\n"
+    u"                   ごとに1行で示す: スロット、\"空\"（すべての語がfillの語）、\n"
+    u"                   \"消去済み\"（すべて0xFF）、\"ゼロ\"（すべて0x00）または\n"
+    u"                   \"N命令\"（何もしない命令でない最後の命令まで）、512バイトの\n"
+    u"                   CRC-32（zipと同じ計算）、元のFILE\n"
+    u"  --diff A B       .hex、.bin、.hの2つのバンクをプログラムごとに比べる:\n"
+    u"                   \"プログラムN: 同じ\"、または違うバイトの数と最初の違いを\n"
+    u"                   EEPROMのアドレスで示す\n"
     u"  --flash PORT     シリアルポートPORT（/dev/ttyACM0やCOM3など。autoはただ1つ\n"
     u"                   あるUSBシリアルポート）のfv1_programmerを動かすArduino Uno\n"
     u"                   を通して、FILEをFV-1のEEPROM（24LC32A）に書き込む。FILEは\n"
@@ -239,8 +298,9 @@ constexpr Wording kHelpOptions{
     u"                         すべて読めたときだけ置き換える\n"
     u"\n"
     u"終了ステータス: すべてのFILEを変換できたとき0、失敗があったとき（--strictでは\n"
-    u"警告があったときも）1、使い方の誤りは2。--flashと--readは、できたとき0、\n"
-    u"失敗したとき1、使い方の誤りは2。\n"};
+    u"警告があったときも）1、使い方の誤りは2。--diffでは、バンクが同じとき0、\n"
+    u"違うときやFILEを読めないとき1、使い方の誤りは2。--flashと--readは、できたとき\n"
+    u"0、失敗したとき1、使い方の誤りは2。\n"};
 
 }  // namespace
 

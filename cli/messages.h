@@ -34,6 +34,13 @@ enum class Message {
     UsageBinOutputName,   // {0} the name given
     UsageRepeated,        // {0} the option
     UsageSlotTwice,
+    UsageFrom,  // {0} what was given
+    UsageFromWithoutFile,
+    UsageFromTwice,
+    UsageBankReadOnly,  // {0} the option: one of --fill, --slot, --from
+    UsageModes,         // {0} and {1} the two mode options
+    UsageDiffFiles,
+    UsageOutputNotBank,  // {0} the OUTPUT.h given
     // Bank mode, -v: what each program holds, after "OUTPUT: "
     BankProgramFrom,    // {0} the array, {1} the files
     BankProgramPartly,  // {0} the array, {1} the files, {2} bytes filled, {3} the word
@@ -41,7 +48,6 @@ enum class Message {
     BankSkipped,        // {0} the record type, after "FILE:LINE: "
     BankOutputIsInput,  // {0} the input, after "OUTPUT: "
     // --flash and --read: usage errors
-    UsageOneMode,    // {0} the option
     UsagePort,       // {0} the option
     UsageNotWith,    // {0} the option, {1} --flash or --read
     UsageReadImage,  // no IMAGE.bin, or more than one
@@ -80,7 +86,18 @@ enum class Message {
     ProgramRead,      // {0} the image, {1} the program
     ProgramErased,    // {0} the image, {1} the program
     ProgressBytes,    // {0} bytes done, {1} bytes to do
-    Count,            // not a message: how many there are
+    // --show: a program's line, and what the program holds
+    ShowLine,      // {0} the slot, {1} what it holds, {2} the CRC-32
+    ShowLineFrom,  // {0} the slot, {1} what it holds, {2} the CRC-32, {3} the files
+    ShowEmpty,
+    ShowErased,
+    ShowZero,
+    ShowInstructions,  // {0} how many
+    // --diff
+    DiffSame,     // {0} the program
+    DiffDiffers,  // {0} the program, {1} bytes, {2} the first address, {3} file A, {4} its
+                  // byte, {5} file B, {6} its byte
+    Count,        // not a message: how many there are
 };
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args = {});

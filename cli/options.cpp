@@ -19,25 +19,51 @@ bool ReadFill(std::u16string_view text, InstructionWord& fill) {
     return true;
 }
 
+// A program's number, one digit from 0 to kLastSlot.
+std::optional<unsigned> ProgramNumber(std::u16string_view text) {
+    if (text.size() != 1 || text[0] < u'0' || text[0] > u'0' + kLastSlot) return std::nullopt;
+    return static_cast<unsigned>(text[0] - u'0');
+}
+
+// Whether the name ends in one of the extensions, in any letter case.
+bool Ends(std::u16string_view name, std::initializer_list<std::u16string_view> ends) {
+    const std::u16string extension = SplitPath(name).extension;
+    for (const std::u16string_view end : ends) {
+        if (HasExtension(extension, end)) return true;
+    }
+    return false;
+}
+
 // Reads the arguments one by one; the first problem ends the reading.
 class Reader {
 public:
     explicit Reader(const std::vector<std::u16string>& arguments) : arguments_(arguments) {}
 
     Options Read() {
-        while (next_ < arguments_.size() && Converting()) Take(arguments_[next_++]);
-        if (!Converting()) return options_;
+        while (next_ < arguments_.size() && Working()) Take(arguments_[next_++]);
+        if (!Working()) return options_;
         if (slot_) return Problem(Message::UsageSlotWithoutFile, {});
-        if (options_.action == Options::Action::Convert && bankOnly_ != nullptr) {
-            return Problem(Message::UsageBankOnly, *bankOnly_);
+        if (from_) return Problem(Message::UsageFromWithoutFile, {});
+        const Options::Action mode = options_.action;
+        if (bin_ != nullptr && mode != Options::Action::Bank) {
+            return Problem(Message::UsageBankOnly, *bin_);
         }
-        if (options_.action == Options::Action::Flash || options_.action == Options::Action::Read) {
-            return CheckBoard();
+        if (bankRead_ != nullptr && mode != Options::Action::Bank &&
+            mode != Options::Action::Show && mode != Options::Action::Flash) {
+            return Problem(Message::UsageBankReadOnly, *bankRead_);
         }
+        if ((mode == Options::Action::Flash || mode == Options::Action::Read) &&
+            strict_ != nullptr) {
+            return Problem(Message::UsageNotWith, *strict_, *mode_);
+        }
+        if (mode == Options::Action::Read) return CheckRead();
         if (options_.files.empty()) return Problem(Message::NoFile, {});
+        if (mode == Options::Action::Diff && options_.files.size() != 2) {
+            return Problem(Message::UsageDiffFiles, {});
+        }
         // "--bank prog*.hex" takes the first input for the output: refused
         // before anything is read or written.
-        if (options_.action == Options::Action::Bank) {
+        if (mode == Options::Action::Bank) {
             if (Ends(options_.bankOutput, {u".hex", u".bin"})) {
                 return Problem(Message::UsageBankOutputName, options_.bankOutput);
             }
@@ -49,43 +75,57 @@ public:
     }
 
 private:
-    bool Converting() const {
-        return options_.action == Options::Action::Convert ||
-               options_.action == Options::Action::Bank ||
-               options_.action == Options::Action::Flash ||
-               options_.action == Options::Action::Read;
+    // No problem found, and neither help nor the version asked for.
+    bool Working() const {
+        switch (options_.action) {
+            case Options::Action::Convert:
+            case Options::Action::Bank:
+            case Options::Action::Show:
+            case Options::Action::Diff:
+            case Options::Action::Flash:
+            case Options::Action::Read:
+                return true;
+            case Options::Action::Help:
+            case Options::Action::Version:
+            case Options::Action::UsageError:
+                break;
+        }
+        return false;
     }
 
-    // --flash takes FILEs as --bank does, but writes no files; --read takes
-    // the one IMAGE.bin it writes.
-    Options CheckBoard() {
-        const bool reading = options_.action == Options::Action::Read;
-        const std::u16string_view mode = reading ? u"--read" : u"--flash";
-        for (const std::u16string* given : {strict_, bin_, reading ? bankOnly_ : nullptr}) {
-            if (given != nullptr) return Problem(Message::UsageNotWith, *given, mode);
-        }
-        if (!reading) {
-            if (options_.files.empty()) return Problem(Message::NoFile, {});
-            return options_;
-        }
+    // --read takes the one IMAGE.bin it writes; an input's name there means
+    // the output name was probably forgotten.
+    Options CheckRead() {
         if (options_.files.size() != 1) return Problem(Message::UsageReadImage, {});
-        // An input's name where the output's belongs: the output name was
-        // probably forgotten.
         const std::u16string_view image = options_.files.front();
         const std::u16string extension = SplitPath(image).extension;
-        for (const std::u16string_view input : {u".hex", u".h"}) {
-            if (HasExtension(extension, input)) {
-                return Problem(Message::UsageImageName, image, extension);
-            }
-        }
+        if (Ends(image, {u".hex", u".h"}))
+            return Problem(Message::UsageImageName, image, extension);
         return options_;
+    }
+
+    // --bank, --show, --diff, --flash or --read: one of them, once.
+    bool ChooseMode(const std::u16string& argument, Options::Action mode) {
+        if (mode_ != nullptr) {
+            if (*mode_ == argument) {
+                Fail(Message::UsageRepeated, argument);
+            } else {
+                Fail(Message::UsageModes, *mode_, argument);
+            }
+            return false;
+        }
+        mode_ = &argument;
+        options_.action = mode;
+        return true;
     }
 
     void Take(const std::u16string& argument) {
         if (optionsEnded_ || argument.size() < 2 || argument[0] != u'-') {
             options_.files.push_back(argument);
             options_.slots.push_back(slot_);
+            options_.froms.push_back(from_);
             slot_.reset();
+            from_.reset();
         } else if (argument == u"--") {
             optionsEnded_ = true;
         } else if (argument == u"-v" || argument == u"--verbose") {
@@ -100,31 +140,26 @@ private:
         } else if (argument == u"--version") {
             options_.action = Options::Action::Version;
         } else if (argument == u"--bank") {
-            if (options_.action == Options::Action::Bank) {
-                return Fail(Message::UsageRepeated, argument);
-            }
-            if (options_.action != Options::Action::Convert) {
-                return Fail(Message::UsageOneMode, argument);
-            }
+            if (!ChooseMode(argument, Options::Action::Bank)) return;
             if (!Value(options_.bankOutput) || options_.bankOutput.empty()) {
                 return Fail(Message::UsageBankOutput, argument);
             }
-            options_.action = Options::Action::Bank;
+        } else if (argument == u"--show") {
+            ChooseMode(argument, Options::Action::Show);
+        } else if (argument == u"--diff") {
+            ChooseMode(argument, Options::Action::Diff);
         } else if (argument == u"--flash" || argument == u"--read") {
             const Options::Action mode =
                 argument == u"--flash" ? Options::Action::Flash : Options::Action::Read;
-            if (options_.action == mode) return Fail(Message::UsageRepeated, argument);
-            if (options_.action != Options::Action::Convert) {
-                return Fail(Message::UsageOneMode, argument);
+            if (!ChooseMode(argument, mode)) return;
+            if (!Value(options_.port) || options_.port.empty()) {
+                return Fail(Message::UsagePort, argument);
             }
-            if (!Value(options_.port)) return Fail(Message::UsagePort, argument);
-            options_.action = mode;
         } else if (argument == u"--bin") {
             if (bin_ != nullptr) return Fail(Message::UsageRepeated, argument);
             if (!Value(options_.binOutput) || options_.binOutput.empty()) {
                 return Fail(Message::UsageBinOutput, argument);
             }
-            bankOnly_ = &argument;
             bin_ = &argument;
         } else if (argument == u"--fill") {
             if (fillGiven_) return Fail(Message::UsageRepeated, argument);
@@ -133,28 +168,24 @@ private:
                 return Fail(Message::UsageFill, word);
             }
             fillGiven_ = true;
-            bankOnly_ = &argument;
+            bankRead_ = &argument;
         } else if (argument == u"--slot") {
             std::u16string_view number;
             if (slot_) return Fail(Message::UsageSlotTwice, {});
-            if (!Value(number) || number.size() != 1 || number[0] < u'0' ||
-                number[0] > u'0' + kLastSlot) {
+            if (!Value(number) || !(slot_ = ProgramNumber(number))) {
                 return Fail(Message::UsageSlot, number);
             }
-            slot_ = static_cast<unsigned>(number[0] - u'0');
-            bankOnly_ = &argument;
+            bankRead_ = &argument;
+        } else if (argument == u"--from") {
+            std::u16string_view number;
+            if (from_) return Fail(Message::UsageFromTwice, {});
+            if (!Value(number) || !(from_ = ProgramNumber(number))) {
+                return Fail(Message::UsageFrom, number);
+            }
+            bankRead_ = &argument;
         } else {
             Fail(Message::UnknownOption, argument);
         }
-    }
-
-    // Whether the name ends in one of the extensions, in any letter case.
-    static bool Ends(std::u16string_view name, std::initializer_list<std::u16string_view> ends) {
-        const std::u16string extension = SplitPath(name).extension;
-        for (const std::u16string_view end : ends) {
-            if (HasExtension(extension, end)) return true;
-        }
-        return false;
     }
 
     // The argument after an option, its value.
@@ -164,14 +195,15 @@ private:
         return true;
     }
 
-    void Fail(Message problem, std::u16string_view argument, std::u16string_view other = {}) {
+    void Fail(Message problem, std::u16string_view argument, std::u16string_view second = {}) {
         options_.action = Options::Action::UsageError;
         options_.problem = problem;
         options_.argument = argument;
-        options_.other = other;
+        options_.secondArgument = second;
     }
-    Options Problem(Message problem, std::u16string_view argument, std::u16string_view other = {}) {
-        Fail(problem, argument, other);
+    Options Problem(Message problem, std::u16string_view argument,
+                    std::u16string_view second = {}) {
+        Fail(problem, argument, second);
         return options_;
     }
 
@@ -179,8 +211,10 @@ private:
     std::size_t next_ = 0;
     Options options_;
     std::optional<unsigned> slot_;              // for the next FILE
-    const std::u16string* bankOnly_ = nullptr;  // an option of bank mode, given
-    const std::u16string* bin_ = nullptr;       // --bin, given
+    std::optional<unsigned> from_;              // for the next FILE
+    const std::u16string* mode_ = nullptr;      // the mode's option, given
+    const std::u16string* bin_ = nullptr;       // --bin, given: bank mode alone
+    const std::u16string* bankRead_ = nullptr;  // --fill, --slot or --from, given
     const std::u16string* strict_ = nullptr;    // --strict, given
     bool optionsEnded_ = false;
     bool fillGiven_ = false;

@@ -16,15 +16,18 @@ namespace tarvik::cli {
 enum class Verbosity { Quiet, Normal, Verbose };
 
 struct Options {
-    enum class Action { Convert, Bank, Flash, Read, Help, Version, UsageError };
+    enum class Action { Convert, Bank, Show, Diff, Flash, Read, Help, Version, UsageError };
     Action action = Action::Convert;
     Verbosity verbosity = Verbosity::Normal;
     bool strict = false;
-    // Views into the arguments. files[i] goes to slots[i] in bank mode and
-    // with --flash, if set; with --read, files holds IMAGE.bin.
+    // Views into the arguments. Where a bank is read (--bank, --show,
+    // --flash), only program froms[i] of files[i] is taken, if set, and it
+    // goes to slots[i], if set; with --read, files holds IMAGE.bin.
     std::vector<std::u16string_view> files;
     std::vector<std::optional<unsigned>> slots;
-    // Bank mode: the header, the image (empty: none) and the fill word.
+    std::vector<std::optional<unsigned>> froms;
+    // Bank mode: the header, the image (empty: none); --bank and --show: the
+    // fill word.
     std::u16string_view bankOutput;
     std::u16string_view binOutput;
     InstructionWord fill = kNoOperation;
@@ -34,7 +37,7 @@ struct Options {
     // a second value ({1} of the message).
     Message problem = Message::NoFile;
     std::u16string_view argument;
-    std::u16string other;
+    std::u16string secondArgument;
 };
 
 // arguments excludes the program name and must outlive the result.

@@ -1,8 +1,9 @@
-// Bank mode on sources served from memory: Intel HEX and raw images, with and
-// without a slot. Properties: no crash; the same sources give the same result
-// every time; a source with a problem leaves the image as it was and names
-// itself; every byte no source gave holds the fill word; sources that all go
-// in give the same image in any order.
+// Bank mode on sources served from memory: Intel HEX, raw images and C
+// headers, with and without a slot and a program taken. Properties: no crash;
+// the same sources give the same result every time; a source with a problem
+// leaves the image as it was and names itself; every byte no source gave
+// holds the fill word; sources that all go in give the same image in any
+// order.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <map>
@@ -34,6 +35,9 @@ public:
         return {nullptr, Cause::OfSystem(30)};
     }
     FileId Identify(std::u16string_view) override { return {}; }
+    FileKind KindOf(std::u16string_view path) override {
+        return files_.contains(std::u16string(path)) ? FileKind::Plain : FileKind::None;
+    }
     OpenResult<StagedFile> Stage(std::u16string_view) override {
         return {nullptr, Cause::OfSystem(30)};
     }
@@ -90,13 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<BankSource> sources;
     const std::size_t count = provider.ConsumeIntegralInRange<std::size_t>(1, 4);
     for (std::size_t i = 0; i < count; ++i) {
-        const bool hex = provider.ConsumeBool();
-        std::optional<unsigned> slot;
+        constexpr std::u16string_view kExtensions[] = {u".hex", u".bin", u".h"};
+        const std::u16string_view extension = kExtensions[provider.ConsumeIntegralInRange(0, 2)];
+        std::optional<unsigned> slot, from;
         if (provider.ConsumeBool()) slot = provider.ConsumeIntegralInRange<unsigned>(0, 7);
+        if (provider.ConsumeBool()) from = provider.ConsumeIntegralInRange<unsigned>(0, 7);
         const std::u16string path =
-            u"s" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + (hex ? u".hex" : u".bin");
+            u"s" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + std::u16string(extension);
         files.Add(path, provider.ConsumeRandomLengthString(8192));
-        sources.push_back({path, slot});
+        sources.push_back({path, slot, from});
     }
 
     const BuildResult first = Build(sources, fill, files);

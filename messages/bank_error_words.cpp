@@ -14,8 +14,9 @@ namespace {
 namespace be = bank_error;
 
 constexpr Wording kUnknownFileKind{
-    u"neither .hex nor .bin: --bank reads Intel HEX files and raw images",
-    u".hexでも.binでもありません: --bankが読むのはIntel HEXファイルと生のイメージです"};
+    u"not .hex, .bin or .h: a bank is read from Intel HEX files, raw images and C headers",
+    u".hex、.bin、.hのどれでもありません: バンクはIntel HEXファイル、生のイメージ、Cヘッダーから"
+    u"読みます"};
 constexpr Wording kNotARecord{u"not a record: a record begins with ':'",
                               u"レコードではありません: レコードは':'で始まります"};
 constexpr Wording kBadCharacter{u"not a record: '{0}' in column {1} is no hexadecimal digit",
@@ -54,6 +55,21 @@ constexpr Wording kSpansPrograms{
 constexpr Wording kConflict{u"data byte {1} at address {0} differs from {2}, given at {3}",
                             u"アドレス{0}のデータバイト{1}は、{3}で与えた{2}と違います"};
 constexpr Wording kNoData{u"holds no program data", u"プログラムのデータがありません"};
+constexpr Wording kNoProgram{u"holds no data for program {0}",
+                             u"プログラム{0}のデータがありません"};
+constexpr Wording kArraySize{u"an array of {0|byte|bytes}: a program is 512 bytes",
+                             u"{0}バイトの配列です: プログラムは512バイトです"};
+constexpr Wording kTooManyArrays{u"a ninth array: a bank holds eight programs",
+                                 u"9つ目の配列です: バンクに入るプログラムは8つです"};
+constexpr Wording kNotAByte{
+    u"'{0}' stands where a byte belongs: a value from 0 to 255, as 0x1F or 31",
+    u"バイトの値があるべき所に'{0}'があります: 0から255の値を0x1Fや31の形で書きます"};
+constexpr Wording kUnclosedArray{
+    u"the array declared here is not closed before the end of the file",
+    u"ここで宣言した配列が、ファイルの終わりまでに閉じられていません"};
+constexpr Wording kUnclosedComment{
+    u"the comment begun here is not closed before the end of the file",
+    u"ここで始まるコメントが、ファイルの終わりまでに閉じられていません"};
 
 class Words {
 public:
@@ -105,6 +121,14 @@ public:
                                PlaceWords(e.at, showName_)});
     }
     std::u16string operator()(const be::NoData&) const { return Say(kNoData); }
+    std::u16string operator()(const be::NoProgram& e) const { return Say(kNoProgram, {e.program}); }
+    std::u16string operator()(const be::ArraySize& e) const { return Say(kArraySize, {e.bytes}); }
+    std::u16string operator()(const be::TooManyArrays&) const { return Say(kTooManyArrays); }
+    std::u16string operator()(const be::NotAByte& e) const {
+        return Say(kNotAByte, {Escaped(e.value)});
+    }
+    std::u16string operator()(const be::UnclosedArray&) const { return Say(kUnclosedArray); }
+    std::u16string operator()(const be::UnclosedComment&) const { return Say(kUnclosedComment); }
 
 private:
     std::u16string Say(const Wording& wording, std::initializer_list<MessageArg> args = {}) const {

@@ -18,13 +18,14 @@ endif()
 
 # help2man reads "Usage:", "Options:" and a "*Section*" line as the GNU tools
 # write them, and each form of the usage on one line; this runs tarvik-cli
-# with its headings in that form and the bank mode's usage joined into one line.
+# with its headings in that form and each form's continuation lines (indented
+# ten blanks or more) joined to it.
 set(help_source ${CMAKE_CURRENT_BINARY_DIR}/tarvik-cli-for-help2man)
 file(GENERATE OUTPUT ${help_source}
      CONTENT "#!/usr/bin/env bash
 set -o pipefail
 '$<TARGET_FILE:tarvik-cli>' \"$@\" | sed -e 's/^usage: /Usage: /' -e 's/^options:$/Options:/' \\
-    -e '/^   or: /{N;s/\\n */ /}' \\
+    -e ':a' -e '/^   or: /{$!N;s/\\n \\{10,\\}\\([^ ]\\)/ \\1/;ta;P;D}' \\
     -e 's/^Exit status: /*Exit status*\\n/'
 "
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

@@ -95,6 +95,10 @@ FileId MemoryFileSystem::Identify(std::u16string_view path) {
     return {true, 0, file->second.index};
 }
 
+FileKind MemoryFileSystem::KindOf(std::u16string_view path) {
+    return files_.find(path) == files_.end() ? FileKind::None : FileKind::Plain;
+}
+
 OpenResult<StagedFile> MemoryFileSystem::Stage(std::u16string_view path) {
     return {std::make_unique<MemoryStagedFile>(*this, path), {}};
 }

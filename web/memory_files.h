@@ -25,6 +25,7 @@ public:
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override;
     OpenResult<ByteWriter> CreateOutput(std::u16string_view path) override;
     FileId Identify(std::u16string_view path) override;
+    FileKind KindOf(std::u16string_view path) override;
     OpenResult<StagedFile> Stage(std::u16string_view path) override;
 
 private:

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "failure.h"
+#include "header_arrays.h"
 #include "header_format.h"
 #include "hex_record.h"
 #include "hex_record_stream.h"
@@ -29,7 +30,14 @@ public:
 
     // A data byte at the address the file gives it.
     std::optional<BankError> Put(std::uint64_t address, std::uint8_t byte, std::size_t line) {
-        if (source_.slot) {
+        given_ = true;
+        if (source_.from) {
+            // The file is a bank; one of its programs is taken.
+            if (address >= kBankBytes) return be::BeyondBank{Place(line), address};
+            if (address / kProgramBytes != *source_.from) return std::nullopt;
+            address =
+                address % kProgramBytes + source_.slot.value_or(*source_.from) * kProgramBytes;
+        } else if (source_.slot) {
             // The one program of the file may lie in any 512-byte block.
             const std::uint64_t block = address / kProgramBytes;
             if (!block_) block_ = block;
@@ -51,7 +59,9 @@ public:
         return std::nullopt;
     }
 
+    // No byte taken; given() tells whether the file gave any at all.
     bool empty() const { return count_ == 0; }
+    bool given() const { return given_; }
 
     // Calls put(address, byte, line) for every byte the source gives.
     template <class Put>
@@ -75,6 +85,7 @@ private:
     const BankSource& source_;
     std::array<Entry, kBankBytes> entries_{};
     std::size_t count_ = 0;  // addresses given
+    bool given_ = false;     // any byte given, taken or not
     std::optional<std::uint64_t> block_;
     std::uint64_t low_ = UINT64_MAX, high_ = 0;
 };
@@ -148,9 +159,52 @@ std::optional<BankError> ReadHex(std::unique_ptr<ByteReader> file, SourceData& d
     return std::nullopt;
 }
 
+// What a header's problem is, as an error.
+BankError HeaderError(const HeaderProblem& problem, const SourceData& data) {
+    const BankPlace place = data.Place(problem.line);
+    switch (problem.kind) {
+        case HeaderProblem::Kind::ArraySize:
+            return be::ArraySize{place, problem.size};
+        case HeaderProblem::Kind::TooManyArrays:
+            return be::TooManyArrays{place};
+        case HeaderProblem::Kind::NotAByte:
+            return be::NotAByte{place, problem.text};
+        case HeaderProblem::Kind::UnclosedArray:
+            return be::UnclosedArray{place};
+        case HeaderProblem::Kind::UnclosedComment:
+            break;
+    }
+    return be::UnclosedComment{place};
+}
+
+// A C header: its arrays of byte literals are programs 0, 1, ... in order.
+std::optional<BankError> ReadHeader(std::unique_ptr<ByteReader> file, SourceData& data) {
+    LineReader reader(std::move(file), ConversionMode::Header);
+    reader.JudgeUnmarked();
+    if (!reader.Start()) {
+        return be::NotOpened{data.Place(0), Cause::Of(Cause::Code::BigEndianText)};
+    }
+    HeaderArrayReader arrays(kProgramsPerBank, kProgramBytes);
+    std::optional<HeaderProblem> problem;
+    std::u16string_view line;
+    while (!problem && reader.ReadLine(line)) problem = arrays.Read(line);
+    if (!problem) problem = arrays.Finish();
+    if (problem) return HeaderError(*problem, data);
+    for (std::size_t program = 0; program < arrays.arrays().size(); ++program) {
+        const HeaderArray& array = arrays.arrays()[program];
+        for (std::size_t i = 0; i < array.bytes.size(); ++i) {
+            if (auto error =
+                    data.Put(program * kProgramBytes + i, array.bytes[i], array.lines[i])) {
+                return error;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // A raw image: its bytes from address 0.
 std::optional<BankError> ReadBin(ByteReader& file, SourceData& data, const BankSource& source) {
-    const std::uint64_t room = source.slot ? kProgramBytes : kBankBytes;
+    const std::uint64_t room = source.slot && !source.from ? kProgramBytes : kBankBytes;
     std::vector<char> buffer(64 * 1024);
     std::uint64_t size = 0;
     std::vector<std::uint8_t> bytes;
@@ -168,13 +222,23 @@ std::optional<BankError> ReadBin(ByteReader& file, SourceData& data, const BankS
     return std::nullopt;
 }
 
+enum class SourceKind { Hex, Bin, Header };
+
 // The data of a source; a read error in the middle is a problem of its own.
-std::optional<BankError> ReadData(std::unique_ptr<ByteReader> file, bool hex,
+std::optional<BankError> ReadData(std::unique_ptr<ByteReader> file, SourceKind kind,
                                   const BankSource& source, SourceData& data,
                                   std::vector<BankSkip>& skipped) {
     Cause cause;
     try {
-        return hex ? ReadHex(std::move(file), data, skipped) : ReadBin(*file, data, source);
+        switch (kind) {
+            case SourceKind::Hex:
+                return ReadHex(std::move(file), data, skipped);
+            case SourceKind::Header:
+                return ReadHeader(std::move(file), data);
+            case SourceKind::Bin:
+                break;
+        }
+        return ReadBin(*file, data, source);
     } catch (const FileError& failure) {
         cause = failure.cause();
     }
@@ -193,8 +257,12 @@ const BankPlace& PlaceOf(const BankError& error) {
 
 std::optional<BankError> BankImage::Add(const BankSource& source, FileSystem& files) {
     const PathParts parts = SplitPath(source.path);
-    const bool hex = HasExtension(parts.extension, u".hex");
-    if (!hex && !HasExtension(parts.extension, u".bin")) {
+    SourceKind kind = SourceKind::Bin;
+    if (HasExtension(parts.extension, u".hex")) {
+        kind = SourceKind::Hex;
+    } else if (HasExtension(parts.extension, u".h")) {
+        kind = SourceKind::Header;
+    } else if (!HasExtension(parts.extension, u".bin")) {
         return be::UnknownFileKind{{source.path, 0}};
     }
     OpenResult<ByteReader> file = files.OpenInput(source.path);
@@ -202,8 +270,9 @@ std::optional<BankError> BankImage::Add(const BankSource& source, FileSystem& fi
 
     const auto data = std::make_unique<SourceData>(source);
     std::vector<BankSkip> skipped;
-    if (auto error = ReadData(std::move(file.file), hex, source, *data, skipped)) return error;
-    if (data->empty()) return be::NoData{data->Place(0)};
+    if (auto error = ReadData(std::move(file.file), kind, source, *data, skipped)) return error;
+    if (!data->given()) return be::NoData{data->Place(0)};
+    if (data->empty()) return be::NoProgram{data->Place(0), *source.from};
 
     // Bytes that earlier sources gave stay; another value for one is an error.
     std::optional<BankError> conflict;

@@ -1,6 +1,7 @@
 // One FV-1 bank built from the files other tools write: Intel HEX records of
-// any length placed by their address, raw .bin images, and single programs
-// moved into a chosen slot.
+// any length placed by their address, raw .bin images, C headers of byte
+// arrays (programs 0, 1, ... in their order), single programs taken from a
+// bank and single programs moved into a chosen slot.
 #pragma once
 
 #include <array>
@@ -18,14 +19,20 @@
 
 namespace tarvik {
 
-// A file for the bank, and the slot its one program goes to, if one is chosen.
+// A file for the bank. Its kind follows its extension: .hex, .bin or .h, in
+// any letter case.
 struct BankSource {
     std::u16string path;
-    std::optional<unsigned> slot;
+    // The slot its one program goes to, if one is chosen: without `from`, the
+    // file's data must lie in one 512-byte block, wherever that is.
+    std::optional<unsigned> slot{};
+    // Only this program of the file's bank is taken, the rest passed over;
+    // it goes to its own slot unless `slot` says another.
+    std::optional<unsigned> from{};
 };
 
-// A place in a source: its path as given, and the 1-based line of a .hex
-// file, or 0 for the file as a whole.
+// A place in a source: its path as given, and the 1-based line of a .hex or
+// .h file, or 0 for the file as a whole.
 struct BankPlace {
     std::u16string file;
     std::size_t line = 0;
@@ -35,7 +42,7 @@ struct BankPlace {
 // Why a source cannot go into the bank: one kind each, with what its words
 // need.
 namespace bank_error {
-struct UnknownFileKind {  // neither .hex nor .bin
+struct UnknownFileKind {  // neither .hex, .bin nor .h
     BankPlace place;
     bool operator==(const UnknownFileKind&) const = default;
 };
@@ -127,6 +134,34 @@ struct NoData {  // the source gives no byte of program data
     BankPlace place;
     bool operator==(const NoData&) const = default;
 };
+struct NoProgram {  // the source gives data, but none of the program asked for
+    BankPlace place;
+    unsigned program;
+    bool operator==(const NoProgram&) const = default;
+};
+// A header's problems. An array's place is the line its declaration begins.
+struct ArraySize {  // an array of another size than a program's 512 bytes
+    BankPlace place;
+    std::size_t bytes;
+    bool operator==(const ArraySize&) const = default;
+};
+struct TooManyArrays {  // a ninth array
+    BankPlace place;
+    bool operator==(const TooManyArrays&) const = default;
+};
+struct NotAByte {  // no value from 0 to 255 where one belongs
+    BankPlace place;
+    std::u16string value;  // as it stands, shortened
+    bool operator==(const NotAByte&) const = default;
+};
+struct UnclosedArray {  // the file ends inside this array
+    BankPlace place;
+    bool operator==(const UnclosedArray&) const = default;
+};
+struct UnclosedComment {  // the file ends inside the comment begun here
+    BankPlace place;
+    bool operator==(const UnclosedComment&) const = default;
+};
 }  // namespace bank_error
 
 using BankError =
@@ -135,7 +170,9 @@ using BankError =
                  bank_error::TooShort, bank_error::CountMismatch, bank_error::LineTooLong,
                  bank_error::BadAddressRecord, bank_error::RecordAfterEnd, bank_error::BadChecksum,
                  bank_error::UnknownType, bank_error::BeyondBank, bank_error::TooLarge,
-                 bank_error::SpansPrograms, bank_error::Conflict, bank_error::NoData>;
+                 bank_error::SpansPrograms, bank_error::Conflict, bank_error::NoData,
+                 bank_error::NoProgram, bank_error::ArraySize, bank_error::TooManyArrays,
+                 bank_error::NotAByte, bank_error::UnclosedArray, bank_error::UnclosedComment>;
 
 // Where the problem is.
 const BankPlace& PlaceOf(const BankError& error);

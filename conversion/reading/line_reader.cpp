@@ -97,6 +97,9 @@ bool LineReader::Start() {
     } else if (carried_ >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF) {
         mark = 3;
         decoder_ = TextDecoder(InputEncoding::Utf8);
+    } else if (judgeUnmarked_ && !(carried_ >= 1 && start[0] == 0) &&
+               !(carried_ >= 2 && start[1] == 0)) {
+        decoder_ = TextDecoder(InputEncoding::Bytes);
     }
     markSkipped_ = mark != 0;
     sniffing_ = watched_ && !markSkipped_;

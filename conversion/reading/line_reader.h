@@ -70,6 +70,13 @@ public:
     // Also collect the facts that only a watcher asks for (facts()).
     void Watch() { watched_ = true; }
 
+    // Header mode: a file without byte-order mark is read as UTF-16LE only
+    // where its first two bytes hold a NUL, as ASCII in UTF-16LE does, and
+    // otherwise byte by byte, each byte one character, as a C compiler reads
+    // single-byte and UTF-8 text: the way a header is read back, whichever
+    // tool saved it. Call before Start().
+    void JudgeUnmarked() { judgeUnmarked_ = true; }
+
     // Reads the start of the input and settles its encoding. False when the
     // input cannot be read in its mode (a big-endian mark in header mode).
     // Throws FileError when the read fails.
@@ -105,6 +112,7 @@ private:
     bool ended_ = false;         // nothing more is read from the source
     bool markSkipped_ = false;
     bool watched_ = false;
+    bool judgeUnmarked_ = false;
     bool sniffing_ = false;  // a header without mark: its bytes are judged
     std::uint64_t crSplitLines_ = 0;
     TextSniffer sniffer_;

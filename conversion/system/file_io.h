@@ -55,6 +55,10 @@ public:
     virtual void Commit() = 0;
 };
 
+// What a path names: nothing, a plain file of data, or something else (a
+// folder, a device, a pipe), which is never read to be judged.
+enum class FileKind { None, Plain, Other };
+
 // Either an open file or why it could not be opened.
 template <class File>
 struct OpenResult {
@@ -74,6 +78,9 @@ public:
 
     // Which file the path names now; unknown when it names none.
     virtual FileId Identify(std::u16string_view path) = 0;
+
+    // What the path names now, following links.
+    virtual FileKind KindOf(std::u16string_view path) = 0;
 
     // Starts a new file that will replace path, or create it, when committed.
     virtual OpenResult<StagedFile> Stage(std::u16string_view path) = 0;

@@ -193,6 +193,15 @@ public:
         if (HasNul(path) || ::stat(ToUtf8Name(path).c_str(), &info) != 0) return {};
         return IdOf(info);
     }
+
+    FileKind KindOf(std::u16string_view path) override {
+        struct stat info {};
+        if (HasNul(path)) return FileKind::None;
+        if (::stat(ToUtf8Name(path).c_str(), &info) != 0) {
+            return errno == ENOENT || errno == ENOTDIR ? FileKind::None : FileKind::Other;
+        }
+        return S_ISREG(info.st_mode) ? FileKind::Plain : FileKind::Other;
+    }
 };
 
 }  // namespace

@@ -214,6 +214,27 @@ public:
             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         return handle.valid() ? IdOf(handle.get()) : FileId{};
     }
+
+    // A file on a disk, not a folder; consoles, serial ports and pipes are
+    // other kinds.
+    FileKind KindOf(std::u16string_view path) override {
+        if (TooLong(path) || HasNul(path)) return FileKind::None;
+        const Handle handle(CreateFileW(
+            Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!handle.valid()) {
+            const DWORD error = GetLastError();
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileKind::None
+                                                                                  : FileKind::Other;
+        }
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (GetFileType(handle.get()) != FILE_TYPE_DISK ||
+            !GetFileInformationByHandle(handle.get(), &information) ||
+            (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return FileKind::Other;
+        }
+        return FileKind::Plain;
+    }
 };
 
 }  // namespace

@@ -23,7 +23,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "avr"))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
-from avr_suite import fv1_header_lines, run, srec_hex  # noqa: E402
+from avr_suite import run, srec_hex  # noqa: E402
+from header_file import fv1_header_lines  # noqa: E402
 from suite import CaseFailure, check, run_case  # noqa: E402
 
 PROGRAM_SIZE = 512

@@ -28,6 +28,7 @@ import tty
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from header_file import fv1_header_lines  # noqa: E402
 from suite import CaseFailure, check, run_case  # noqa: E402
 
 BANK = 4096
@@ -260,6 +261,14 @@ def cases(ctx):
                                                         "delay.hex"],
                       out="{port}: program 3 written and verified\n", before=bank_b,
                       after=bank_then(bank_b, 3, delay), received=HELLO + 16 * PIECE, wine=True),
+        # A bank kept as a C header gives one of its programs, moved: program 3
+        # of the header into slot 0, the other seven as they were.
+        "from_header": flash({"old.h": b"\xff\xfe" + ("\r\n".join(fv1_header_lines(bank_c))
+                                                        + "\r\n").encode("utf-16-le")},
+                             ["--flash", "PORT", "--from", "3", "--slot", "0", "old.h"],
+                             out="{port}: program 0 written and verified\n", before=bank_b,
+                             after=bank_then(bank_b, 0, bank_c[3 * PROGRAM:4 * PROGRAM]),
+                             received=HELLO + 16 * PIECE),
         # -v tells where each program came from; --fill fills what no FILE gives.
         "verbose": flash({"part.hex": intel_hex(delay[:100], base=2 * PROGRAM)},
                          ["--flash", "PORT", "-v", "--fill", "00000000", "part.hex"],

@@ -22,10 +22,10 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from header_file import ROW_VALUES, fv1_header_lines  # noqa: E402
 from suite import CaseFailure, check, locale_env, main, run  # noqa: E402
 
 PROGRAM_SIZE = 512
-ROW_VALUES = 8  # byte literals per row in the headers written here
 AVR_FLAGS = ["-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror"]
 
 
@@ -54,27 +54,6 @@ def srec_hex(ctx, name, bank, options=(), crlf=False):
     if crlf:
         path.write_bytes(text.replace(b"\n", b"\r\n"))
     return path
-
-
-def fv1_header_lines(bank, values_on_declaration=(), comments=None):
-    """A C header laid out as the FV-1 assembler writes one: per program a
-    declaration line ending in "{", rows of byte literals, "};". Programs in
-    values_on_declaration start their values on the declaration line.
-    comments maps a program number to comment lines written before it."""
-    comments = comments or {}
-    lines = ["// FV-1 program bank", ""]
-    for program in range(len(bank) // PROGRAM_SIZE):
-        values = bank[program * PROGRAM_SIZE:(program + 1) * PROGRAM_SIZE]
-        literals = [f"0x{b:02X}" for b in values]
-        rows = [",".join(literals[i:i + ROW_VALUES]) + ","
-                for i in range(0, len(literals), ROW_VALUES)]
-        rows[-1] = rows[-1][:-1]
-        declaration = f"const unsigned char prog{program}[] = {{"
-        if program in values_on_declaration:
-            declaration += rows.pop(0)
-        lines += comments.get(program, [])
-        lines += [declaration, *rows, "};", ""]
-    return lines
 
 
 def write_header(ctx, name, lines, encoding, bom, line_end):

@@ -3,8 +3,10 @@
 
 Each case makes the files one producer writes: the real srec_cat and objcopy
 where we have them, the corpus banks of tests/data as the assembler wrote them
-(sliced per program where the producer writes one program per file), and a
-small Intel HEX writer of our own for the shapes of the other tools. It runs
+(sliced per program where the producer writes one program per file), a small
+Intel HEX writer of our own for the shapes of the other tools, Python's codecs
+for the assembler's UTF-16 headers, and tarvik-cli itself for the headers it
+and the window write. It runs
 "tarvik-cli --bank out.h --bin out.bin ..." in a temporary folder and checks
 the exit status, stdout and stderr exactly, that out.bin is the expected
 4096-byte image byte for byte, that out.h is eight arrays in the exact layout
@@ -22,6 +24,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from header_file import fv1_header_lines  # noqa: E402
 from hex_file import END, hex_text, record  # noqa: E402
 from suite import CaseFailure, check, locale_env, main, run  # noqa: E402
 
@@ -164,7 +167,7 @@ def run_bank(ctx, args, expected, stdout="", folder=None):
 def run_refused(ctx, args, stderr):
     """Runs a bank that must be refused: exit 1, the exact message, and the
     folder as it was (an earlier out.h left alone, no out.bin)."""
-    ctx.write("out.h", b"// an earlier header\r\n")
+    ctx.write("out.h", b"// an earlier bank\r\nconst unsigned char ROM_00[] PROGMEM = {\r\n};\r\n")
     before = {name: (ctx.tmp / name).read_bytes() for name in os.listdir(ctx.tmp)}
     result = run([*ctx.cli, "--bank", "out.h", "--bin", "out.bin", *args], ctx.tmp, locale_env())
     check(result.returncode == 1, f"exit {result.returncode}")
@@ -442,6 +445,114 @@ def case_refused_slot_of_bank(ctx):
                 "0x0000 to 0x0600, more than one 512-byte block\n")
 
 
+# --- C headers as bank inputs ---------------------------------------------------------
+
+def arrays_only(header):
+    """A header's lines without its comment lines."""
+    return [line for line in header.split(b"\r\n") if not line.startswith(b"//")]
+
+
+def keep_outputs(ctx, name):
+    """Renames out.h and out.bin to NAME.h and NAME.bin, so that the next bank
+    finds no output in its place."""
+    (ctx.tmp / "out.h").rename(ctx.tmp / f"{name}.h")
+    (ctx.tmp / "out.bin").rename(ctx.tmp / f"{name}.bin")
+
+
+def case_header_round_trip(ctx):
+    """A bank --bank wrote, read back by --bank, from its header and from its
+    image: the same arrays, line for line, and the same image; only the
+    comment lines name the new source."""
+    bank = corpus_bank("bankB")
+    first = run_bank(ctx, assembler_files(ctx, bank, 4, "bankB"), bank)
+    keep_outputs(ctx, "first")
+    for source in ("first.h", "first.bin"):
+        again = run_bank(ctx, [source], bank)
+        check(arrays_only(again) == arrays_only(first), f"the arrays differ from {source}'s")
+        check((ctx.tmp / "out.bin").read_bytes() == (ctx.tmp / "first.bin").read_bytes(),
+              f"the image read from {source} differs from first.bin")
+        check(again.startswith(f"// ROM_00: from {source} (all 512 bytes)\r\n".encode()),
+              again[:60])
+        keep_outputs(ctx, f"again_{source[-1]}")
+
+
+def convert(ctx, name, locale):
+    """tarvik-cli's plain conversion of NAME in a folder of its own, in the
+    locale given: the bytes the window writes for the same file in that code
+    page. Returns the output's bytes."""
+    folder = ctx.tmp / "convert"
+    folder.mkdir(exist_ok=True)
+    ctx.write(name, (ctx.tmp / name).read_bytes(), folder)
+    result = run([*ctx.cli, "-q", name], folder, locale_env(locale))
+    check(result.returncode == 0 and not result.stderr,
+          f"conversion of {name}: exit {result.returncode}: {result.stderr!r}")
+    output = name[:-4] + ".h" if name.endswith(".hex") else name[:-2] + "_c.h"
+    return (folder / output).read_bytes()
+
+
+def case_header_window(ctx):
+    """The window's conversion of the vendor IDE's bank (CR LF) and of the
+    assembler's UTF-16 header with Japanese comments, in Shift-JIS as on a
+    Japanese Windows, read back: each gives its bank."""
+    ctx.write("bank.hex", hex_text(corpus_lines("bankA"), "\r\n"))
+    ctx.write("bank.h", convert(ctx, "bank.hex", "ja_JP.SJIS"))
+    run_bank(ctx, ["bank.h"], corpus_bank("bankA"))
+    keep_outputs(ctx, "from_hex")
+
+    bank = corpus_bank("bankD")
+    comments = {0: ["// エフェクト・バンク（高機能版）", "/* プログラム 0: ホール */"],
+                5: ["// ディレイ、機能は「長め」"]}
+    text = "\r\n".join(fv1_header_lines(bank, (2,), comments)) + "\r\n"
+    ctx.write("effects.h", b"\xff\xfe" + text.encode("utf-16-le"))
+    converted = convert(ctx, "effects.h", "ja_JP.SJIS")
+    check("// エフェクト".encode("shift_jis") in converted, "the comments are not in Shift-JIS")
+    ctx.write("effects_c.h", converted)
+    run_bank(ctx, ["effects_c.h"], bank)
+
+
+def case_header_vendor(ctx):
+    """The assembler's UTF-16 header (FF FE, CR LF, program 5's values on its
+    declaration line) gives the image its HEX file gives, and so does the
+    same text in UTF-8 behind its mark."""
+    bank = corpus_bank("bankE")
+    text = "\r\n".join(fv1_header_lines(bank, values_on_declaration=(5,))) + "\r\n"
+    ctx.write("effects.hex", hex_text(corpus_lines("bankE"), "\r\n"))
+    for name, data in (("effects.h", b"\xff\xfe" + text.encode("utf-16-le")),
+                       ("effects8.h", b"\xef\xbb\xbf" + text.encode("utf-8")),
+                       ("effects.hex", None)):
+        if data is not None:
+            ctx.write(name, data)
+        run_bank(ctx, [name], bank)
+        keep_outputs(ctx, name.replace(".", "_"))
+
+
+def case_header_from_slot(ctx):
+    """Program 3 of one bank's header into slot 0, and programs 1 to 7 of
+    another bank's HEX file into their own slots."""
+    a, b = corpus_bank("bankA"), corpus_bank("bankC")
+    ctx.write("bank.bin", a)
+    run_bank(ctx, ["bank.bin"], a)
+    keep_outputs(ctx, "old")
+    ctx.write("other.hex", hex_text(corpus_lines("bankC")))
+    args = ["--from", "3", "--slot", "0", "old.h"]
+    for n in range(1, PROGRAMS):
+        args += ["--from", str(n), "other.hex"]
+    expected = programs_image({0: program(a, 3), **{n: program(b, n) for n in range(1, PROGRAMS)}})
+    header = run_bank(ctx, args, expected)
+    check(header.startswith(b"// ROM_00: from old.h (all 512 bytes)\r\n"), header[:60])
+
+
+def case_assembler_binary(ctx):
+    """The open-source assembler's binary for slot 4 (-b -p 4): 2,048 zero
+    bytes, then the program. --from 4 takes the program alone; with --slot 1
+    it goes to slot 1."""
+    bank = corpus_bank("bankB")
+    ctx.write("prog4.bin", bytes(4 * PROGRAM_SIZE) + program(bank, 4))
+    run_bank(ctx, ["--from", "4", "prog4.bin"], programs_image({4: program(bank, 4)}))
+    keep_outputs(ctx, "own_slot")
+    run_bank(ctx, ["--from", "4", "--slot", "1", "prog4.bin"], programs_image({1: program(bank, 4)}))
+
+
 # --- property: any cut of an image into records gives the image -----------------------
 
 def random_bank_files(rng, folder, ctx):
@@ -528,6 +639,11 @@ CASES = {
     "refused.same_slot": case_refused_same_slot,
     "refused.joined_files": case_refused_joined_files,
     "refused.slot_of_bank": case_refused_slot_of_bank,
+    "header.round_trip": case_header_round_trip,
+    "header.window": case_header_window,
+    "header.vendor": case_header_vendor,
+    "header.from_slot": case_header_from_slot,
+    "from.assembler_binary": case_assembler_binary,
     "property": case_property,
 }
 

@@ -54,11 +54,18 @@ bool HasLocale(std::string_view name) {
 constexpr const char* kUsage =
     "usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
     "   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-    "                  [--strict] [--slot N] [--] FILE [[--slot N] [--] FILE]...\n"
+    "                  [--strict] [--slot N] [--from N] [--] FILE\n"
+    "                  [[--slot N] [--from N] [--] FILE]...\n"
+    "   or: tarvik-cli --show [--fill WORD] [--slot N] [--from N] FILE...\n"
+    "   or: tarvik-cli --diff A B\n"
     "   or: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
-    "                  [--slot N] FILE [[--slot N] FILE]...\n"
+    "                  [--slot N] [--from N] FILE [[--slot N] [--from N] FILE]...\n"
     "   or: tarvik-cli --read PORT IMAGE.bin\n"
     "                  [-v | -q]\n";
+
+// A header that bank mode may replace: its first line of code declares ROM_00.
+constexpr const char* kOldBank =
+    "// ROM_00: an earlier bank\r\nconst unsigned char ROM_00[] PROGMEM = {\r\n};\r\n";
 
 TEST(Cli, UsageErrors) {
     test::TempDir dir;
@@ -298,7 +305,7 @@ TEST(CliBank, WritesTheHeaderAndTheImage) {
 TEST(CliBank, OutputsFollowLinksAndPipes) {
     test::TempDir dir;
     WriteBytes(dir / "good.hex", ":0400000001020304F2\n");
-    WriteBytes(dir / "target.h", "old");
+    WriteBytes(dir / "target.h", kOldBank);
     std::filesystem::create_symlink("target.h", dir / "link.h");
     ASSERT_EQ(mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
     std::string piped;
@@ -340,7 +347,8 @@ TEST(CliBank, ProblemsWriteNothing) {
         {{"big.bin"}, 1, "big.bin: 4097 bytes do not fit the 4096 bytes there is room for"},
         {{"notes.txt"},
          1,
-         "notes.txt: neither .hex nor .bin: --bank reads Intel HEX files and raw images"},
+         "notes.txt: not .hex, .bin or .h: a bank is read from Intel HEX files, raw images and "
+         "C headers"},
         {{"missing.hex"}, 1, "missing.hex: failed to read the file (No such file or directory)"},
         {{"--slot", "8", "good.hex"}, 2, "--slot takes a program number from 0 to 7, not '8'"},
         {{"good.hex", "--slot", "1"}, 2, "--slot must be followed by the FILE it places"},
@@ -361,14 +369,14 @@ TEST(CliBank, ProblemsWriteNothing) {
         WriteBytes(dir / "two.hex", ":0400000001020304F2\n:0402000001020304F0\n");
         WriteBytes(dir / "big.bin", std::string(4097, 'x'));
         WriteBytes(dir / "notes.txt", ":0400000001020304F2\n");
-        WriteBytes(dir / "out.h", "old header");
+        WriteBytes(dir / "out.h", kOldBank);
         std::vector<std::string> arguments{"--bank", "out.h", "--bin", "new.bin"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const Result r = RunCli(dir, arguments);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "tarvik-cli: " + c.message + "\n" + (c.status == 2 ? kUsage : ""));
-        EXPECT_EQ(ReadBytes(dir / "out.h"), "old header");
+        EXPECT_EQ(ReadBytes(dir / "out.h"), kOldBank);
         EXPECT_EQ(dir.Listing(),
                   "bad.hex big.bin clash.hex far.hex good.hex notes.txt out.h sum.hex two.hex "
                   "type.hex");
@@ -386,12 +394,12 @@ TEST(CliBoard, UsageErrorsTouchNothing) {
         {{"--flash"},
          "--flash takes the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto"},
         {{"--flash", "port"}, "no FILE given"},
-        {{"--flash", "port", "--bin", "x.bin", "good.hex"}, "--bin does not work with --flash"},
+        {{"--flash", "port", "--bin", "x.bin", "good.hex"}, "--bin works with --bank only"},
         {{"--flash", "port", "--strict", "good.hex"}, "--strict does not work with --flash"},
         {{"--bank", "out.h", "--flash", "port", "good.hex"},
-         "--flash cannot go with another of --bank, --flash and --read"},
+         "--bank and --flash are modes of their own: give one of them"},
         {{"--read", "port", "--bank", "out.h", "x.bin"},
-         "--bank cannot go with another of --bank, --flash and --read"},
+         "--read and --bank are modes of their own: give one of them"},
         {{"--read", "port"}, "--read takes one IMAGE.bin to write after the PORT"},
         {{"--read", "port", "a.bin", "b.bin"},
          "--read takes one IMAGE.bin to write after the PORT"},
@@ -400,8 +408,10 @@ TEST(CliBoard, UsageErrorsTouchNothing) {
          "missing"},
         {{"--read", "port", "out.H"},
          "IMAGE.bin 'out.H' ends in .H, as an input does: the output name is probably missing"},
-        {{"--read", "port", "--slot", "1", "x.bin"}, "--slot does not work with --read"},
-        {{"--read", "port", "--fill", "00000000", "x.bin"}, "--fill does not work with --read"},
+        {{"--read", "port", "--slot", "1", "x.bin"},
+         "--slot works with --bank, --show and --flash only"},
+        {{"--read", "port", "--fill", "00000000", "x.bin"},
+         "--fill works with --bank, --show and --flash only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -438,7 +448,9 @@ TEST(CliBank, OutputsAreNoInputsAndOptionsNeedTheMode) {
     EXPECT_EQ(ReadBytes(dir / "good.hex"), ":0400000001020304F2\n");
     r = RunCli(dir, {"--slot", "1", "good.hex"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, std::string("tarvik-cli: --slot works with --bank or --flash only\n") + kUsage);
+    EXPECT_EQ(
+        r.err,
+        std::string("tarvik-cli: --slot works with --bank, --show and --flash only\n") + kUsage);
     EXPECT_EQ(ReadBytes(dir / "o.h"), "old");
     EXPECT_EQ(dir.Listing(), "good.hex link.h o.bin o.h");
 }
@@ -452,6 +464,22 @@ std::map<std::string, std::pair<std::string, std::filesystem::perms>> Snapshot(
                                                    entry.status().permissions()};
     }
     return files;
+}
+
+// "'NAME' exists and is no header of ROM arrays: ..."
+std::string NotABank(const std::string& name) {
+    return "'" + name +
+           "' exists and is no header of ROM arrays: the output name is probably missing; to "
+           "replace that file, remove it first";
+}
+
+// A header as tarvik writes it, of program 0 only: 0x80 0x00 0x00 0x11 and no-ops.
+std::string OneProgramBank() {
+    std::string text = kOldBank;
+    text.resize(text.size() - 4);  // "};\r\n"
+    text += "0x80,0x00,0x00,0x11,\r\n";
+    for (int i = 1; i < 128; ++i) text += "0x00,0x00,0x00,0x11,\r\n";
+    return text + "};\r\n";
 }
 
 // What a new user tries by mistake: bank mode refuses, and every file that was
@@ -522,6 +550,49 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
         {{"--bank", "out.h", "long.hex"},
          1,
          "long.hex:1: not a record: the line is longer than any record"},
+        // With headers as inputs, "--bank *.h" takes the first header for the
+        // output: one that is no header of ROM arrays is kept.
+        {{"--bank", "notes.h", "bank.h"}, 2, NotABank("notes.h")},
+        {{"--bank", "old.H", "prog1.hex"}, 2, NotABank("old.H")},
+        {{"--bank", "vendor.h", "--bin", "out.bin", "bank.h"}, 2, NotABank("vendor.h")},
+        // The new options where they do not belong, or left without a FILE.
+        {{"--bank", "out.h", "--from", "8", "prog0.hex"},
+         2,
+         "--from takes a program number from 0 to 7, not '8'"},
+        {{"--bank", "out.h", "prog0.hex", "--from", "1"},
+         2,
+         "--from must be followed by the FILE it takes the program from"},
+        {{"--show", "--from", "1", "--from", "2", "bank.h"},
+         2,
+         "--from is given twice for one FILE"},
+        {{"--from", "1", "bank.h"}, 2, "--from works with --bank, --show and --flash only"},
+        {{"--diff", "--fill", "FFFFFFFF", "prog0.hex", "bank.h"},
+         2,
+         "--fill works with --bank, --show and --flash only"},
+        {{"--diff", "--slot", "0", "prog0.hex", "bank.h"},
+         2,
+         "--slot works with --bank, --show and --flash only"},
+        {{"--show", "--bin", "out.bin", "bank.h"}, 2, "--bin works with --bank only"},
+        {{"--diff", "prog0.hex"}, 2, "--diff compares two FILEs, A and B"},
+        {{"--diff", "prog0.hex", "prog1.hex", "bank.h"}, 2, "--diff compares two FILEs, A and B"},
+        {{"--show", "--bank", "out.h", "prog0.hex"},
+         2,
+         "--show and --bank are modes of their own: give one of them"},
+        {{"--diff", "--diff", "prog0.hex", "prog1.hex"}, 2, "--diff is given twice"},
+        {{"--show"}, 2, "no FILE given"},
+        // Empty, cut short, missing.
+        {{"--show", "empty.h"}, 1, "empty.h: holds no program data"},
+        {{"--show", "cut.h"},
+         1,
+         "cut.h:2: the array declared here is not closed before the end of the file"},
+        {{"--bank", "out.h", "--bin", "out.bin", "bank.h", "cut.h"},
+         1,
+         "cut.h:2: the array declared here is not closed before the end of the file"},
+        {{"--diff", "bank.h", "empty.bin"}, 1, "empty.bin: holds no program data"},
+        {{"--diff", "missing.hex", "bank.h"},
+         1,
+         "missing.hex: failed to read the file (No such file or directory)"},
+        {{"--show", "--from", "5", "bank.h"}, 1, "bank.h: holds no data for program 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -529,7 +600,7 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
         WriteBytes(dir / "prog0.hex", program0);
         WriteBytes(dir / "prog1.hex", program1);
         WriteBytes(dir / "old.H", "old header");
-        WriteBytes(dir / "out.h", "old header");
+        WriteBytes(dir / "out.h", kOldBank);
         std::filesystem::permissions(dir / "out.h", std::filesystem::perms(0640));
         WriteBytes(dir / "address.hex", ":00000004FC\n:0400000001020304F2\n");
         WriteBytes(dir / "address4.hex", ":0400000400020000F6\n:0400000001020304F2\n");
@@ -541,6 +612,12 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
         WriteBytes(dir / "escape.hex", ":04\x1B[2J");
         WriteBytes(dir / "latin.hex", ":\xE9");
         WriteBytes(dir / "long.hex", ":" + std::string(300000, '0') + "\n");
+        WriteBytes(dir / "notes.h", "// my notes\nint knobs = 3;\n");
+        WriteBytes(dir / "vendor.h", "\xFF\xFE" + test::Utf16Le(u"const unsigned char prog0[] = {"
+                                                                u"\r\n0x00,0x00,0x00,0x11};\r\n"));
+        WriteBytes(dir / "bank.h", OneProgramBank());
+        WriteBytes(dir / "empty.h", "");
+        WriteBytes(dir / "cut.h", "// cut short\nconst unsigned char ROM_00[] PROGMEM = {\n0x00,");
         const auto before = Snapshot(dir.path());
         const Result r = RunCli(dir, c.arguments);
         EXPECT_EQ(r.status, c.status);
@@ -554,7 +631,7 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
 TEST(CliBank, ReplacedOutputsKeepTheirMode) {
     test::TempDir dir;
     WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n");
-    WriteBytes(dir / "out.h", "old header");
+    WriteBytes(dir / "out.h", kOldBank);
     WriteBytes(dir / "out.bin", "old image");
     std::filesystem::permissions(dir / "out.h", std::filesystem::perms(0640));
     std::filesystem::permissions(dir / "out.bin", std::filesystem::perms(0604));
@@ -566,6 +643,130 @@ TEST(CliBank, ReplacedOutputsKeepTheirMode) {
     EXPECT_EQ(std::filesystem::status(dir / "out.h").permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(std::filesystem::status(dir / "out.bin").permissions(), std::filesystem::perms(0604));
     EXPECT_EQ(dir.Listing(), "out.bin out.h prog0.hex");
+}
+
+// Lines of --show from slot `first` to slot 7: "slot N: " and `text`.
+std::string ShowLines(const std::string& text, int first = 0) {
+    std::string lines;
+    for (int slot = first; slot < 8; ++slot) {
+        lines += "slot " + std::to_string(slot) + ": " + text + "\n";
+    }
+    return lines;
+}
+
+// --show tells what each program holds, its CRC-32 (the values of Python's
+// zlib.crc32) and where it came from; the FILEs are read as bank mode reads
+// them, --fill, --slot and --from included.
+TEST(CliShow, TellsWhatEachProgramHolds) {
+    test::TempDir dir;
+    WriteBytes(dir / "erased.bin", std::string(4096, '\xFF'));
+    WriteBytes(dir / "zero.bin", std::string(4096, '\0'));
+    WriteBytes(dir / "bank.h", OneProgramBank());
+    WriteBytes(dir / "bankA.hex", ReadBytes(test::DataDir() / "bankA.hex"));
+    const std::string empty = "empty, crc32 83ad2b6a\n";
+    const std::string bankLine = "1 instructions, crc32 d7fd9227, from bank.h\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string out;
+        std::string_view locale = "C.UTF-8";
+    };
+    const Case cases[] = {
+        {{"--show", "erased.bin"}, ShowLines("erased, crc32 bd7bc39f, from erased.bin")},
+        {{"--show", "zero.bin"}, ShowLines("zero, crc32 b2aa7578, from zero.bin")},
+        {{"--fill", "FFFFFFFF", "--show", "erased.bin"},
+         ShowLines("empty, crc32 bd7bc39f, from erased.bin")},
+        // Program 0 of bank.h, one instruction; the others no data.
+        {{"--show", "bank.h"}, "slot 0: " + bankLine + ShowLines("empty, crc32 83ad2b6a", 1)},
+        // Program 3 of bankA into slot 0, program 0 of bank.h into slot 5.
+        {{"--show", "--from", "3", "--slot", "0", "bankA.hex", "--slot", "5", "bank.h"},
+         "slot 0: 23 instructions, crc32 d2a70806, from bankA.hex\n"
+         "slot 1: " +
+             empty + "slot 2: " + empty + "slot 3: " + empty + "slot 4: " + empty +
+             "slot 5: " + bankLine + "slot 6: " + empty + "slot 7: " + empty},
+        {{"--show", "--from", "1", "bankA.hex", "--from", "4", "--slot", "3", "zero.bin", "--from",
+          "2", "erased.bin"},
+         "slot 0: " + empty +
+             "slot 1: 3 instructions, crc32 3aad65c6, from bankA.hex\n"
+             "slot 2: erased, crc32 bd7bc39f, from erased.bin\n"
+             "slot 3: zero, crc32 b2aa7578, from zero.bin\n"
+             "slot 4: " +
+             empty + "slot 5: " + empty + "slot 6: " + empty + "slot 7: " + empty},
+        {{"--show", "zero.bin"},
+         "スロット0: ゼロ、crc32 b2aa7578、zero.binから\n"
+         "スロット1: ゼロ、crc32 b2aa7578、zero.binから\n"
+         "スロット2: ゼロ、crc32 b2aa7578、zero.binから\n"
+         "スロット3: ゼロ、crc32 b2aa7578、zero.binから\n"
+         "スロット4: ゼロ、crc32 b2aa7578、zero.binから\n"
+         "スロット5: ゼロ、crc32 b2aa7578、zero.binから\n"
+         "スロット6: ゼロ、crc32 b2aa7578、zero.binから\n"
+         "スロット7: ゼロ、crc32 b2aa7578、zero.binから\n",
+         "ja_JP.UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const Result r = RunCli(dir, c.arguments, c.locale);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, c.out);
+    }
+    EXPECT_EQ(dir.Listing(), "bank.h bankA.hex erased.bin zero.bin");
+}
+
+// --diff compares program by program; exit status 0 only when all eight are
+// the same.
+TEST(CliDiff, ComparesProgramByProgram) {
+    test::TempDir dir;
+    const std::string bank = ReadBytes(test::DataDir() / "bankA.bin");
+    WriteBytes(dir / "bank.bin", bank);
+    WriteBytes(dir / "bank.hex", ReadBytes(test::DataDir() / "bankA.hex"));
+    std::string apart = bank;
+    apart[0x5A7] = static_cast<char>(apart[0x5A7] ^ 1);
+    WriteBytes(dir / "apart.bin", apart);
+    // Program 3 moved to slot 4, and no-ops where it was.
+    std::string moved = bank;
+    moved.replace(4 * 512, 512, bank.substr(3 * 512, 512));
+    for (std::size_t i = 3 * 512; i < 4 * 512; i += 4) moved.replace(i, 4, "\0\0\0\x11", 4);
+    WriteBytes(dir / "moved.bin", moved);
+    WriteBytes(dir / "bank.h", OneProgramBank());
+    const auto same = [](int program) { return "program " + std::to_string(program) + ": same\n"; };
+    struct Case {
+        std::string a, b;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"bank.hex", "bank.bin", 0,
+         same(0) + same(1) + same(2) + same(3) + same(4) + same(5) + same(6) + same(7)},
+        {"bank.bin", "apart.bin", 1,
+         same(0) + same(1) +
+             "program 2: differs in 1 bytes, first at 0x05A7 (bank.bin: 0x11, "
+             "apart.bin: 0x10)\n" +
+             same(3) + same(4) + same(5) + same(6) + same(7)},
+        {"bank.hex", "moved.bin", 1,
+         same(0) + same(1) + same(2) +
+             "program 3: differs in 57 bytes, first at 0x0603 (bank.hex: 0x0E, moved.bin: "
+             "0x11)\nprogram 4: differs in 60 bytes, first at 0x0800 (bank.hex: 0x80, "
+             "moved.bin: 0x00)\n" +
+             same(5) + same(6) + same(7)},
+        // A header of one program: the rest holds the default fill.
+        {"bank.h", "bank.hex", 1,
+         "program 0: differs in 4 bytes, first at 0x0000 (bank.h: 0x80, bank.hex: 0x00)\n"
+         "program 1: differs in 7 bytes, first at 0x0203 (bank.h: 0x11, bank.hex: 0x0E)\n"
+         "program 2: differs in 5 bytes, first at 0x0403 (bank.h: 0x11, bank.hex: 0x0E)\n"
+         "program 3: differs in 57 bytes, first at 0x0603 (bank.h: 0x11, bank.hex: 0x0E)\n"
+         "program 4: differs in 18 bytes, first at 0x0800 (bank.h: 0x00, bank.hex: 0x80)\n"
+         "program 5: differs in 18 bytes, first at 0x0A00 (bank.h: 0x00, bank.hex: 0x80)\n"
+         "program 6: differs in 20 bytes, first at 0x0C00 (bank.h: 0x00, bank.hex: 0x80)\n"
+         "program 7: differs in 5 bytes, first at 0x0E03 (bank.h: 0x11, bank.hex: 0x0E)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a + " " + c.b);
+        const Result r = RunCli(dir, {"--diff", c.a, c.b});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, c.out);
+    }
+    EXPECT_EQ(dir.Listing(), "apart.bin bank.bin bank.h bank.hex moved.bin");
 }
 
 // One input that draws warnings: the file, the locale of the run, the exact

@@ -131,7 +131,9 @@ TEST_F(ProcessFaultTest, RefusedPermissionsAndMissingFolders) {
 // reason the plain conversion gives, and leaves it as it was.
 TEST_F(ProcessFaultTest, BankRefusesAnOutputItMayNotWrite) {
     WriteBytes(work_ / "good.hex", ":0400000001020304F2\n");
-    WriteBytes(work_ / "readonly.h", "old header");
+    // A bank header, which bank mode would replace if it might.
+    const std::string oldBank = "const unsigned char ROM_00[] PROGMEM = {\r\n};\r\n";
+    WriteBytes(work_ / "readonly.h", oldBank);
     WriteBytes(work_ / "readonly.hex", ":0400000001020304F2\n");
     for (const auto& entry : fs::directory_iterator(work_)) GiveToNobody(entry.path());
     GiveToNobody(work_);
@@ -151,7 +153,7 @@ TEST_F(ProcessFaultTest, BankRefusesAnOutputItMayNotWrite) {
     EXPECT_EQ(bank.err, "tarvik-cli: readonly.h: failed to create the file (Permission denied)\n");
     EXPECT_EQ(plain.err,
               "tarvik-cli: readonly.hex: failed to create the file (Permission denied)\n");
-    EXPECT_EQ(ReadBytes(work_ / "readonly.h"), "old header");
+    EXPECT_EQ(ReadBytes(work_ / "readonly.h"), oldBank);
     EXPECT_EQ(fs::status(work_ / "readonly.h").permissions(),
               fs::perms::owner_read | fs::perms::group_read);
     EXPECT_EQ(TreeListing(outer_.path()), "work/ work/good.hex work/readonly.h work/readonly.hex");

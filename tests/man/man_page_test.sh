@@ -27,7 +27,8 @@ section() { awk -v name="$1" '/^[A-Z]/ { inside = ($0 == name); next } inside' <
 
 # The forms of the usage, each on one line, as help2man reads them.
 usage=$(sed -n '/^usage: /,/^$/p' <<<"$help" |
-        sed -e '/^   or: /{N;s/\n */ /}' -e 's/^usage: //' -e 's/^   or: //' -e '/^$/d')
+        sed -e ':a' -e '/^   or: /{$!N;s/\n \{10,\}\([^ ]\)/ \1/;ta;P;D}' |
+        sed -e 's/^usage: //' -e 's/^   or: //' -e '/^$/d')
 # man fills the long form over two lines: compare the words.
 synopsis=$(section SYNOPSIS | squeeze)
 usage=$(squeeze <<<"$usage")

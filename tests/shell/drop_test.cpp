@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bank_image.h"
 #include "drop_conversion.h"
 #include "dropped_files.h"
 #include "hdrop.h"
@@ -135,6 +136,21 @@ struct FailingDrop {
     }
 };
 
+// The bank a file gives as a bank input; nothing while it gives none, as
+// while its writer still holds it.
+std::optional<BankImage::Bytes> BankOf(const fs::path& file) {
+    BankImage image;
+    if (image.Add({file.u16string()}, NativeFileSystem())) return std::nullopt;
+    return image.bytes();
+}
+
+BankImage::Bytes CorpusBank(const char* name) {
+    const std::string bytes = ReadBytes(DataDir() / name);
+    BankImage::Bytes bank{};
+    std::copy(bytes.begin(), bytes.end(), bank.begin());
+    return bank;
+}
+
 std::set<fs::path> Names(const fs::path& folder) {
     std::set<fs::path> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
@@ -214,6 +230,42 @@ TEST_F(DropTest, ConvertsEveryFileInTheDropsOrderAndReportsEachFailureOnTheWay) 
     EXPECT_EQ(ReadBytes(dir_ / "a.h"), kHexHeader);  // not touched again
     lock.reset();
     EXPECT_EQ(ReadBytes(dir_ / "locked.h"), "LOCKED");
+}
+
+// The window's outputs, in code page 932, read back as bank inputs give the
+// banks they came from: the vendor IDE's HEX file (CR LF) and the vendor's
+// UTF-16 header with Japanese comments.
+TEST_F(DropTest, ItsOutputsReadBackAsBankInputsGiveTheBank) {
+    std::string hex;
+    for (const char c : ReadBytes(DataDir() / "bankA.hex")) {
+        if (c == '\n') hex += '\r';
+        hex += c;
+    }
+    WriteBytes(dir_ / "bank.hex", hex);
+    const BankImage::Bytes bankC = CorpusBank("bankC.bin");
+    std::u16string header = u"// エフェクト・バンク（高機能版）\r\n\r\n";
+    for (std::size_t program = 0; program < 8; ++program) {
+        header += u"/* プログラム " + std::u16string(1, char16_t(u'0' + program)) + u" */\r\n";
+        header += u"const unsigned char prog" + std::u16string(1, char16_t(u'0' + program)) +
+                  u"[] = {\r\n";
+        for (std::size_t i = 0; i < 512; ++i) {
+            const std::uint8_t byte = bankC[program * 512 + i];
+            header += u"0x";
+            header += u"0123456789ABCDEF"[byte >> 4];
+            header += u"0123456789ABCDEF"[byte & 0xF];
+            header += i == 511 ? u"\r\n" : i % 8 == 7 ? u",\r\n" : u",";
+        }
+        header += u"};\r\n\r\n";
+    }
+    WriteBytes(dir_ / "effects.h", "\xFF\xFE" + Utf16Le(header));
+
+    Drop({dir_ / "bank.hex", dir_ / "effects.h"});
+
+    EXPECT_TRUE(WaitUntil([&] { return BankOf(dir_ / "bank.h") == CorpusBank("bankA.bin"); }));
+    EXPECT_TRUE(WaitUntil([&] { return BankOf(dir_ / "effects_c.h") == bankC; }));
+    // Code page 932: the comments are in Shift-JIS.
+    EXPECT_TRUE(ReadBytes(dir_ / "effects_c.h").starts_with("// \x83\x47\x83\x74"));
+    ExpectIdle();
 }
 
 TEST_F(DropTest, RefusesAPathLongerThan259CharactersInsteadOfCuttingItShort) {

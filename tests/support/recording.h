@@ -18,6 +18,7 @@ public:
     OpenResult<ByteReader> OpenInput(std::u16string_view path) override;
     OpenResult<ByteWriter> CreateOutput(std::u16string_view path) override;
     FileId Identify(std::u16string_view path) override { return inner_.Identify(path); }
+    FileKind KindOf(std::u16string_view path) override { return inner_.KindOf(path); }
     OpenResult<StagedFile> Stage(std::u16string_view path) override { return inner_.Stage(path); }
 
     int openInputs() const { return openInputs_; }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -11,8 +13,13 @@
 
 #include "bank_image.h"
 #include "convert_file.h"
+#include "header_place.h"
 #include "hex_records.h"
 #include "test_files.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace tarvik {
 namespace bank_error {
@@ -32,6 +39,12 @@ using test::WriteBytes;
 using test::HexData;
 using test::HexRecord;
 
+std::string Repeat(std::string_view piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 BankImage::Bytes Filled(std::array<std::uint8_t, 4> word) {
     BankImage::Bytes bytes;
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = word[i % 4];
@@ -41,8 +54,69 @@ BankImage::Bytes Filled(std::array<std::uint8_t, 4> word) {
 struct File {
     std::string name;
     std::string bytes;
-    std::optional<unsigned> slot;
+    std::optional<unsigned> slot{};
+    std::optional<unsigned> from{};
 };
+
+// The bytes of program `program` of a corpus bank.
+std::vector<std::uint8_t> ProgramOf(const std::string& bank, std::size_t program) {
+    const std::string bytes = ReadBytes(test::DataDir() / (bank + ".bin"));
+    return {bytes.begin() + static_cast<long>(program * kProgramBytes),
+            bytes.begin() + static_cast<long>((program + 1) * kProgramBytes)};
+}
+
+// The image of the default fill with these programs in their slots.
+BankImage::Bytes Programs(
+    const std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>>& programs) {
+    BankImage::Bytes bytes = Filled(kNoOperation);
+    for (const auto& [slot, program] : programs) {
+        std::copy(program.begin(), program.end(),
+                  bytes.begin() + static_cast<long>(slot * kProgramBytes));
+    }
+    return bytes;
+}
+
+// How an array's values are written.
+struct ArrayStyle {
+    std::size_t perRow = 4;
+    std::string lineEnd = "\n";
+    bool lastComma = true;  // a comma after the last value too
+    // The literal of the i-th value.
+    std::function<std::string(std::uint8_t, std::size_t)> literal = [](std::uint8_t byte,
+                                                                       std::size_t) {
+        char text[8];
+        std::snprintf(text, sizeof text, "0x%02X", byte);
+        return std::string(text);
+    };
+};
+
+// An array: its declaration line (with what may follow the brace), then the
+// values, perRow to a line, and "};".
+std::string ArrayText(const std::string& declaration, const std::vector<std::uint8_t>& bytes,
+                      const ArrayStyle& style = {}) {
+    std::string text = declaration + style.lineEnd;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text += style.literal(bytes[i], i);
+        if (i + 1 < bytes.size() || style.lastComma) text += ",";
+        if ((i + 1) % style.perRow == 0 || i + 1 == bytes.size()) text += style.lineEnd;
+    }
+    return text + "};" + style.lineEnd;
+}
+
+// n arrays of `count` values each, as tarvik writes them but with LF: array
+// k's declaration stands at line 1 + k * (2 + count / 4).
+std::string Arrays(std::size_t n, std::size_t count) {
+    std::string text;
+    for (std::size_t k = 0; k < n; ++k) {
+        text += ArrayText("const unsigned char ROM_0" + std::to_string(k) + "[] PROGMEM = {",
+                          std::vector<std::uint8_t>(count, static_cast<std::uint8_t>(k)));
+    }
+    return text;
+}
+
+std::string Ascii(std::u16string_view text) {
+    return std::string(text.begin(), text.end());
+}
 
 class BankImageTest : public ::testing::Test {
 protected:
@@ -50,7 +124,8 @@ protected:
     std::optional<BankError> Build(BankImage& image, const std::vector<File>& files) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             WriteBytes(dir_ / files[i].name, files[i].bytes);
-            const BankSource source{(dir_ / files[i].name).u16string(), files[i].slot};
+            const BankSource source{(dir_ / files[i].name).u16string(), files[i].slot,
+                                    files[i].from};
             if (auto error = image.Add(source, NativeFileSystem())) return error;
         }
         return std::nullopt;
@@ -199,6 +274,42 @@ TEST_F(BankImageTest, ProblemsKeepTheFileOut) {
         {{"x.bin", "", 3u}, be::NoData{At("x.bin", 0)}},
         // A line longer than any record, however long.
         {{"x.hex", ":" + std::string(300000, '0') + "\n", {}}, be::LineTooLong{At("x.hex", 1)}},
+        // Headers: every array a program of 512 bytes, at most eight, every value a byte.
+        {{"x.h", Arrays(1, 508)}, be::ArraySize{At("x.h", 1), 508}},
+        {{"x.h", Arrays(2, 512) + Arrays(1, 513)}, be::ArraySize{At("x.h", 261), 513}},
+        {{"x.h", Arrays(1, 0)}, be::ArraySize{At("x.h", 1), 0}},
+        {{"x.h", ArrayText("const unsigned char a[600] = {", std::vector<std::uint8_t>(512))},
+         be::ArraySize{At("x.h", 1), 600}},
+        {{"x.H", Arrays(9, 512)}, be::TooManyArrays{At("x.H", 1 + 8 * 130)}},
+        {{"x.h", "a[] = {\n1, 256,\n};\n"}, be::NotAByte{At("x.h", 2), u"256"}},
+        {{"x.h", "a[] = {\n1,\n -1,\n};\n"}, be::NotAByte{At("x.h", 3), u"-1"}},
+        {{"x.h", "a[] = {0x1G};\n"}, be::NotAByte{At("x.h", 1), u"0x1G"}},
+        {{"x.h", "a[] = {08};\n"}, be::NotAByte{At("x.h", 1), u"08"}},  // octal
+        {{"x.h", "a[] = {'a'};\n"}, be::NotAByte{At("x.h", 1), u"'a'"}},
+        {{"x.h", "a[] = {\n#if 0\n'a',\n#endif\n1, 2};\n"}, be::ArraySize{At("x.h", 1), 2}},
+        {{"x.h", "a[] = {1 /* one */ 2};\n"}, be::NotAByte{At("x.h", 1), u"1 2"}},
+        {{"x.h", "a[] = {1,\n,2};\n"}, be::NotAByte{At("x.h", 2), u","}},
+        {{"x.h", "a[] = {{1, 2}};\n"}, be::NotAByte{At("x.h", 1), u"{1"}},
+        {{"x.h", "const unsigned char* const all[] = {ROM_00, ROM_01};\n"},
+         be::NotAByte{At("x.h", 1), u"ROM_00"}},
+        {{"x.h", "a[] = {" + std::string(100, '7') + "};\n"},
+         be::NotAByte{At("x.h", 1), std::u16string(40, u'7') + u"..."}},
+        {{"x.h", "\n\nconst unsigned char a[] =\n{\n1,\n"}, be::UnclosedArray{At("x.h", 3)}},
+        {{"x.h", Arrays(1, 512) + "/* the end\n\n"}, be::UnclosedComment{At("x.h", 131)}},
+        // A "//" comment ending in 能, whose second byte in Shift-JIS is a
+        // backslash: a compiler joins the next row to the comment.
+        {{"x.h", "a[] = {\n" + Repeat("0,0,0,0,\n", 64) + "// \x8D\x82\x8B\x40\x94\x5C\n" +
+                     Repeat("0,0,0,0,\n", 64) + "};\n"},
+         be::ArraySize{At("x.h", 1), 508}},
+        {{"x.h", "\xFE\xFF" + std::string("\0a\0[\0]", 6)},
+         be::NotOpened{At("x.h", 0), Cause::Of(Cause::Code::BigEndianText)}},
+        {{"x.h", ""}, be::NoData{At("x.h", 0)}},
+        {{"x.h", "// only words\n#define PROGRAMS 8\n"}, be::NoData{At("x.h", 0)}},
+        {{"x.h", Arrays(2, 512), {}, 5u}, be::NoProgram{At("x.h", 0), 5}},
+        {{"x.hex", HexData(0x0300, {1}), {}, 0u}, be::NoProgram{At("x.hex", 0), 0}},
+        {{"x.h", Arrays(2, 512), 3u}, be::SpansPrograms{At("x.h", 132), 3, 0, 512}},
+        // Taking one program of a file that is no bank.
+        {{"x.hex", HexData(0x0FFF, {1, 2}), {}, 7u}, be::BeyondBank{At("x.hex", 1), 0x1000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.bytes.substr(0, 40));
@@ -248,6 +359,214 @@ TEST_F(BankImageTest, HeaderHoldsTheArraysOfTheDefaultConversion) {
     EXPECT_TRUE(
         header.starts_with(u"// ROM_00: from " + Path("bank.hex") +
                            u" (all 512 bytes)\r\nconst unsigned char ROM_00[] PROGMEM = {\r\n"));
+}
+
+// A C header is read as its writer meant it and a compiler reads it: the
+// arrays of byte literals are programs 0, 1, ... in the order they stand.
+TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
+    // tarvik's own bank header and the window's conversion of a HEX file.
+    BankImage bankA(kNoOperation);
+    WriteBytes(dir_ / "bankA.hex", ReadBytes(test::DataDir() / "bankA.hex"));
+    ASSERT_EQ(bankA.Add({Path("bankA.hex")}, NativeFileSystem()), std::nullopt);
+    const std::string tarviks = Ascii(BankHeader(bankA));
+    WriteBytes(dir_ / "bankB.hex", ReadBytes(test::DataDir() / "bankB.hex"));
+    const std::unique_ptr<NarrowEncoder> encoder = MakeNativeNarrowEncoder();
+    ASSERT_TRUE(ConvertFile(Path("bankB.hex"), {NativeFileSystem(), *encoder}).converted());
+    const std::string windows = ReadBytes(dir_ / "bankB.h");
+
+    // The FV-1 assembler's shape: a comment, per program "const unsigned char
+    // progN[] = {", rows of eight literals, no comma after the last; program 3
+    // begins on its declaration line.
+    std::string vendor = "// FV-1 program bank\r\n\r\n";
+    for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+        ArrayStyle style;
+        style.perRow = 8;
+        style.lineEnd = "\r\n";
+        style.lastComma = false;
+        std::string text =
+            ArrayText("const unsigned char prog" + std::to_string(program) + "[] = {",
+                      ProgramOf("bankC", program), style) +
+            "\r\n";
+        if (program == 3) text.erase(text.find("{\r\n") + 1, 2);
+        vendor += text;
+    }
+    std::u16string vendorText(vendor.begin(), vendor.end());
+    vendorText.insert(2, u" ウェット／ドライ");  // "// FV-1 ..." keeps a Japanese note
+    const std::string utf8 =
+        "\xEF\xBB\xBF// FV-1 program bank \xE3\x82\xA6\n" + vendor.substr(vendor.find("\r\n") + 2);
+
+    // Every form of literal a compiler takes for a byte, comments and blank
+    // lines between the rows, preprocessor lines, braces that only group,
+    // declarations that hold no bytes, and comments in Shift-JIS.
+    ArrayStyle mixed;
+    mixed.perRow = 3;
+    mixed.literal = [](std::uint8_t byte, std::size_t i) {
+        char text[16];
+        switch (i % 5) {
+            case 0:
+                std::snprintf(text, sizeof text, "%u", byte);
+                break;
+            case 1:
+                std::snprintf(text, sizeof text, "0x%x", byte);
+                break;
+            case 2:
+                std::snprintf(text, sizeof text, "0%o", byte);
+                break;
+            case 3:
+                std::snprintf(text, sizeof text, "%uu", byte);
+                break;
+            default:
+                std::snprintf(text, sizeof text, "0X%02XUL", byte);
+                break;
+        }
+        return std::string(text);
+    };
+    std::string commented =
+        ArrayText("static const uint8_t first[512] PROGMEM = {", ProgramOf("bankD", 5), mixed);
+    commented.insert(commented.find("\n", 200) + 1, "\n  // \x83\x5C\x83\x74\x83\x67 (soft)\n\n");
+    commented.insert(commented.find("\n", 900) + 1, "/* \x94\x5C\n \\\n */ \n");
+    const std::string grouping =
+        "#pragma once\n#include <avr/pgmspace.h>\n#define NAME \"a[] = {1};\" \\\n  \"more\"\n"
+        "#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+        "const char name[] = \"{,}\";\nstatic const int kCount = 2;\n"
+        "struct Pair { unsigned char a[2]; } pair = {{1, 2}};\n" +
+        commented +
+        // What #if 0 leaves out, a C++ initializer without '=', a function's body.
+        "#if 0\nconst unsigned char old[] = {1, 2};\n# else // the new one\n" +
+        ArrayText("const unsigned char second[] {", ProgramOf("bankD", 6)) + "#endif\n" +
+        "inline void Copy(const unsigned char from[], unsigned char* to) { to[0] = from[0]; }\n"
+        "#if 1\n#elif B\nconst unsigned char b[] = {3};\n#else\n#if X\n#endif\nc[] = {4};\n"
+        "#endif\n#ifdef __cplusplus\n}\n#endif\n";
+
+    struct Case {
+        const char* what;
+        File file;
+        BankImage::Bytes image;
+    };
+    const Case cases[] = {
+        {"tarvik's bank header", {"tarvik.h", tarviks}, bankA.bytes()},
+        {"the window's output",
+         {"windows.h", windows},
+         Programs({{0, ProgramOf("bankB", 0)},
+                   {1, ProgramOf("bankB", 1)},
+                   {2, ProgramOf("bankB", 2)},
+                   {3, ProgramOf("bankB", 3)},
+                   {4, ProgramOf("bankB", 4)},
+                   {5, ProgramOf("bankB", 5)},
+                   {6, ProgramOf("bankB", 6)},
+                   {7, ProgramOf("bankB", 7)}})},
+        {"the vendor's UTF-16 with its mark",
+         {"vendor.h", "\xFF\xFE" + test::Utf16Le(vendorText)},
+         {}},
+        {"UTF-16 without mark", {"nomark.h", test::Utf16Le(vendorText)}, {}},
+        {"UTF-8 with its mark", {"utf8.H", utf8}, {}},
+        {"literals, comments, grouping",
+         {"mixed.h", grouping},
+         Programs({{0, ProgramOf("bankD", 5)}, {1, ProgramOf("bankD", 6)}})},
+    };
+    const std::string bankC = ReadBytes(test::DataDir() / "bankC.bin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BankImage image(kNoOperation);
+        ASSERT_EQ(Build(image, {c.file}), std::nullopt);
+        if (c.image == BankImage::Bytes{}) {
+            EXPECT_TRUE(std::equal(
+                image.bytes().begin(), image.bytes().end(), bankC.begin(), bankC.end(),
+                [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
+        } else {
+            EXPECT_EQ(image.bytes(), c.image);
+        }
+        EXPECT_EQ(image.SourcesOf(0), std::vector<std::u16string_view>{Path(c.file.name)});
+    }
+}
+
+// --from N takes program N of a file's bank into slot N, or into the slot
+// --slot names.
+TEST_F(BankImageTest, FromTakesOneProgramOfABank) {
+    std::string header;
+    for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+        header +=
+            ArrayText("const unsigned char ROM_0" + std::to_string(program) + "[] PROGMEM = {",
+                      ProgramOf("bankD", program));
+    }
+    // The open-source assembler's binary for slot 2: 1,024 zero bytes first.
+    const std::vector<std::uint8_t> b2 = ProgramOf("bankB", 2);
+    const std::string assembled =
+        std::string(2 * kProgramBytes, '\0') + std::string(b2.begin(), b2.end());
+    const std::vector<std::uint8_t> zeros(kProgramBytes, 0);
+    const std::string bankA = ReadBytes(test::DataDir() / "bankA.hex");
+    const std::string bankB = ReadBytes(test::DataDir() / "bankB.bin");
+    struct Case {
+        const char* what;
+        std::vector<File> files;
+        BankImage::Bytes image;
+    };
+    const Case cases[] = {
+        {"--from 3", {{"a.hex", bankA, {}, 3u}}, Programs({{3, ProgramOf("bankA", 3)}})},
+        {"--from 3 --slot 0", {{"d.h", header, 0u, 3u}}, Programs({{0, ProgramOf("bankD", 3)}})},
+        {"two programs of one header",
+         {{"d.h", header, {}, 1u}, {"d.h", header, 0u, 4u}},
+         Programs({{1, ProgramOf("bankD", 1)}, {0, ProgramOf("bankD", 4)}})},
+        {"--from 7 --slot 2 of a .bin, --from 0 of a .hex",
+         {{"b.bin", bankB, 2u, 7u}, {"a.hex", bankA, {}, 0u}},
+         Programs({{2, ProgramOf("bankB", 7)}, {0, ProgramOf("bankA", 0)}})},
+        {"--slot of a header with one array",
+         {{"one.h", ArrayText("unsigned char p[] = {", ProgramOf("bankC", 6)), 5u}},
+         Programs({{5, ProgramOf("bankC", 6)}})},
+        {"the assembler's binary for slot 2",
+         {{"p2.bin", assembled}},
+         Programs({{0, zeros}, {1, zeros}, {2, b2}})},
+        {"the same, --from 2", {{"p2.bin", assembled, {}, 2u}}, Programs({{2, b2}})},
+        {"the same, --from 2 --slot 0", {{"p2.bin", assembled, 0u, 2u}}, Programs({{0, b2}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BankImage image(kNoOperation);
+        ASSERT_EQ(Build(image, c.files), std::nullopt);
+        EXPECT_EQ(image.bytes(), c.image);
+    }
+}
+
+// What stands where a bank header is to be written: a header of ROM arrays
+// may be replaced, nothing and no plain file are free, anything else would be
+// lost.
+TEST_F(BankImageTest, AnOutputPlaceIsJudgedBeforeItIsReplaced) {
+    const std::string rom = "const unsigned char ROM_00[] PROGMEM = {";
+    struct Case {
+        std::string bytes;
+        HeaderPlace place;
+    };
+    const Case cases[] = {
+        {"", HeaderPlace::Free},
+        {"\r\n \t\n", HeaderPlace::Free},
+        {"// ROM_00: from a.hex\r\n" + rom + "\r\n0x00,0x00,0x00,0x11,\r\n};\r\n",
+         HeaderPlace::RomArrays},
+        {rom + "\r\n};\r\n", HeaderPlace::RomArrays},
+        {"// bank\r\n\r\n" + rom + "0x00,0x01,\r\n", HeaderPlace::RomArrays},
+        {"/* a\n   comment */\n\t" + rom + "\n", HeaderPlace::RomArrays},
+        {"\xFF\xFE" + test::Utf16Le(u"// バンク\r\nconst unsigned char ROM_00[] PROGMEM = {\r\n"),
+         HeaderPlace::RomArrays},
+        {"// only a comment\n", HeaderPlace::Other},
+        {"/* never closed\n" + rom + "\n", HeaderPlace::Other},
+        {"#pragma once\n" + rom + "\n", HeaderPlace::Other},
+        {"const unsigned char ROM_01[] PROGMEM = {\n", HeaderPlace::Other},
+        {"const unsigned char prog0[] = {\n", HeaderPlace::Other},
+        {":0400000001020304F2\n", HeaderPlace::Other},
+        {"\xFE\xFF" + std::string("\0c\0o\0n", 6), HeaderPlace::Other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 30));
+        WriteBytes(dir_ / "out.h", c.bytes);
+        EXPECT_EQ(JudgeHeaderPlace(Path("out.h"), NativeFileSystem()), c.place);
+    }
+    EXPECT_EQ(JudgeHeaderPlace(Path("missing.h"), NativeFileSystem()), HeaderPlace::Free);
+    std::filesystem::create_directory(dir_ / "folder.h");
+    EXPECT_EQ(JudgeHeaderPlace(Path("folder.h"), NativeFileSystem()), HeaderPlace::Free);
+#ifndef _WIN32
+    // A pipe is written to as it is, never read: reading one would wait.
+    ASSERT_EQ(mkfifo((dir_ / "pipe.h").c_str(), 0600), 0);
+    EXPECT_EQ(JudgeHeaderPlace(Path("pipe.h"), NativeFileSystem()), HeaderPlace::Free);
+#endif
 }
 
 }  // namespace

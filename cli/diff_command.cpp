@@ -1,0 +1,37 @@
+#include "diff_command.h"
+
+#include <memory>
+#include <optional>
+
+#include "bank_image.h"
+#include "bank_inspection.h"
+#include "bank_sources.h"
+#include "message_format.h"
+#include "messages.h"
+
+namespace tarvik::cli {
+
+int RunDiff(const Options& options, const Surroundings& surroundings, Printer& printer) {
+    const std::u16string_view nameA = options.files[0], nameB = options.files[1];
+    const auto a = std::make_unique<BankImage>(), b = std::make_unique<BankImage>();
+    if (!AddSource(*a, nameA, surroundings, printer) ||
+        !AddSource(*b, nameB, surroundings, printer)) {
+        return kExitFailure;
+    }
+    bool same = true;
+    for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+        const std::optional<ProgramDifference> difference =
+            CompareProgram(a->bytes(), b->bytes(), program);
+        if (!difference) {
+            printer.Out(Say(surroundings.language, Message::DiffSame, {program}));
+            continue;
+        }
+        same = false;
+        printer.Out(Say(surroundings.language, Message::DiffDiffers,
+                        {program, difference->bytes, Hex(difference->first, 4), ShownName(nameA),
+                         Hex(difference->a, 2), ShownName(nameB), Hex(difference->b, 2)}));
+    }
+    return same ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,64 @@
+#include "bank_inspection.h"
+
+#include <algorithm>
+#include <span>
+
+#include "crc32.h"
+
+namespace tarvik {
+
+namespace {
+
+std::span<const std::uint8_t, kProgramBytes> ProgramOf(const BankImage::Bytes& bank,
+                                                       std::size_t program) {
+    return std::span<const std::uint8_t, kBankBytes>(bank)
+        .subspan(program * kProgramBytes)
+        .first<kProgramBytes>();
+}
+
+bool AllWords(std::span<const std::uint8_t, kProgramBytes> bytes, const InstructionWord& word) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != word[i % word.size()]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ProgramSummary SummarizeProgram(const BankImage::Bytes& bank, std::size_t program,
+                                const InstructionWord& fill) {
+    const std::span<const std::uint8_t, kProgramBytes> bytes = ProgramOf(bank, program);
+    ProgramSummary summary;
+    summary.crc32 = Crc32(bytes);
+    if (AllWords(bytes, fill)) {
+        summary.state = ProgramSummary::State::Empty;
+    } else if (AllWords(bytes, {0xFF, 0xFF, 0xFF, 0xFF})) {
+        summary.state = ProgramSummary::State::Erased;
+    } else if (AllWords(bytes, {0x00, 0x00, 0x00, 0x00})) {
+        summary.state = ProgramSummary::State::Zero;
+    } else {
+        summary.state = ProgramSummary::State::Instructions;
+        for (std::size_t word = kInstructionsPerProgram; word > 0; --word) {
+            const auto at =
+                bytes.begin() + static_cast<std::ptrdiff_t>((word - 1) * kInstructionBytes);
+            if (!std::equal(kNoOperation.begin(), kNoOperation.end(), at)) {
+                summary.instructions = word;
+                break;
+            }
+        }
+    }
+    return summary;
+}
+
+std::optional<ProgramDifference> CompareProgram(const BankImage::Bytes& a,
+                                                const BankImage::Bytes& b, std::size_t program) {
+    std::optional<ProgramDifference> difference;
+    for (std::size_t at = program * kProgramBytes; at < (program + 1) * kProgramBytes; ++at) {
+        if (a[at] == b[at]) continue;
+        if (!difference) difference = ProgramDifference{0, at, a[at], b[at]};
+        ++difference->bytes;
+    }
+    return difference;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""tarvik-cli --show and --diff on real banks, checked against Python's own
+reading of the bytes: zlib.crc32 for the CRC-32 (the zip files' one), the
+programs' states and instruction counts worked out here from the images, and
+the differences found by comparing the images byte by byte. Every case checks
+the exit status, stdout and stderr exactly, and that no file was made or
+changed.
+
+usage: bank_inspection.py CASE -- TARVIK_CLI
+       bank_inspection.py --list
+"""
+
+import random
+import sys
+import zlib
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from suite import check, locale_env, main, run  # noqa: E402
+
+DATA = Path(__file__).resolve().parents[1] / "data"
+PROGRAM_SIZE = 512
+PROGRAMS = 8
+NOP = bytes.fromhex("00000011")
+BANKS = ["bankA", "bankB", "bankC", "bankD", "bankE"]
+
+
+class Context:
+    def __init__(self, tmp, cli):
+        self.tmp = tmp
+        self.cli = cli
+
+    def write(self, name, data):
+        (self.tmp / name).write_bytes(data)
+        return name
+
+    def run(self, args, status, stdout, stderr=""):
+        """Runs tarvik-cli and checks its exit status, its output and that the
+        folder is as it was."""
+        before = {p.name: p.read_bytes() for p in self.tmp.iterdir()}
+        result = run([*self.cli, *args], self.tmp, locale_env())
+        what = " ".join(args)
+        check(result.returncode == status, f"{what}: exit {result.returncode}, expected {status}: "
+                                           f"{result.stderr.decode(errors='replace')}")
+        check(result.stdout.decode() == stdout,
+              f"{what}: stdout:\n{result.stdout.decode(errors='replace')}expected:\n{stdout}")
+        check(result.stderr.decode() == stderr, f"{what}: stderr {result.stderr!r}")
+        after = {p.name: p.read_bytes() for p in self.tmp.iterdir()}
+        check(after == before, f"{what}: the folder changed")
+
+
+def corpus(name, suffix):
+    return (DATA / f"{name}{suffix}").read_bytes()
+
+
+def programs(bank):
+    return [bank[n * PROGRAM_SIZE:(n + 1) * PROGRAM_SIZE] for n in range(PROGRAMS)]
+
+
+def state(program, fill=NOP):
+    if program == fill * (PROGRAM_SIZE // 4):
+        return "empty"
+    if program == b"\xff" * PROGRAM_SIZE:
+        return "erased"
+    if program == bytes(PROGRAM_SIZE):
+        return "zero"
+    words = [program[i:i + 4] for i in range(0, PROGRAM_SIZE, 4)]
+    count = max(i + 1 for i, word in enumerate(words) if word != NOP) if set(words) != {NOP} else 0
+    return f"{count} instructions"
+
+
+def show_lines(bank, source, fill=NOP):
+    return "".join(f"slot {n}: {state(p, fill)}, crc32 {zlib.crc32(p):08x}, from {source}\n"
+                   for n, p in enumerate(programs(bank)))
+
+
+def diff_lines(a, b, name_a, name_b):
+    lines = []
+    for n in range(PROGRAMS):
+        at = [i for i in range(n * PROGRAM_SIZE, (n + 1) * PROGRAM_SIZE) if a[i] != b[i]]
+        if not at:
+            lines.append(f"program {n}: same\n")
+            continue
+        first = at[0]
+        lines.append(f"program {n}: differs in {len(at)} bytes, "
+                     f"first at 0x{first:04X} ({name_a}: 0x{a[first]:02X}, "
+                     f"{name_b}: 0x{b[first]:02X})\n")
+    return "".join(lines)
+
+
+# --- cases ------------------------------------------------------------------------------
+
+def case_show_corpus(ctx):
+    """Every corpus bank as HEX and as raw image: a line per program with its
+    state, the CRC-32 zlib gives, and the FILE."""
+    for name in BANKS:
+        bank = corpus(name, ".bin")
+        for suffix in (".hex", ".bin"):
+            file = ctx.write(name + suffix, corpus(name, suffix))
+            ctx.run(["--show", file], 0, show_lines(bank, file))
+
+
+def case_show_erased_and_zero(ctx):
+    """An erased chip, a zeroed one, and an erased one with --fill FFFFFFFF."""
+    erased, zero = b"\xff" * 4096, bytes(4096)
+    ctx.write("erased.bin", erased)
+    ctx.write("zero.bin", zero)
+    ctx.run(["--show", "erased.bin"], 0, show_lines(erased, "erased.bin"))
+    ctx.run(["--show", "zero.bin"], 0, show_lines(zero, "zero.bin"))
+    ctx.run(["--show", "--fill", "FFFFFFFF", "erased.bin"], 0,
+            show_lines(erased, "erased.bin", b"\xff" * 4))
+
+
+def case_diff_same(ctx):
+    """One bank as HEX, as raw image and as the header --bank writes: the
+    same, exit status 0."""
+    bank = corpus("bankC", ".bin")
+    ctx.write("bank.hex", corpus("bankC", ".hex"))
+    ctx.write("bank.bin", bank)
+    result = run([*ctx.cli, "--bank", "bank.h", "bank.hex"], ctx.tmp)
+    check(result.returncode == 0, f"--bank: {result.stderr!r}")
+    same = diff_lines(bank, bank, "a", "b")
+    for a, b in (("bank.hex", "bank.bin"), ("bank.bin", "bank.h"), ("bank.h", "bank.hex")):
+        ctx.run(["--diff", a, b], 0, same)
+
+
+def case_diff_one_byte(ctx):
+    """A chip read back with one byte wrong, anywhere: exit status 1 and the
+    line of its program names the byte's address and both values."""
+    bank = corpus("bankD", ".bin")
+    ctx.write("bank.hex", corpus("bankD", ".hex"))
+    for seed in range(8):
+        rng = random.Random(seed)
+        address = rng.randrange(seed * PROGRAM_SIZE, (seed + 1) * PROGRAM_SIZE)
+        read = bytearray(bank)
+        read[address] ^= 1 << rng.randrange(8)
+        ctx.write("pedal.bin", bytes(read))
+        expected = diff_lines(bytes(read), bank, "pedal.bin", "bank.hex")
+        check(expected.count("differs in 1 bytes,") == 1, expected)
+        ctx.run(["--diff", "pedal.bin", "bank.hex"], 1, expected)
+
+
+def case_diff_moved(ctx):
+    """Program 6 moved to slot 0 with --from 6 --slot 0: programs 0 and 6
+    differ, the others are the same."""
+    bank = corpus("bankE", ".bin")
+    ctx.write("bank.hex", corpus("bankE", ".hex"))
+    moved = bytearray(bank)
+    moved[0:PROGRAM_SIZE] = programs(bank)[6]
+    moved[6 * PROGRAM_SIZE:7 * PROGRAM_SIZE] = programs(bank)[0]
+    ctx.write("moved.bin", bytes(moved))
+    expected = diff_lines(bank, bytes(moved), "bank.hex", "moved.bin")
+    check([line.split(":")[1].strip() == "same" for line in expected.splitlines()]
+          == [False, True, True, True, True, True, False, True], expected)
+    ctx.run(["--diff", "bank.hex", "moved.bin"], 1, expected)
+
+
+CASES = {
+    "show.corpus": case_show_corpus,
+    "show.erased_and_zero": case_show_erased_and_zero,
+    "diff.same": case_diff_same,
+    "diff.one_byte": case_diff_one_byte,
+    "diff.moved": case_diff_moved,
+}
+
+
+if __name__ == "__main__":
+    sys.exit(main(__doc__, CASES, "tarvik-inspect.", lambda args, tmp: Context(tmp, args.command),
+                  command="the tarvik-cli command"))
