@@ -102,7 +102,7 @@ test("bank mode takes a dropped bank.h or bank.bin as an input like any other", 
   assert.ok(Buffer.from(entry.outputs[1].bytes).equals(cli.made.get("out.bin")));
   const [refused] = converter.convert(files, { charset: "1252", japanese: false, bank: true });
   assert.deepEqual(refused.outputs, []);
-  assert.deepEqual(refused.notes, [{ failure: true, text: "bank.h: neither .hex nor .bin: --bank reads Intel HEX files and raw images" }]);
+  assert.deepEqual(refused.notes, [{ failure: true, text: "bank.h: holds no program data" }]);
 });
 
 test("names in notes stand as the browser gave them", () => {
