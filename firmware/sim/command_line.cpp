@@ -48,45 +48,62 @@ std::optional<double> ParseSeconds(const std::string& text) {
     return value;
 }
 
-}  // namespace
-
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    ParsedCommandLine result;
-    Options options;
-    std::vector<std::string> operands;
+// What both command lines share: --help or -h, "--" before operands that
+// begin with '-', and operands. EACH_OPTION is given every other argument
+// that begins with '-' and a function that takes the value after it ("" when
+// none is left); it returns the words of a usage error, or "" when it took
+// the option.
+template <class EachOption>
+std::string Walk(const std::vector<std::string>& args, bool& help,
+                 std::vector<std::string>& operands, EachOption each_option) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool has_value = i + 1 < args.size();
         if (arg == "--help" || arg == "-h") {
-            result.help = true;
-            return result;
-        } else if (arg == "--corrupt") {
-            const auto address = has_value ? ParseAddress(args[++i]) : std::nullopt;
-            if (!address) {
-                result.error = "--corrupt needs an address from 0 to 4095";
-                return result;
-            }
-            options.corrupt_address = static_cast<uint16_t>(*address);
-        } else if (arg == "--limit") {
-            const auto seconds = has_value ? ParseSeconds(args[++i]) : std::nullopt;
-            if (!seconds) {
-                result.error = "--limit needs a number of seconds greater than 0";
-                return result;
-            }
-            options.limit_seconds = *seconds;
-        } else if (arg == "--no-eeprom") {
-            options.attach_eeprom = false;
-        } else if (arg == "--") {
+            help = true;
+            return {};
+        }
+        if (arg == "--") {
             operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                             args.end());
             break;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            result.error = "unknown option " + arg;
-            return result;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            const auto next = [&args, &i]() {
+                return i + 1 < args.size() ? args[++i] : std::string();
+            };
+            std::string error = each_option(arg, next);
+            if (!error.empty()) return error;
         } else {
             operands.push_back(arg);
         }
     }
+    return {};
+}
+
+}  // namespace
+
+ParsedCommandLine<Options> ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine<Options> result;
+    Options options;
+    std::vector<std::string> operands;
+    const auto take = [&options](const std::string& option, auto next) -> std::string {
+        if (option == "--corrupt") {
+            const auto address = ParseAddress(next());
+            if (!address) return "--corrupt needs an address from 0 to 4095";
+            options.corrupt_address = static_cast<uint16_t>(*address);
+        } else if (option == "--limit") {
+            const auto seconds = ParseSeconds(next());
+            if (!seconds) return "--limit needs a number of seconds greater than 0";
+            options.limit_seconds = *seconds;
+        } else if (option == "--no-eeprom") {
+            options.attach_eeprom = false;
+        } else {
+            return "unknown option " + option;
+        }
+        return {};
+    };
+    result.error = Walk(args, result.help, operands, take);
+    if (result.help || !result.error.empty()) return result;
     if (operands.size() != 2) {
         result.error = "a firmware ELF file and an EEPROM image path are needed";
         return result;
@@ -117,47 +134,38 @@ const char kProgrammerUsage[] =
     "  --unplug-after N   the line is gone after N bytes from the host, as when the board\n"
     "                     is unplugged\n";
 
-ParsedProgrammerCommandLine ParseProgrammerCommandLine(const std::vector<std::string>& args) {
-    ParsedProgrammerCommandLine result;
+ParsedCommandLine<ProgrammerOptions> ParseProgrammerCommandLine(
+    const std::vector<std::string>& args) {
+    ParsedCommandLine<ProgrammerOptions> result;
     ProgrammerOptions options;
     std::vector<std::string> operands;
-    const auto fail = [&result](const std::string& error) {
-        result.error = error;
-        return result;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool has_value = i + 1 < args.size();
-        if (arg == "--help" || arg == "-h") {
-            result.help = true;
-            return result;
-        } else if (arg == "--eeprom") {
-            if (!has_value || args[i + 1].empty()) return fail("--eeprom needs an image file");
-            options.image = args[++i];
-        } else if (arg == "--corrupt") {
-            const auto address = has_value ? ParseAddress(args[++i]) : std::nullopt;
-            if (!address) return fail("--corrupt needs an address from 0 to 4095");
+    const auto take = [&options](const std::string& option, auto next) -> std::string {
+        if (option == "--eeprom") {
+            options.image = next();
+            if (options.image.empty()) return "--eeprom needs an image file";
+        } else if (option == "--corrupt") {
+            const auto address = ParseAddress(next());
+            if (!address) return "--corrupt needs an address from 0 to 4095";
             options.corrupt_address = static_cast<uint16_t>(*address);
-        } else if (arg == "--damage" || arg == "--unplug-after") {
-            const auto count = has_value ? ParseCount(args[++i]) : std::nullopt;
-            if (!count) return fail(arg + " needs a number of bytes");
-            (arg == "--damage" ? options.damage_byte : options.unplug_after) = *count;
-        } else if (arg == "--no-eeprom") {
+        } else if (option == "--damage" || option == "--unplug-after") {
+            const auto count = ParseCount(next());
+            if (!count) return option + " needs a number of bytes";
+            (option == "--damage" ? options.damage_byte : options.unplug_after) = *count;
+        } else if (option == "--no-eeprom") {
             options.attach_eeprom = false;
-        } else if (arg == "--reset-on-open") {
+        } else if (option == "--reset-on-open") {
             options.reset_on_open = true;
-        } else if (arg == "--") {
-            operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                            args.end());
-            break;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return fail("unknown option " + arg);
         } else {
-            operands.push_back(arg);
+            return "unknown option " + option;
         }
+        return {};
+    };
+    result.error = Walk(args, result.help, operands, take);
+    if (result.help || !result.error.empty()) return result;
+    if (operands.size() != 2) {
+        result.error = "a link for the serial line and a firmware ELF are needed";
+        return result;
     }
-    if (operands.size() != 2)
-        return fail("a link for the serial line and a firmware ELF are needed");
     options.link = operands[0];
     options.firmware = operands[1];
     result.options = options;

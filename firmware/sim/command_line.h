@@ -16,15 +16,16 @@ struct Options {
     std::string image;
 };
 
-extern const char kUsage[];
-
-// Returns the options, or an error message for a usage error.
+// What a command line asks for: the options, --help, or a usage error.
+template <class ProgramOptions>
 struct ParsedCommandLine {
-    std::optional<Options> options;
-    std::string error;
+    std::optional<ProgramOptions> options;
+    std::string error;  // the usage error's words
     bool help = false;
 };
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+extern const char kUsage[];
+ParsedCommandLine<Options> ParseCommandLine(const std::vector<std::string>& args);
 
 // fv1-programmer-sim: the programmer firmware on a serial line.
 struct ProgrammerOptions {
@@ -39,12 +40,7 @@ struct ProgrammerOptions {
 };
 
 extern const char kProgrammerUsage[];
-
-struct ParsedProgrammerCommandLine {
-    std::optional<ProgrammerOptions> options;
-    std::string error;
-    bool help = false;
-};
-ParsedProgrammerCommandLine ParseProgrammerCommandLine(const std::vector<std::string>& args);
+ParsedCommandLine<ProgrammerOptions> ParseProgrammerCommandLine(
+    const std::vector<std::string>& args);
 
 }  // namespace fv1sim

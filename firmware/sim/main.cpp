@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const fv1sim::ParsedCommandLine parsed = fv1sim::ParseCommandLine(args);
+    const auto parsed = fv1sim::ParseCommandLine(args);
     if (parsed.help) {
         std::cout << fv1sim::kUsage;
         return 0;

@@ -22,7 +22,7 @@ void RequestStop(int) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const fv1sim::ParsedProgrammerCommandLine parsed = fv1sim::ParseProgrammerCommandLine(args);
+    const auto parsed = fv1sim::ParseProgrammerCommandLine(args);
     if (parsed.help) {
         std::cout << fv1sim::kProgrammerUsage;
         return 0;

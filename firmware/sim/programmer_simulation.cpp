@@ -59,13 +59,8 @@ int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>&
             return 1;
         }
     }
-    std::unique_ptr<Uno> uno;
-    try {
-        uno = std::make_unique<Uno>(options.firmware);
-    } catch (const std::runtime_error& e) {
-        err << kProgram << e.what() << '\n';
-        return 1;
-    }
+    const std::unique_ptr<Uno> uno = LoadUno(options.firmware, kProgram, err);
+    if (!uno) return 1;
     Eeprom24lc32a eeprom(uno->Avr(), options.corrupt_address);
     if (image) eeprom.Load(*image);
     if (options.attach_eeprom) eeprom.Attach(AVR_IOCTL_TWI_GETIRQ(0));

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <iomanip>
 #include <memory>
-#include <stdexcept>
 
 #include "eeprom_24lc32a.h"
 #include "eeprom_image.h"
@@ -21,13 +20,8 @@ constexpr char kProgram[] = "fv1-eeprom-sim: ";
 }  // namespace
 
 int Simulate(const Options& options, std::ostream& out, std::ostream& err) {
-    std::unique_ptr<Uno> uno;
-    try {
-        uno = std::make_unique<Uno>(options.firmware);
-    } catch (const std::runtime_error& e) {
-        err << kProgram << e.what() << '\n';
-        return 1;
-    }
+    const std::unique_ptr<Uno> uno = LoadUno(options.firmware, kProgram, err);
+    if (!uno) return 1;
     Eeprom24lc32a eeprom(uno->Avr(), options.corrupt_address);
     if (options.attach_eeprom) eeprom.Attach(AVR_IOCTL_TWI_GETIRQ(0));
 

@@ -139,4 +139,13 @@ bool Uno::Step() {
     return state != cpu_Done && state != cpu_Crashed;
 }
 
+std::unique_ptr<Uno> LoadUno(const std::string& elf_path, const char* program, std::ostream& err) {
+    try {
+        return std::make_unique<Uno>(elf_path);
+    } catch (const std::runtime_error& e) {
+        err << program << e.what() << '\n';
+        return nullptr;
+    }
+}
+
 }  // namespace fv1sim

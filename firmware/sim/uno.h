@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 struct avr_t;
@@ -78,5 +79,9 @@ private:
     std::function<void(uint8_t)> serial_sink_;
     bool receiver_has_room_ = true;
 };
+
+// The Uno running the ELF, or nullptr after writing PROGRAM and why it
+// could not be loaded to ERR.
+std::unique_ptr<Uno> LoadUno(const std::string& elf_path, const char* program, std::ostream& err);
 
 }  // namespace fv1sim
