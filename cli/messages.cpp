@@ -159,7 +159,7 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"{0} instructions", u"{0}命令"},
     // --diff
     {u"program {0}: same", u"プログラム{0}: 同じ"},
-    {u"program {0}: differs in {1} bytes, first at {2} ({3}: {4}, {5}: {6})",
+    {u"program {0}: differs in {1|byte|bytes}, first at {2} ({3}: {4}, {5}: {6})",
      u"プログラム{0}: {1}バイト違います。最初はアドレス{2}（{3}: {4}、{5}: {6}）"},
 }};
 constexpr bool EveryMessageHasItsWords() {

@@ -739,7 +739,7 @@ TEST(CliDiff, ComparesProgramByProgram) {
          same(0) + same(1) + same(2) + same(3) + same(4) + same(5) + same(6) + same(7)},
         {"bank.bin", "apart.bin", 1,
          same(0) + same(1) +
-             "program 2: differs in 1 bytes, first at 0x05A7 (bank.bin: 0x11, "
+             "program 2: differs in 1 byte, first at 0x05A7 (bank.bin: 0x11, "
              "apart.bin: 0x10)\n" +
              same(3) + same(4) + same(5) + same(6) + same(7)},
         {"bank.hex", "moved.bin", 1,
