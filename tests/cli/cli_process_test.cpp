@@ -107,7 +107,7 @@ TEST(Cli, ConvertsEveryFileInOrderAndReportsFailures) {
     EXPECT_EQ(r.err,
               "tarvik-cli: missing.hex: failed to read the file (No such file or directory)\n"
               "tarvik-cli: folder: failed to read the file (Is a directory)\n"
-              "tarvik-cli: c.hex: failed to create the file (Is a directory)\n"
+              "tarvik-cli: c.h: failed to create the file (Is a directory)\n"
               "tarvik-cli: -dash.hex: warning: no 4-byte data record: the header holds no array\n");
     EXPECT_EQ(ReadBytes(dir / "a.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
@@ -134,7 +134,7 @@ TEST(Cli, WriteErrorIsReportedAndTheNextFileConverted) {
     const Result r = RunCli(dir, {"full.hex", "next.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              "tarvik-cli: full.hex: error while writing the file "
+              "tarvik-cli: full.h: error while writing the file "
               "(No space left on device)\n"
               "tarvik-cli: next.hex: warning: no 4-byte data record: the header holds no array\n");
     EXPECT_EQ(ReadBytes(dir / "next.h"), "};\r\n");
