@@ -84,6 +84,7 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
     }
     BankImage image(options.fill);
     if (!AddSources(image, options, surroundings, printer)) return kExitFailure;
+    WarnOfZeroPrograms(image, printer);
 
     std::string header;
     surroundings.encoder.Encode(BankHeader(image), header);
@@ -96,7 +97,7 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
         return kExitFailure;
     }
     if (options.verbosity == Verbosity::Verbose) Tell(image, options, printer);
-    return kExitSuccess;
+    return options.strict && !image.zeroPaddings().empty() ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace tarvik::cli
