@@ -804,16 +804,30 @@ TEST(CliBank, ZeroProgramsBeforeASlotAreWarnedOf) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 
-    // The bank keeps the bytes as they are; --strict makes the warning a failure.
-    for (const bool strict : {false, true}) {
-        SCOPED_TRACE(strict);
+    // The bank keeps the bytes as they are; --strict makes the warning a
+    // failure, -q leaves it out (and with --strict counts it).
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{}, 0, warning},
+        {{"--strict"}, 1, warning},
+        {{"-q"}, 0, ""},
+        {{"-q", "--strict"}, 1, "tarvik-cli: slot3.bin: 1 warning (a failure with --strict)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
         std::filesystem::remove(dir / "out.bin");
-        std::vector<std::string> arguments{"--bank", "out.h", "--bin", "out.bin", "slot3.bin"};
-        if (strict) arguments.insert(arguments.begin(), "--strict");
+        std::vector<std::string> arguments = c.options;
+        for (const char* argument : {"--bank", "out.h", "--bin", "out.bin", "slot3.bin"}) {
+            arguments.push_back(argument);
+        }
         r = RunCli(dir, arguments);
-        EXPECT_EQ(r.status, strict ? 1 : 0);
+        EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, warning);
+        EXPECT_EQ(r.err, c.err);
         std::string image = std::string(1536, '\0') + program;
         for (int i = 0; i < 4 * 128; ++i) image += std::string("\0\0\0\x11", 4);
         EXPECT_EQ(ReadBytes(dir / "out.bin"), image);
