@@ -19,8 +19,9 @@
 
 namespace tarvik {
 
-// The most bytes a source may hold. A bank as HEX of one-byte records with
-// long comments stays far below it; a longer file is not read to its end.
+// The most bytes a source may hold, far beyond any bank (as HEX records of
+// one byte each, a bank takes 61 KB): a longer file, or a link to an endless
+// device, is not read to its end.
 inline constexpr std::uint64_t kMaxSourceBytes = 16 * 1024 * 1024;
 
 // A file for the bank. Its kind follows its extension: .hex, .bin or .h, in
