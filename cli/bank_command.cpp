@@ -84,6 +84,16 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
     }
     BankImage image(options.fill);
     if (!AddSources(image, options, surroundings, printer)) return kExitFailure;
+    // Warnings as the plain conversion gives them: -q leaves them out, and
+    // with --strict counts them.
+    if (options.verbosity != Verbosity::Quiet) {
+        WarnOfZeroPrograms(image, printer);
+    } else if (options.strict) {
+        for (const ZeroPadding& padding : image.zeroPaddings()) {
+            printer.Problem(Place(padding.place.file, padding.place.line),
+                            Say(surroundings.language, Message::StrictCount, {1}));
+        }
+    }
 
     std::string header;
     surroundings.encoder.Encode(BankHeader(image), header);
@@ -96,7 +106,7 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
         return kExitFailure;
     }
     if (options.verbosity == Verbosity::Verbose) Tell(image, options, printer);
-    return kExitSuccess;
+    return options.strict && !image.zeroPaddings().empty() ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace tarvik::cli

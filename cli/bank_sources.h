@@ -17,6 +17,14 @@ namespace tarvik::cli {
 bool AddSources(BankImage& image, const Options& options, const Surroundings& surroundings,
                 Printer& printer);
 
+// A .bin taken whole whose first programs are all zero bytes, as an assembler
+// writes them before a program it places in a later slot, replaces the
+// programs there with zeros. --bank and --show warn of each such FILE and keep
+// its bytes; --flash refuses it, before the port is opened, and this returns
+// false.
+void WarnOfZeroPrograms(const BankImage& image, Printer& printer);
+bool RefuseZeroPrograms(const BankImage& image, Printer& printer);
+
 // One FILE alone, neither moved nor cut, as --diff reads each of its two.
 bool AddSource(BankImage& image, std::u16string_view file, const Surroundings& surroundings,
                Printer& printer);

@@ -49,7 +49,11 @@ int RunConvert(const Options& options, const Surroundings& surroundings, Printer
                                         WriteMode::Buffered, &report};
         const ConversionResult result = ConvertFile(path, context);
         if (!result.converted()) {
-            printer.Failure(path, result.outcome, result.cause);
+            // A failure to create or write the output names the output.
+            const bool output = result.outcome == Outcome::OutputNotCreated ||
+                                result.outcome == Outcome::WriteFailed;
+            printer.Failure(output ? OutputPath(path) : std::u16string(path), result.outcome,
+                            result.cause);
             failed = true;
             continue;
         }

@@ -75,6 +75,19 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"スタートアドレスレコード（タイプ{0}）を読み飛ばしました: プログラムのデータではありません"},
     {u"not written: it is {0}, an input of this call",
      u"書き出しません: この呼び出しの入力 {0} です"},
+    // Zero programs before a program of a .bin
+    {u"program {0} is all zero bytes, as an assembler writes before a program it places in "
+     u"slot {1}; to write program {1} alone, give --from {1} before {2}",
+     u"プログラム{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に書く"
+     u"ものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"},
+    {u"programs 0 and {0} are all zero bytes, as an assembler writes before a program it "
+     u"places in slot {1}; to write program {1} alone, give --from {1} before {2}",
+     u"プログラム0と{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
+     u"書くものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"},
+    {u"programs 0 to {0} are all zero bytes, as an assembler writes before a program it "
+     u"places in slot {1}; to write program {1} alone, give --from {1} before {2}",
+     u"プログラム0から{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
+     u"書くものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"},
     // --flash and --read: usage errors
     {u"{0} takes the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto",
      u"{0}にはシリアルポートPORTを指定します: /dev/ttyACM0やCOM3などのデバイス、またはauto"},
@@ -159,7 +172,7 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"{0} instructions", u"{0}命令"},
     // --diff
     {u"program {0}: same", u"プログラム{0}: 同じ"},
-    {u"program {0}: differs in {1} bytes, first at {2} ({3}: {4}, {5}: {6})",
+    {u"program {0}: differs in {1|byte|bytes}, first at {2} ({3}: {4}, {5}: {6})",
      u"プログラム{0}: {1}バイト違います。最初はアドレス{2}（{3}: {4}、{5}: {6}）"},
 }};
 constexpr bool EveryMessageHasItsWords() {

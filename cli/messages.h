@@ -47,6 +47,11 @@ enum class Message {
     BankProgramFilled,  // {0} the array, {1} the word
     BankSkipped,        // {0} the record type, after "FILE:LINE: "
     BankOutputIsInput,  // {0} the input, after "OUTPUT: "
+    // A .bin whose programs 0 to {0} are all zero bytes before program {1}, the
+    // one with data; {2} the FILE. After "FILE: " (and "warning: ")
+    ZeroProgram,      // {0} is 0
+    ZeroTwoPrograms,  // {0} is 1
+    ZeroPrograms,     // {0} is 2 or more
     // --flash and --read: usage errors
     UsagePort,       // {0} the option
     UsageNotWith,    // {0} the option, {1} --flash or --read

@@ -24,6 +24,10 @@ void Printer::Failure(std::u16string_view path, Outcome outcome, const Cause& ca
     Problem(ShownName(path), FailureWords(outcome, cause, language_));
 }
 
+void Printer::Warning(std::u16string_view place, std::u16string_view text) {
+    console_.Error(std::u16string(kProgram) + u": " + WarningLine(place, text, language_) + u"\n");
+}
+
 void Printer::Warnings(std::u16string_view path, const WarningLog& log) {
     for (const std::u16string& line : WarningLines(path, log, language_, ShownName)) {
         console_.Error(std::u16string(kProgram) + u": " + line + u"\n");

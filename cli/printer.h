@@ -28,6 +28,8 @@ public:
     void UsageError(std::u16string_view problem);
     // "tarvik-cli: FILE: failure (cause)"
     void Failure(std::u16string_view path, Outcome outcome, const Cause& cause);
+    // "tarvik-cli: PLACE: warning: text"
+    void Warning(std::u16string_view place, std::u16string_view text);
     // "tarvik-cli: FILE:LINE: warning: text", or "FILE: warning: text" for the
     // file as a whole.
     void Warnings(std::u16string_view path, const WarningLog& log);

@@ -38,6 +38,7 @@ std::u16string StateWords(const ProgramSummary& summary, Language language) {
 int RunShow(const Options& options, const Surroundings& surroundings, Printer& printer) {
     const auto image = std::make_unique<BankImage>(options.fill);
     if (!AddSources(*image, options, surroundings, printer)) return kExitFailure;
+    WarnOfZeroPrograms(*image, printer);
     const Language language = surroundings.language;
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         const ProgramSummary summary = SummarizeProgram(image->bytes(), program, image->fill());

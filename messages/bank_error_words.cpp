@@ -47,6 +47,8 @@ constexpr Wording kBeyondBank{u"data at address {0} lies beyond the 4096 bytes o
                               u"アドレス{0}のデータはバンクの4096バイトの外にあります"};
 constexpr Wording kTooLarge{u"{0|byte does|bytes do} not fit the {1} bytes there is room for",
                             u"{0}バイトは、入る余地の{1}バイトに収まりません"};
+constexpr Wording kSourceTooLarge{u"larger than any bank source ({0} MiB)",
+                                  u"バンクの入力としては大きすぎます（{0} MiB）"};
 constexpr Wording kSpansPrograms{
     u"--slot {0} takes one program, but the data spans {1} to {2}, more than one 512-byte "
     u"block",
@@ -112,6 +114,9 @@ public:
     }
     std::u16string operator()(const be::TooLarge& e) const {
         return Say(kTooLarge, {e.size, e.room});
+    }
+    std::u16string operator()(const be::SourceTooLarge& e) const {
+        return Say(kSourceTooLarge, {e.limit / (1024 * 1024)});
     }
     std::u16string operator()(const be::SpansPrograms& e) const {
         return Say(kSpansPrograms, {e.slot, Hex(e.low, 4), Hex(e.high, 4)});

@@ -15,13 +15,17 @@ std::u16string ProblemLine(std::u16string_view place, std::u16string_view text) 
     return std::u16string(place) + u": " + std::u16string(text);
 }
 
+std::u16string WarningLine(std::u16string_view place, std::u16string_view text, Language language) {
+    return ProblemLine(place,
+                       std::u16string(kWarningLabel.In(language)) + u": " + std::u16string(text));
+}
+
 std::vector<std::u16string> WarningLines(std::u16string_view file, const WarningLog& log,
                                          Language language, const NameShower& showName) {
     std::vector<std::u16string> lines;
-    const std::u16string label(kWarningLabel.In(language));
     for (const Warning& warning : log.Warnings()) {
-        lines.push_back(ProblemLine(PlaceWords({std::u16string(file), warning.line}, showName),
-                                    label + u": " + warning.text));
+        lines.push_back(WarningLine(PlaceWords({std::u16string(file), warning.line}, showName),
+                                    warning.text, language));
     }
     return lines;
 }

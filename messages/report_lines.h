@@ -14,6 +14,7 @@
 namespace tarvik {
 
 std::u16string ProblemLine(std::u16string_view place, std::u16string_view text);
+std::u16string WarningLine(std::u16string_view place, std::u16string_view text, Language language);
 
 // The shown warnings of a file, each as its line.
 std::vector<std::u16string> WarningLines(std::u16string_view file, const WarningLog& log,

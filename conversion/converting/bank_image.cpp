@@ -202,32 +202,67 @@ std::optional<BankError> ReadHeader(std::unique_ptr<ByteReader> file, SourceData
     return std::nullopt;
 }
 
-// A raw image: its bytes from address 0.
-std::optional<BankError> ReadBin(ByteReader& file, SourceData& data, const BankSource& source) {
-    const std::uint64_t room = source.slot && !source.from ? kProgramBytes : kBankBytes;
-    std::vector<char> buffer(64 * 1024);
-    std::uint64_t size = 0;
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t count; (count = file.Read(buffer.data(), buffer.size())) > 0;) {
-        const std::size_t kept =
-            static_cast<std::size_t>(std::min<std::uint64_t>(count, room > size ? room - size : 0));
-        bytes.insert(bytes.end(), buffer.begin(),
-                     buffer.begin() + static_cast<std::ptrdiff_t>(kept));
+// A raw image: its bytes from address 0. It is read no further than one byte
+// beyond the bank, which proves it too large; a file taken whole that begins
+// with programs of zeros before one of data sets zeroPadding.
+std::optional<BankError> ReadBin(ByteReader& file, SourceData& data, const BankSource& source,
+                                 std::optional<unsigned>& zeroPadding) {
+    const std::size_t room = source.slot && !source.from ? kProgramBytes : kBankBytes;
+    std::array<std::uint8_t, kBankBytes + 1> bytes;
+    std::size_t size = 0;
+    while (size < bytes.size()) {
+        const std::size_t count =
+            file.Read(reinterpret_cast<char*>(bytes.data()) + size, bytes.size() - size);
+        if (count == 0) break;
         size += count;
     }
     if (size > room) return be::TooLarge{data.Place(0), size, room};
-    for (std::size_t address = 0; address < bytes.size(); ++address) {
+    for (std::size_t address = 0; address < size; ++address) {
         if (auto error = data.Put(address, bytes[address], 0)) return error;
+    }
+    const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(size);
+    const auto first =
+        std::find_if(bytes.begin(), end, [](std::uint8_t byte) { return byte != 0; });
+    const auto program = static_cast<std::size_t>(first - bytes.begin()) / kProgramBytes;
+    if (!source.slot && !source.from && first != end && program > 0) {
+        zeroPadding = static_cast<unsigned>(program);
     }
     return std::nullopt;
 }
 
+// Thrown by a CappedReader once its file proves longer than kMaxSourceBytes.
+struct SourceOverLimit {};
+
+// A file read no further than kMaxSourceBytes and one byte more: a link to an
+// endless device ends in a second, in the memory of that much at most.
+class CappedReader final : public ByteReader {
+public:
+    explicit CappedReader(std::unique_ptr<ByteReader> file) : file_(std::move(file)) {}
+
+    std::size_t Read(char* buffer, std::size_t size) override {
+        const std::uint64_t left = kMaxSourceBytes + 1 - read_;
+        const std::size_t count =
+            file_->Read(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, left)));
+        read_ += count;
+        if (read_ > kMaxSourceBytes) throw SourceOverLimit{};
+        return count;
+    }
+    FileId Id() const override { return file_->Id(); }
+
+private:
+    std::unique_ptr<ByteReader> file_;
+    std::uint64_t read_ = 0;
+};
+
 enum class SourceKind { Hex, Bin, Header };
 
-// The data of a source; a read error in the middle is a problem of its own.
-std::optional<BankError> ReadData(std::unique_ptr<ByteReader> file, SourceKind kind,
+// The data of a source; a read error in the middle, and a file longer than any
+// source, are problems of their own.
+std::optional<BankError> ReadData(std::unique_ptr<ByteReader> opened, SourceKind kind,
                                   const BankSource& source, SourceData& data,
-                                  std::vector<BankSkip>& skipped) {
+                                  std::vector<BankSkip>& skipped,
+                                  std::optional<unsigned>& zeroPadding) {
+    auto file = std::make_unique<CappedReader>(std::move(opened));
     Cause cause;
     try {
         switch (kind) {
@@ -238,9 +273,11 @@ std::optional<BankError> ReadData(std::unique_ptr<ByteReader> file, SourceKind k
             case SourceKind::Bin:
                 break;
         }
-        return ReadBin(*file, data, source);
+        return ReadBin(*file, data, source, zeroPadding);
     } catch (const FileError& failure) {
         cause = failure.cause();
+    } catch (const SourceOverLimit&) {
+        return be::SourceTooLarge{data.Place(0), kMaxSourceBytes};
     }
     return be::ReadFailed{data.Place(0), std::move(cause)};
 }
@@ -270,7 +307,10 @@ std::optional<BankError> BankImage::Add(const BankSource& source, FileSystem& fi
 
     const auto data = std::make_unique<SourceData>(source);
     std::vector<BankSkip> skipped;
-    if (auto error = ReadData(std::move(file.file), kind, source, *data, skipped)) return error;
+    std::optional<unsigned> zeroPadding;
+    if (auto error = ReadData(std::move(file.file), kind, source, *data, skipped, zeroPadding)) {
+        return error;
+    }
     if (!data->given()) return be::NoData{data->Place(0)};
     if (data->empty()) return be::NoProgram{data->Place(0), *source.from};
 
@@ -294,6 +334,7 @@ std::optional<BankError> BankImage::Add(const BankSource& source, FileSystem& fi
         if (!origins_[address]) origins_[address] = Origin{index, line};
     });
     skipped_.insert(skipped_.end(), skipped.begin(), skipped.end());
+    if (zeroPadding) zeroPaddings_.push_back({data->Place(0), *zeroPadding});
     return std::nullopt;
 }
 

@@ -19,6 +19,11 @@
 
 namespace tarvik {
 
+// The most bytes a source may hold, far beyond any bank (as HEX records of
+// one byte each, a bank takes 61 KB): a longer file, or a link to an endless
+// device, is not read to its end.
+inline constexpr std::uint64_t kMaxSourceBytes = 16 * 1024 * 1024;
+
 // A file for the bank. Its kind follows its extension: .hex, .bin or .h, in
 // any letter case.
 struct BankSource {
@@ -112,9 +117,14 @@ struct BeyondBank {  // after extended addresses
 };
 struct TooLarge {  // a .bin larger than its room
     BankPlace place;
-    std::uint64_t size;
+    std::uint64_t size;  // read no further than one byte beyond the bank
     std::uint64_t room;
     bool operator==(const TooLarge&) const = default;
+};
+struct SourceTooLarge {  // a file of more than kMaxSourceBytes
+    BankPlace place;
+    std::uint64_t limit;
+    bool operator==(const SourceTooLarge&) const = default;
 };
 struct SpansPrograms {  // a --slot file whose data lies in two 512-byte blocks
     BankPlace place;
@@ -172,7 +182,8 @@ using BankError =
                  bank_error::UnknownType, bank_error::BeyondBank, bank_error::TooLarge,
                  bank_error::SpansPrograms, bank_error::Conflict, bank_error::NoData,
                  bank_error::NoProgram, bank_error::ArraySize, bank_error::TooManyArrays,
-                 bank_error::NotAByte, bank_error::UnclosedArray, bank_error::UnclosedComment>;
+                 bank_error::NotAByte, bank_error::UnclosedArray, bank_error::UnclosedComment,
+                 bank_error::SourceTooLarge>;
 
 // Where the problem is.
 const BankPlace& PlaceOf(const BankError& error);
@@ -181,6 +192,15 @@ const BankPlace& PlaceOf(const BankError& error);
 struct BankSkip {
     BankPlace place;
     std::uint8_t type;
+};
+
+// A raw image, taken whole, whose programs 0 to program - 1 are all zero bytes
+// and whose program `program` is not: as an FV-1 assembler writes a program
+// it places in that slot. The zeros replace the programs below it.
+struct ZeroPadding {
+    BankPlace place;
+    unsigned program;
+    bool operator==(const ZeroPadding&) const = default;
 };
 
 class BankImage {
@@ -202,6 +222,7 @@ public:
     // The bytes of the program that no source gave.
     std::size_t FilledBytesOf(std::size_t program) const;
     const std::vector<BankSkip>& skipped() const { return skipped_; }
+    const std::vector<ZeroPadding>& zeroPaddings() const { return zeroPaddings_; }
 
 private:
     // Where a byte came from: the index of its source and its line.
@@ -215,6 +236,7 @@ private:
     std::array<std::optional<Origin>, kBankBytes> origins_;
     std::vector<std::u16string> sources_;  // the paths of the sources added
     std::vector<BankSkip> skipped_;
+    std::vector<ZeroPadding> zeroPaddings_;
 };
 
 // The bank as a C header: for each program a comment line saying where it

@@ -82,7 +82,8 @@ def diff_lines(a, b, name_a, name_b):
             lines.append(f"program {n}: same\n")
             continue
         first = at[0]
-        lines.append(f"program {n}: differs in {len(at)} bytes, "
+        bytes_word = "byte" if len(at) == 1 else "bytes"
+        lines.append(f"program {n}: differs in {len(at)} {bytes_word}, "
                      f"first at 0x{first:04X} ({name_a}: 0x{a[first]:02X}, "
                      f"{name_b}: 0x{b[first]:02X})\n")
     return "".join(lines)
@@ -136,7 +137,7 @@ def case_diff_one_byte(ctx):
         read[address] ^= 1 << rng.randrange(8)
         ctx.write("pedal.bin", bytes(read))
         expected = diff_lines(bytes(read), bank, "pedal.bin", "bank.hex")
-        check(expected.count("differs in 1 bytes,") == 1, expected)
+        check(expected.count("differs in 1 byte,") == 1, expected)
         ctx.run(["--diff", "pedal.bin", "bank.hex"], 1, expected)
 
 

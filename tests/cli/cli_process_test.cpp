@@ -107,7 +107,7 @@ TEST(Cli, ConvertsEveryFileInOrderAndReportsFailures) {
     EXPECT_EQ(r.err,
               "tarvik-cli: missing.hex: failed to read the file (No such file or directory)\n"
               "tarvik-cli: folder: failed to read the file (Is a directory)\n"
-              "tarvik-cli: c.hex: failed to create the file (Is a directory)\n"
+              "tarvik-cli: c.h: failed to create the file (Is a directory)\n"
               "tarvik-cli: -dash.hex: warning: no 4-byte data record: the header holds no array\n");
     EXPECT_EQ(ReadBytes(dir / "a.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
@@ -134,7 +134,7 @@ TEST(Cli, WriteErrorIsReportedAndTheNextFileConverted) {
     const Result r = RunCli(dir, {"full.hex", "next.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              "tarvik-cli: full.hex: error while writing the file "
+              "tarvik-cli: full.h: error while writing the file "
               "(No space left on device)\n"
               "tarvik-cli: next.hex: warning: no 4-byte data record: the header holds no array\n");
     EXPECT_EQ(ReadBytes(dir / "next.h"), "};\r\n");
@@ -593,6 +593,21 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
          1,
          "missing.hex: failed to read the file (No such file or directory)"},
         {{"--show", "--from", "5", "bank.h"}, 1, "bank.h: holds no data for program 5"},
+        // The assembler's binary for a later slot: its zeros would replace the
+        // programs below it. The port (none by that name) is never opened.
+        {{"--flash", "port", "slot3.bin"},
+         1,
+         "slot3.bin: programs 0 to 2 are all zero bytes, as an assembler writes before a program "
+         "it places in slot 3; to write program 3 alone, give --from 3 before slot3.bin"},
+        {{"--flash", "auto", "-v", "slot2\x1B.bin"},
+         1,
+         "slot2\\x1B.bin: programs 0 and 1 are all zero bytes, as an assembler writes before a "
+         "program it places in slot 2; to write program 2 alone, give --from 2 before "
+         "slot2\\x1B.bin"},
+        {{"--flash", "port", "--slot", "4", "prog1.hex", "slot1.bin"},
+         1,
+         "slot1.bin: program 0 is all zero bytes, as an assembler writes before a program it "
+         "places in slot 1; to write program 1 alone, give --from 1 before slot1.bin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -618,6 +633,9 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
         WriteBytes(dir / "bank.h", OneProgramBank());
         WriteBytes(dir / "empty.h", "");
         WriteBytes(dir / "cut.h", "// cut short\nconst unsigned char ROM_00[] PROGMEM = {\n0x00,");
+        WriteBytes(dir / "slot1.bin", std::string(512, '\0') + "\x80");
+        WriteBytes(dir / "slot2\x1B.bin", std::string(1024, '\0') + "\x80");
+        WriteBytes(dir / "slot3.bin", std::string(1536, '\0') + "\x80");
         const auto before = Snapshot(dir.path());
         const Result r = RunCli(dir, c.arguments);
         EXPECT_EQ(r.status, c.status);
@@ -712,6 +730,119 @@ TEST(CliShow, TellsWhatEachProgramHolds) {
     EXPECT_EQ(dir.Listing(), "bank.h bankA.hex erased.bin zero.bin");
 }
 
+// A FILE of a mode that reads banks is read no further than any bank source
+// can be long: links to /dev/zero end at once, nothing is written, and no
+// file changes. A .bin ends one byte beyond the bank.
+TEST(CliBank, EndlessFilesEndAtTheLimit) {
+    test::TempDir dir;
+    for (const char* name : {"z.h", "z.hex", "z.bin"}) {
+        std::filesystem::create_symlink("/dev/zero", dir / name);
+    }
+    WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n");
+    WriteBytes(dir / "out.h", kOldBank);
+    // The regular files and where each link leads.
+    const auto snapshot = [&dir] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            files[entry.path().filename().string()] =
+                entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry.path()).string()
+                                   : ReadBytes(entry.path());
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    const std::string larger = ": larger than any bank source (16 MiB)\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--show", "z.h"}, "tarvik-cli: z.h" + larger},
+        {{"--bank", "out.h", "z.bin"},
+         "tarvik-cli: z.bin: 4097 bytes do not fit the 4096 bytes there is room for\n"},
+        {{"--bank", "out.h", "--bin", "out.bin", "prog0.hex", "z.hex"},
+         "tarvik-cli: z.hex" + larger},
+        {{"--diff", "prog0.hex", "z.hex"}, "tarvik-cli: z.hex" + larger},
+        {{"--flash", "port", "z.h"}, "tarvik-cli: z.h" + larger},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        test::CliProcess::Setup setup;
+        // A run that reads without end is stopped, and so fails.
+        setup.prepare = [] { ::alarm(20); };
+        const Result r = test::RunProcess(TARVIK_CLI_PATH, dir.path(), dir.path().parent_path(),
+                                          c.arguments, setup);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_TRUE(snapshot() == before) << dir.Listing();
+    }
+}
+
+// The assembler's binary for a later slot, given whole: --bank and --show
+// keep its zeros and warn of them; --from takes its program alone, without a
+// word.
+TEST(CliBank, ZeroProgramsBeforeASlotAreWarnedOf) {
+    test::TempDir dir;
+    const std::string program = std::string("\x80\x00\x00\x11", 4) + std::string(508, '\0');
+    WriteBytes(dir / "slot3.bin", std::string(1536, '\0') + program);
+    const std::string warning =
+        "tarvik-cli: slot3.bin: warning: programs 0 to 2 are all zero bytes, as an assembler "
+        "writes before a program it places in slot 3; to write program 3 alone, give --from 3 "
+        "before slot3.bin\n";
+    const std::string zero = "zero, crc32 b2aa7578, from slot3.bin\n";
+    const std::string empty = "empty, crc32 83ad2b6a\n";
+    // The CRC-32 as Python's zlib.crc32 gives it.
+    const std::string slot3 = "128 instructions, crc32 56230721, from slot3.bin\n";
+
+    Result r = RunCli(dir, {"--show", "slot3.bin"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, warning);
+    EXPECT_EQ(r.out, "slot 0: " + zero + "slot 1: " + zero + "slot 2: " + zero +
+                         "slot 3: " + slot3 + ShowLines(empty.substr(0, empty.size() - 1), 4));
+    r = RunCli(dir, {"--show", "--from", "3", "slot3.bin"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+
+    // The bank keeps the bytes as they are; --strict makes the warning a
+    // failure, -q leaves it out (and with --strict counts it).
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{}, 0, warning},
+        {{"--strict"}, 1, warning},
+        {{"-q"}, 0, ""},
+        {{"-q", "--strict"}, 1, "tarvik-cli: slot3.bin: 1 warning (a failure with --strict)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        std::filesystem::remove(dir / "out.bin");
+        std::vector<std::string> arguments = c.options;
+        for (const char* argument : {"--bank", "out.h", "--bin", "out.bin", "slot3.bin"}) {
+            arguments.push_back(argument);
+        }
+        r = RunCli(dir, arguments);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        std::string image = std::string(1536, '\0') + program;
+        for (int i = 0; i < 4 * 128; ++i) image += std::string("\0\0\0\x11", 4);
+        EXPECT_EQ(ReadBytes(dir / "out.bin"), image);
+    }
+    EXPECT_EQ(dir.Listing(), "out.bin out.h slot3.bin");
+
+    WriteBytes(dir / "slot1.bin", std::string(512, '\0') + program);
+    r = RunCli(dir, {"--show", "slot1.bin"}, "ja_JP.UTF-8");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "tarvik-cli: slot1.bin: 警告: プログラム0はすべて0のバイトで、アセンブラがスロット1に"
+              "置くプログラムの前に書くものです。プログラム1だけを書き込むには、slot1.binの前に"
+              "--from 1を指定してください\n");
+}
+
 // --diff compares program by program; exit status 0 only when all eight are
 // the same.
 TEST(CliDiff, ComparesProgramByProgram) {
@@ -739,7 +870,7 @@ TEST(CliDiff, ComparesProgramByProgram) {
          same(0) + same(1) + same(2) + same(3) + same(4) + same(5) + same(6) + same(7)},
         {"bank.bin", "apart.bin", 1,
          same(0) + same(1) +
-             "program 2: differs in 1 bytes, first at 0x05A7 (bank.bin: 0x11, "
+             "program 2: differs in 1 byte, first at 0x05A7 (bank.bin: 0x11, "
              "apart.bin: 0x10)\n" +
              same(3) + same(4) + same(5) + same(6) + same(7)},
         {"bank.hex", "moved.bin", 1,

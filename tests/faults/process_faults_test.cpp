@@ -70,7 +70,7 @@ TEST_F(ProcessFaultTest, FileSizeLimitCutsTheOutputAndTheNextFileConverts) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tarvik-cli: big.hex: error while writing the file (File too large)\n");
+    EXPECT_EQ(r.err, "tarvik-cli: big.h: error while writing the file (File too large)\n");
     EXPECT_EQ(ReadBytes(work_ / "big.h"), full.substr(0, kLimit));
     EXPECT_EQ(ReadBytes(work_ / "next.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
@@ -114,11 +114,11 @@ TEST_F(ProcessFaultTest, RefusedPermissionsAndMissingFolders) {
     if (r.status == 77) GTEST_SKIP() << "cannot run tarvik-cli as a user without root's rights";
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              "tarvik-cli: readonly.hex: failed to create the file (Permission denied)\n"
-              "tarvik-cli: dir.hex: failed to create the file (Is a directory)\n"
+              "tarvik-cli: readonly.h: failed to create the file (Permission denied)\n"
+              "tarvik-cli: dir.h: failed to create the file (Is a directory)\n"
               "tarvik-cli: nodir/x.hex: failed to read the file (No such file or directory)\n"
               "tarvik-cli: secret.hex: failed to read the file (Permission denied)\n"
-              "tarvik-cli: locked/in.hex: failed to create the file (Permission denied)\n");
+              "tarvik-cli: locked/in.h: failed to create the file (Permission denied)\n");
     EXPECT_EQ(ReadBytes(work_ / "readonly.h"), "old output");
     EXPECT_EQ(ReadBytes(work_ / "ok.h"),
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n};\r\n");
@@ -151,8 +151,7 @@ TEST_F(ProcessFaultTest, BankRefusesAnOutputItMayNotWrite) {
     const test::ProcessResult plain = RunCli(work_, outer_.path(), {"readonly.hex"}, asNobody);
     EXPECT_EQ(bank.status, 1);
     EXPECT_EQ(bank.err, "tarvik-cli: readonly.h: failed to create the file (Permission denied)\n");
-    EXPECT_EQ(plain.err,
-              "tarvik-cli: readonly.hex: failed to create the file (Permission denied)\n");
+    EXPECT_EQ(plain.err, "tarvik-cli: readonly.h: failed to create the file (Permission denied)\n");
     EXPECT_EQ(ReadBytes(work_ / "readonly.h"), oldBank);
     EXPECT_EQ(fs::status(work_ / "readonly.h").permissions(),
               fs::perms::owner_read | fs::perms::group_read);
@@ -203,9 +202,9 @@ TEST_F(ProcessFaultTest, TwoProcessesWritingTheSameOutput) {
                 } else {
                     EXPECT_EQ(results[i].status, 1);
                     EXPECT_EQ(results[i].err,
-                              "tarvik-cli: " + std::string(inputs[i]) +
-                                  ": failed to create the file (the file is being written by "
-                                  "another process)\n");
+                              "tarvik-cli: big_c.h: failed to create the file (the file is being "
+                              "written by "
+                              "another process)\n");
                 }
             }
             EXPECT_GE(converted, 1);

@@ -158,14 +158,15 @@ TEST_F(SeamFaultTest, CliReportsAnErrorInTheMiddleAndConvertsTheNextFile) {
     struct Case {
         const char* name;
         int failingRead, failingWrite;
+        const char* named;  // the file the message names
         std::u16string message;
         std::string kept;
     };
     // The first piece ends with the first text that reaches 64 KB: a row.
     const std::size_t rowEnd = full.find("\r\n", 65536 - 2) + 2;
     const Case cases[] = {
-        {"read", 2, 0, u"error while reading the file (injected read error)", readKept},
-        {"write", 0, 2, u"error while writing the file (injected write error)",
+        {"read", 2, 0, "big.hex", u"error while reading the file (injected read error)", readKept},
+        {"write", 0, 2, "big.h", u"error while writing the file (injected write error)",
          full.substr(0, rowEnd)},
     };
     for (const Case& c : cases) {
@@ -181,7 +182,7 @@ TEST_F(SeamFaultTest, CliReportsAnErrorInTheMiddleAndConvertsTheNextFile) {
         EXPECT_EQ(cli::Run({bigPath, U16(dir / "next.hex")},
                            {console, files, *encoder_, Language::English}),
                   cli::kExitFailure);
-        EXPECT_EQ(console.err, u"tarvik-cli: " + bigPath + u": " + c.message + u"\n");
+        EXPECT_EQ(console.err, u"tarvik-cli: " + U16(dir / c.named) + u": " + c.message + u"\n");
         EXPECT_EQ(console.out, u"");
         EXPECT_EQ(files.openInputs(), 0);
         EXPECT_EQ(files.openOutputs(), 0);

@@ -527,6 +527,122 @@ TEST_F(BankImageTest, FromTakesOneProgramOfABank) {
     }
 }
 
+// A raw image taken whole whose first programs are all zeros before one that
+// is not, as the assembler writes a program for a later slot, is noted with
+// the program after the zeros; the bytes go into the bank as they are.
+TEST_F(BankImageTest, ZeroProgramsBeforeDataAreNoted) {
+    const std::string program = std::string(4, '\0') + "\x80\x00\x00\x11";
+    const auto zeros = [](std::size_t count) { return std::string(count, '\0'); };
+    struct Case {
+        const char* what;
+        File file;
+        std::vector<unsigned> noted;  // the programs after the zeros, one a file
+    };
+    const Case cases[] = {
+        {"slot 3", {"p3.bin", zeros(3 * kProgramBytes) + program}, {3}},
+        {"slot 1", {"p1.bin", zeros(kProgramBytes) + program}, {1}},
+        {"slot 7, the program whole",
+         {"p7.bin", zeros(7 * kProgramBytes) + zeros(511) + "\x01"},
+         {7}},
+        {"zeros beyond a whole program", {"p.bin", zeros(kProgramBytes + 100) + "\x01"}, {1}},
+        {"data in program 0", {"p0.bin", program + zeros(3 * kProgramBytes)}, {}},
+        {"program 0 not whole zeros", {"p.bin", zeros(kProgramBytes - 1) + "\x01"}, {}},
+        {"only zeros", {"z.bin", zeros(kBankBytes)}, {}},
+        {"--from 3", {"p3.bin", zeros(3 * kProgramBytes) + program, {}, 3u}, {}},
+        {"--from 3 --slot 0", {"p3.bin", zeros(3 * kProgramBytes) + program, 0u, 3u}, {}},
+        {"a .hex file", {"p3.hex", HexData(3 * kProgramBytes - 4, {0, 0, 0, 0, 1})}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BankImage image(kNoOperation);
+        ASSERT_EQ(Build(image, {c.file}), std::nullopt);
+        std::vector<ZeroPadding> expected;
+        for (const unsigned after : c.noted) expected.push_back({At(c.file.name, 0), after});
+        EXPECT_EQ(image.zeroPaddings(), expected);
+    }
+    // Each file is noted; a file with a problem (here a conflict with the
+    // zeros of a.bin) leaves no note.
+    BankImage image(kNoOperation);
+    ASSERT_EQ(Build(image, {{"a.bin", zeros(2 * kProgramBytes) + program},
+                            {"b.bin", zeros(2 * kProgramBytes) + program}}),
+              std::nullopt);
+    EXPECT_NE(Build(image, {{"c.bin", zeros(kProgramBytes) + "\x01"}}), std::nullopt);
+    EXPECT_EQ(image.zeroPaddings(),
+              (std::vector<ZeroPadding>{{At("a.bin", 0), 2}, {At("b.bin", 0), 2}}));
+}
+
+// A file that repeats a piece without end, counting what is read of it.
+class EndlessFiles final : public FileSystem {
+public:
+    explicit EndlessFiles(std::string piece) : piece_(std::move(piece)) {}
+
+    OpenResult<ByteReader> OpenInput(std::u16string_view) override {
+        return {std::make_unique<Reader>(piece_, read_), {}};
+    }
+    OpenResult<ByteWriter> CreateOutput(std::u16string_view) override { return {}; }
+    FileId Identify(std::u16string_view) override { return {}; }
+    FileKind KindOf(std::u16string_view) override { return FileKind::Other; }
+    OpenResult<StagedFile> Stage(std::u16string_view) override { return {}; }
+
+    std::uint64_t read() const { return read_; }
+
+private:
+    class Reader final : public ByteReader {
+    public:
+        Reader(const std::string& piece, std::uint64_t& read) : piece_(piece), read_(read) {}
+        std::size_t Read(char* buffer, std::size_t size) override {
+            for (std::size_t i = 0; i < size; ++i) buffer[i] = piece_[(read_ + i) % piece_.size()];
+            read_ += size;
+            return size;
+        }
+        FileId Id() const override { return {}; }
+
+    private:
+        const std::string& piece_;
+        std::uint64_t& read_;
+    };
+
+    std::string piece_;
+    std::uint64_t read_ = 0;
+};
+
+// An endless file, such as a link to /dev/zero, is read no further than any
+// source can be long: a .bin one byte beyond the bank, any other file one
+// byte beyond kMaxSourceBytes.
+TEST(BankImageLimits, EndlessFilesAreReadNoFurtherThanAnySource) {
+    struct Case {
+        std::u16string name;
+        std::string piece;
+        std::optional<unsigned> slot{};
+        std::optional<std::uint64_t> room{};  // a .bin's: it is too large for it
+    };
+    const Case cases[] = {
+        {u"z.bin", std::string(1, '\0'), {}, 4096},
+        {u"z.bin", "\x80", 3u, 512},
+        {u"z.hex", std::string(1, '\0')},
+        {u"z.hex", "\n"},
+        {u"z.hex", "\r\n"},
+        {u"z.h", std::string(1, '\0')},
+        {u"z.h", "// a comment\n"},
+        {u"z.h", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name.begin(), c.name.end()) + " of " + c.piece);
+        EndlessFiles files(c.piece);
+        BankImage image(kNoOperation);
+        const std::optional<BankError> error = image.Add({c.name, c.slot}, files);
+        const BankPlace place{c.name, 0};
+        if (c.room) {
+            EXPECT_EQ(error, BankError(be::TooLarge{place, kBankBytes + 1, *c.room}));
+            EXPECT_EQ(files.read(), kBankBytes + 1);
+        } else {
+            EXPECT_EQ(error, BankError(be::SourceTooLarge{place, kMaxSourceBytes}));
+            EXPECT_EQ(files.read(), kMaxSourceBytes + 1);
+        }
+        EXPECT_EQ(image.bytes(), Filled(kNoOperation));
+    }
+}
+
 // What stands where a bank header is to be written: a header of ROM arrays
 // may be replaced, nothing and no plain file are free, anything else would be
 // lost.
