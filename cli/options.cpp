@@ -1,6 +1,5 @@
 #include "options.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "hex_record.h"
