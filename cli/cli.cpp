@@ -12,6 +12,38 @@
 
 namespace tarvik::cli {
 
+namespace {
+
+// What is wrong with the command line, its values filled in: names from it
+// shown escaped, lists of modes as the language lists.
+std::u16string UsageWords(Language language, const Options& options) {
+    std::vector<std::u16string> texts;
+    texts.reserve(options.values.size());
+    std::vector<MessageArg> args;
+    for (const UsageValue& value : options.values) {
+        if (const auto* text = std::get_if<std::u16string_view>(&value)) {
+            args.emplace_back(texts.emplace_back(ShownName(*text)));
+        } else if (const auto* number = std::get_if<unsigned>(&value)) {
+            args.emplace_back(*number);
+        } else {
+            args.emplace_back(
+                texts.emplace_back(ListOf(language, std::get<ModeList>(value).options)));
+        }
+    }
+    switch (args.size()) {
+        case 0:
+            return Say(language, options.problem);
+        case 1:
+            return Say(language, options.problem, {args[0]});
+        case 2:
+            return Say(language, options.problem, {args[0], args[1]});
+        default:
+            return Say(language, options.problem, {args[0], args[1], args[2]});
+    }
+}
+
+}  // namespace
+
 int Run(const std::vector<std::u16string>& arguments, const Surroundings& surroundings) {
     const Options options = ReadOptions(arguments);
     Printer printer(surroundings.console, surroundings.language);
@@ -22,24 +54,9 @@ int Run(const std::vector<std::u16string>& arguments, const Surroundings& surrou
         case Options::Action::Version:
             printer.Out(std::u16string(kProgram) + u" " + TARVIK_VERSION_U16);
             return kExitSuccess;
-        case Options::Action::UsageError: {
-            // The problem names the arguments it concerns where its words take them.
-            const Language language = surroundings.language;
-            const std::u16string first = ShownName(options.argument);
-            const std::u16string second = ShownName(options.secondArgument);
-            switch (ArityOf(options.problem)) {
-                case 0:
-                    printer.UsageError(Say(language, options.problem));
-                    break;
-                case 1:
-                    printer.UsageError(Say(language, options.problem, {first}));
-                    break;
-                default:
-                    printer.UsageError(Say(language, options.problem, {first, second}));
-                    break;
-            }
+        case Options::Action::UsageError:
+            printer.UsageError(UsageWords(surroundings.language, options));
             return kExitUsage;
-        }
         case Options::Action::Bank:
             return RunBank(options, surroundings, printer);
         case Options::Action::Flash:

@@ -1,7 +1,9 @@
 #include "messages.h"
 
+#include <algorithm>
 #include <array>
 
+#include "options.h"
 #include "warning_table.h"
 
 namespace tarvik::cli {
@@ -10,26 +12,8 @@ namespace {
 
 // In the order of Message.
 constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessages{{
-    {u"usage: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
-     u"   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-     u"                  [--strict] [--slot N] [--from N] [--] FILE\n"
-     u"                  [[--slot N] [--from N] [--] FILE]...\n"
-     u"   or: tarvik-cli --show [--fill WORD] [--slot N] [--from N] FILE...\n"
-     u"   or: tarvik-cli --diff A B\n"
-     u"   or: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
-     u"                  [--slot N] [--from N] FILE [[--slot N] [--from N] FILE]...\n"
-     u"   or: tarvik-cli --read PORT IMAGE.bin\n"
-     u"                  [-v | -q]",
-     u"使い方: tarvik-cli [-v | -q] [--strict] [--help] [--version] [--] FILE...\n"
-     u"または: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
-     u"                   [--strict] [--slot N] [--from N] [--] FILE\n"
-     u"                   [[--slot N] [--from N] [--] FILE]...\n"
-     u"または: tarvik-cli --show [--fill WORD] [--slot N] [--from N] FILE...\n"
-     u"または: tarvik-cli --diff A B\n"
-     u"または: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
-     u"                   [--slot N] [--from N] FILE [[--slot N] [--from N] FILE]...\n"
-     u"または: tarvik-cli --read PORT IMAGE.bin\n"
-     u"                   [-v | -q]"},
+    {u"usage:", u"使い方:"},
+    {u"or:", u"または:"},
     {u"no FILE given", u"FILEが指定されていません"},
     {u"unknown option '{0}'", u"不明なオプション '{0}'"},
     {u"{0|warning|warnings} (a failure with --strict)", u"警告{0}件（--strictでは失敗）"},
@@ -38,14 +22,18 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"not converted: its output would replace {0}, an input of this call",
      u"変換しません: 出力が、この呼び出しの入力 {0} を上書きしてしまいます"},
     // Usage errors
-    {u"--bank takes the OUTPUT.h to write", u"--bankには書き出すOUTPUT.hを指定します"},
-    {u"--bin takes the IMAGE.bin to write", u"--binには書き出すIMAGE.binを指定します"},
-    {u"--fill takes 8 hexadecimal digits, the bytes of an instruction in order, not '{0}'",
-     u"--fillには命令のバイトを順に8桁の16進数で指定します（'{0}'ではなく）"},
-    {u"--slot takes a program number from 0 to 7, not '{0}'",
-     u"--slotには0から7のプログラム番号を指定します（'{0}'ではなく）"},
+    {u"--bank needs the OUTPUT.h to write", u"--bankには書き出すOUTPUT.hが必要です"},
+    {u"--bin needs the IMAGE.bin to write", u"--binには書き出すIMAGE.binが必要です"},
+    {u"--fill takes {1} hexadecimal digits, the bytes of an instruction in order, not '{0}'",
+     u"--fillには命令のバイトを順に{1}桁の16進数で指定します（'{0}'ではなく）"},
+    {u"--fill needs a word of {0} hexadecimal digits, the bytes of an instruction in order",
+     u"--fillには命令のバイトを順に表す{0}桁の16進数の語が必要です"},
+    {u"--slot takes a program number from {1} to {2}, not '{0}'",
+     u"--slotには{1}から{2}のプログラム番号を指定します（'{0}'ではなく）"},
+    {u"--slot needs a program number from {0} to {1}",
+     u"--slotには{0}から{1}のプログラム番号が必要です"},
     {u"--slot must be followed by the FILE it places", u"--slotの後には、配置するFILEが必要です"},
-    {u"{0} works with --bank only", u"{0}は--bankと共にだけ使えます"},
+    {u"{0} is no option of {1}", u"{0}は{1}のオプションではありません"},
     {u"--bank and --bin name the same file", u"--bankと--binが同じファイルを指しています"},
     {u"--bank writes OUTPUT.h, not '{0}': the output name is probably missing",
      u"--bankが書き出すのはOUTPUT.hで、'{0}'ではありません: 出力の名前が抜けているようです"},
@@ -53,13 +41,15 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"--binが書き出すのはIMAGE.binで、'{0}'ではありません: 出力の名前が抜けているようです"},
     {u"{0} is given twice", u"{0}が2回指定されています"},
     {u"--slot is given twice for one FILE", u"1つのFILEに--slotが2回指定されています"},
-    {u"--from takes a program number from 0 to 7, not '{0}'",
-     u"--fromには0から7のプログラム番号を指定します（'{0}'ではなく）"},
+    {u"--from takes a program number from {1} to {2}, not '{0}'",
+     u"--fromには{1}から{2}のプログラム番号を指定します（'{0}'ではなく）"},
+    {u"--from needs a program number from {0} to {1}",
+     u"--fromには{0}から{1}のプログラム番号が必要です"},
     {u"--from must be followed by the FILE it takes the program from",
      u"--fromの後には、プログラムを取り出すFILEが必要です"},
     {u"--from is given twice for one FILE", u"1つのFILEに--fromが2回指定されています"},
-    {u"{0} works with --bank, --show and --flash only",
-     u"{0}は--bank、--show、--flashと共にだけ使えます"},
+    {u"{0} is no option of a plain conversion; it works with {1}",
+     u"{0}は通常の変換のオプションではありません。{1}と共に使えます"},
     {u"{0} and {1} are modes of their own: give one of them",
      u"{0}と{1}は別々のモードです: どちらか1つを指定してください"},
     {u"--diff compares two FILEs, A and B", u"--diffは2つのFILE、AとBを比べます"},
@@ -89,9 +79,8 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"プログラム0から{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
      u"書くものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"},
     // --flash and --read: usage errors
-    {u"{0} takes the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto",
-     u"{0}にはシリアルポートPORTを指定します: /dev/ttyACM0やCOM3などのデバイス、またはauto"},
-    {u"{0} does not work with {1}", u"{0}は{1}と共には使えません"},
+    {u"{0} needs the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto",
+     u"{0}にはシリアルポートPORTが必要です: /dev/ttyACM0やCOM3などのデバイス、またはauto"},
     {u"--read takes one IMAGE.bin to write after the PORT",
      u"--readにはPORTの後に、書き出すIMAGE.binを1つ指定します"},
     {u"IMAGE.bin '{0}' ends in {1}, as an input does: the output name is probably missing",
@@ -217,7 +206,8 @@ constexpr Wording kHelpOptions{
     u"  -q, --quiet      print failures only, no warnings; of -v and -q the last\n"
     u"                   counts\n"
     u"  --strict         count warnings as failures in the exit status; with -q,\n"
-    u"                   print one line for every FILE that has warnings\n"
+    u"                   print one line for every FILE that has warnings; bank mode\n"
+    u"                   takes it and changes nothing\n"
     u"  --help           show this help and exit\n"
     u"  --version        show the version and exit\n"
     u"  --               treat every following argument as a FILE\n"
@@ -270,7 +260,8 @@ constexpr Wording kHelpOptions{
     u"                   標準出力にも出力する\n"
     u"  -q, --quiet      失敗だけを出力し、警告を出さない。-vと-qは後のものが有効\n"
     u"  --strict         警告も失敗として終了ステータスに数える。-qと共に使うと、\n"
-    u"                   警告のあったFILEごとに1行出力する\n"
+    u"                   警告のあったFILEごとに1行出力する。バンクモードでは\n"
+    u"                   受け付けるが何も変わらない\n"
     u"  --help           このヘルプを表示して終了する\n"
     u"  --version        バージョンを表示して終了する\n"
     u"  --               以降の引数をすべてFILEとして扱う\n"
@@ -325,8 +316,62 @@ std::size_t ArityOf(Message message) {
     return kMessages[static_cast<std::size_t>(message)].arity;
 }
 
+namespace {
+
+// Columns a text takes in a terminal: East Asian characters take two.
+std::size_t Columns(std::u16string_view text) {
+    std::size_t columns = 0;
+    for (const char16_t c : text) columns += c >= 0x1100 ? 2 : 1;
+    return columns;
+}
+
+constexpr std::size_t kUsageColumns = 79;
+
+}  // namespace
+
+std::u16string UsageText(Language language) {
+    const std::u16string_view first =
+        kMessages[static_cast<std::size_t>(Message::Usage)].In(language);
+    const std::u16string_view other =
+        kMessages[static_cast<std::size_t>(Message::UsageOr)].In(language);
+    const std::size_t lead = std::max(Columns(first), Columns(other));
+    std::u16string text;
+    bool firstForm = true;
+    for (const std::vector<std::u16string>& items : UsageForms()) {
+        if (!firstForm) text += u"\n";
+        const std::u16string_view prefix = firstForm ? first : other;
+        firstForm = false;
+        text += std::u16string(lead - Columns(prefix), u' ') + std::u16string(prefix) + u" " +
+                items.front();
+        // Continuation lines begin under the item after the program's name.
+        const std::size_t indent = lead + 1 + Columns(items.front()) + 1;
+        std::size_t column = lead + 1 + Columns(items.front());
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            const std::size_t width = Columns(items[i]);
+            if (i > 1 && column + 1 + width > kUsageColumns) {
+                text += u"\n" + std::u16string(indent, u' ') + items[i];
+                column = indent + width;
+            } else {
+                text += u" " + items[i];
+                column += 1 + width;
+            }
+        }
+    }
+    return text;
+}
+
+std::u16string ListOf(Language language, const std::vector<std::u16string_view>& items) {
+    constexpr Wording kSeparator{u", ", u"、"};
+    std::u16string list;
+    for (const std::u16string_view item : items) {
+        if (!list.empty()) list += kSeparator.In(language);
+        list += item;
+    }
+    return list;
+}
+
 std::u16string HelpText(Language language) {
-    std::u16string help = Say(language, Message::Usage) + u"\n\n";
+    std::u16string help = UsageText(language) + u"\n\n";
     help += kHelpIntro.In(language);
     // One line "  -  SUMMARY" a kind: help2man makes each such line, a tag and
     // two blanks before the text, an item of its own in the man page.

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "language.h"
 #include "message_format.h"
@@ -15,7 +16,8 @@ namespace tarvik::cli {
 inline constexpr std::u16string_view kProgram = u"tarvik-cli";
 
 enum class Message {
-    Usage,
+    Usage,    // before the first form of the usage
+    UsageOr,  // before each other form
     NoFile,
     UnknownOption,         // {0} the option
     StrictCount,           // {0} warnings of a file, with -q --strict
@@ -25,20 +27,23 @@ enum class Message {
     // Usage errors
     UsageBankOutput,
     UsageBinOutput,
-    UsageFill,  // {0} what was given
-    UsageSlot,  // {0} what was given
+    UsageFill,         // {0} what was given, {1} how many digits
+    UsageFillMissing,  // {0} how many digits
+    UsageSlot,         // {0} what was given, {1} and {2} the first and last program
+    UsageSlotMissing,  // {0} and {1} the first and last program
     UsageSlotWithoutFile,
-    UsageBankOnly,  // {0} the option
+    UsageNotOfMode,  // {0} the option, {1} the mode's option
     UsageSameOutputs,
     UsageBankOutputName,  // {0} the name given
     UsageBinOutputName,   // {0} the name given
     UsageRepeated,        // {0} the option
     UsageSlotTwice,
-    UsageFrom,  // {0} what was given
+    UsageFrom,         // {0} what was given, {1} and {2} the first and last program
+    UsageFromMissing,  // {0} and {1} the first and last program
     UsageFromWithoutFile,
     UsageFromTwice,
-    UsageBankReadOnly,  // {0} the option: one of --fill, --slot, --from
-    UsageModes,         // {0} and {1} the two mode options
+    UsageNotOfConversion,  // {0} the option, {1} the modes that take it
+    UsageModes,            // {0} and {1} the two mode options
     UsageDiffFiles,
     UsageOutputNotBank,  // {0} the OUTPUT.h given
     // Bank mode, -v: what each program holds, after "OUTPUT: "
@@ -54,7 +59,6 @@ enum class Message {
     ZeroPrograms,     // {0} is 2 or more
     // --flash and --read: usage errors
     UsagePort,       // {0} the option
-    UsageNotWith,    // {0} the option, {1} --flash or --read
     UsageReadImage,  // no IMAGE.bin, or more than one
     UsageImageName,  // {0} the name, {1} its extension
     // The serial port, after "PORT: "
@@ -109,6 +113,13 @@ std::u16string Say(Language language, Message message, std::initializer_list<Mes
 
 // How many arguments the message takes.
 std::size_t ArityOf(Message message);
+
+// The usage: a form a mode, as the options' table gives them, fitted to 80
+// columns.
+std::u16string UsageText(Language language);
+
+// "--bank, --show, --flash": the items in the language's way of listing.
+std::u16string ListOf(Language language, const std::vector<std::u16string_view>& items);
 
 // The whole text of --help, the warnings' summaries included.
 std::u16string HelpText(Language language);

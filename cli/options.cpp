@@ -1,11 +1,124 @@
 #include "options.h"
 
+#include <cstdint>
+
 #include "hex_record.h"
 #include "path_parts.h"
 
 namespace tarvik::cli {
 
 namespace {
+
+using Action = Options::Action;
+
+enum class Option {
+    Bin,
+    Fill,
+    Verbose,
+    Quiet,
+    Strict,
+    Help,
+    Version,
+    Slot,
+    From,
+    EndOfOptions,
+    Bank,
+    Show,
+    Diff,
+    Flash,
+    Read,
+};
+
+struct OptionRow {
+    Option option;
+    std::u16string_view name;
+    std::u16string_view shortName;  // empty: none
+    std::u16string_view value;      // what the argument after it is; empty: it takes none
+    bool orPrevious = false;        // shown in the usage as an alternative to the row before
+};
+
+// Every option, in the order the usage shows them.
+constexpr OptionRow kOptionRows[] = {
+    {Option::Bin, u"--bin", {}, u"IMAGE.bin"},  {Option::Fill, u"--fill", {}, u"WORD"},
+    {Option::Verbose, u"--verbose", u"-v", {}}, {Option::Quiet, u"--quiet", u"-q", {}, true},
+    {Option::Strict, u"--strict", {}, {}},      {Option::Help, u"--help", {}, {}},
+    {Option::Version, u"--version", {}, {}},    {Option::Slot, u"--slot", {}, u"N"},
+    {Option::From, u"--from", {}, u"N"},        {Option::EndOfOptions, u"--", {}, {}},
+    {Option::Bank, u"--bank", {}, u"OUTPUT.h"}, {Option::Show, u"--show", {}, {}},
+    {Option::Diff, u"--diff", {}, {}},          {Option::Flash, u"--flash", {}, u"PORT"},
+    {Option::Read, u"--read", {}, u"PORT"},
+};
+
+const OptionRow& RowOf(Option option) {
+    for (const OptionRow& row : kOptionRows) {
+        if (row.option == option) return row;
+    }
+    return kOptionRows[0];  // not reached: every option has its row
+}
+
+// The row of an argument that is one of the options, written either way.
+const OptionRow* FindOption(std::u16string_view argument) {
+    for (const OptionRow& row : kOptionRows) {
+        if (argument == row.name || (!row.shortName.empty() && argument == row.shortName)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+using OptionSet = std::uint32_t;
+
+constexpr OptionSet Set(std::initializer_list<Option> options) {
+    OptionSet set = 0;
+    for (const Option option : options) set |= OptionSet{1} << static_cast<unsigned>(option);
+    return set;
+}
+
+constexpr bool Has(OptionSet set, Option option) {
+    return (set >> static_cast<unsigned>(option) & 1) != 0;
+}
+
+// What follows a mode's options: FILEs (with --slot and --from before each,
+// where the mode places them), two FILEs or the IMAGE.bin to write.
+enum class Operands { Files, PlacedFiles, TwoFiles, Image };
+
+struct ModeRow {
+    Action action;
+    std::optional<Option> option;  // none: the plain conversion
+    OptionSet options;             // what it takes besides its own option
+    Operands operands;
+};
+
+// Each mode, in the order of the usage: what its usage line shows is what it
+// accepts. --help and --version end the reading wherever they stand.
+constexpr ModeRow kModes[] = {
+    {Action::Convert, std::nullopt,
+     Set({Option::Verbose, Option::Quiet, Option::Strict, Option::Help, Option::Version,
+          Option::EndOfOptions}),
+     Operands::Files},
+    // --strict changes nothing in bank mode, where every problem is a
+    // failure already; Makefiles pass it to every call.
+    {Action::Bank, Option::Bank,
+     Set({Option::Bin, Option::Fill, Option::Verbose, Option::Quiet, Option::Strict, Option::Slot,
+          Option::From, Option::EndOfOptions}),
+     Operands::PlacedFiles},
+    {Action::Show, Option::Show,
+     Set({Option::Fill, Option::Slot, Option::From, Option::EndOfOptions}), Operands::PlacedFiles},
+    {Action::Diff, Option::Diff, Set({Option::EndOfOptions}), Operands::TwoFiles},
+    {Action::Flash, Option::Flash,
+     Set({Option::Fill, Option::Verbose, Option::Quiet, Option::Slot, Option::From,
+          Option::EndOfOptions}),
+     Operands::PlacedFiles},
+    {Action::Read, Option::Read, Set({Option::Verbose, Option::Quiet, Option::EndOfOptions}),
+     Operands::Image},
+};
+
+const ModeRow& ModeOf(Action action) {
+    for (const ModeRow& mode : kModes) {
+        if (mode.action == action) return mode;
+    }
+    return kModes[0];
+}
 
 // Eight hexadecimal digits, the four bytes of an instruction in order.
 bool ReadFill(std::u16string_view text, InstructionWord& fill) {
@@ -18,6 +131,8 @@ bool ReadFill(std::u16string_view text, InstructionWord& fill) {
     }
     return true;
 }
+
+constexpr unsigned kFillDigits = 2 * kInstructionBytes;
 
 // A program's number, one digit from 0 to kLastSlot.
 std::optional<unsigned> ProgramNumber(std::u16string_view text) {
@@ -42,188 +157,305 @@ public:
     Options Read() {
         while (next_ < arguments_.size() && Working()) Take(arguments_[next_++]);
         if (!Working()) return options_;
-        if (slot_) return Problem(Message::UsageSlotWithoutFile, {});
-        if (from_) return Problem(Message::UsageFromWithoutFile, {});
-        const Options::Action mode = options_.action;
-        if (bin_ != nullptr && mode != Options::Action::Bank) {
-            return Problem(Message::UsageBankOnly, *bin_);
+        if (pending_ != nullptr) {
+            Missing(*pending_);
+            return options_;
         }
-        if (bankRead_ != nullptr && mode != Options::Action::Bank &&
-            mode != Options::Action::Show && mode != Options::Action::Flash) {
-            return Problem(Message::UsageBankReadOnly, *bankRead_);
+        const ModeRow& mode = ModeOf(options_.action);
+        for (const Given& given : given_) {
+            if (Has(mode.options, given.option)) continue;
+            if (mode.option) {
+                return Problem(Message::UsageNotOfMode,
+                               {*given.argument, RowOf(*mode.option).name});
+            }
+            return Problem(Message::UsageNotOfConversion,
+                           {*given.argument, ModesTaking(given.option)});
         }
-        if ((mode == Options::Action::Flash || mode == Options::Action::Read) &&
-            strict_ != nullptr) {
-            return Problem(Message::UsageNotWith, *strict_, *mode_);
-        }
-        if (mode == Options::Action::Read) return CheckRead();
-        if (options_.files.empty()) return Problem(Message::NoFile, {});
-        if (mode == Options::Action::Diff && options_.files.size() != 2) {
-            return Problem(Message::UsageDiffFiles, {});
+        if (slot_) return Problem(Message::UsageSlotWithoutFile);
+        if (from_) return Problem(Message::UsageFromWithoutFile);
+        switch (mode.operands) {
+            case Operands::Files:
+            case Operands::PlacedFiles:
+                if (options_.files.empty()) return Problem(Message::NoFile);
+                break;
+            case Operands::TwoFiles:
+                if (options_.files.size() != 2) return Problem(Message::UsageDiffFiles);
+                break;
+            case Operands::Image:
+                if (options_.files.size() != 1) return Problem(Message::UsageReadImage);
+                return CheckImage();
         }
         // "--bank prog*.hex" takes the first input for the output: refused
         // before anything is read or written.
-        if (mode == Options::Action::Bank) {
+        if (mode.action == Action::Bank) {
             if (Ends(options_.bankOutput, {u".hex", u".bin"})) {
-                return Problem(Message::UsageBankOutputName, options_.bankOutput);
+                return Problem(Message::UsageBankOutputName, {options_.bankOutput});
             }
             if (Ends(options_.binOutput, {u".hex", u".h"})) {
-                return Problem(Message::UsageBinOutputName, options_.binOutput);
+                return Problem(Message::UsageBinOutputName, {options_.binOutput});
             }
         }
         return options_;
     }
 
 private:
+    // An option given, where it stands on the command line.
+    struct Given {
+        Option option;
+        const std::u16string* argument;
+    };
+
     // No problem found, and neither help nor the version asked for.
     bool Working() const {
         switch (options_.action) {
-            case Options::Action::Convert:
-            case Options::Action::Bank:
-            case Options::Action::Show:
-            case Options::Action::Diff:
-            case Options::Action::Flash:
-            case Options::Action::Read:
+            case Action::Convert:
+            case Action::Bank:
+            case Action::Show:
+            case Action::Diff:
+            case Action::Flash:
+            case Action::Read:
                 return true;
-            case Options::Action::Help:
-            case Options::Action::Version:
-            case Options::Action::UsageError:
+            case Action::Help:
+            case Action::Version:
+            case Action::UsageError:
                 break;
         }
         return false;
     }
 
-    // --read takes the one IMAGE.bin it writes; an input's name there means
-    // the output name was probably forgotten.
-    Options CheckRead() {
-        if (options_.files.size() != 1) return Problem(Message::UsageReadImage, {});
+    // The modes that take the option, for a plain conversion given one.
+    static ModeList ModesTaking(Option option) {
+        ModeList modes;
+        for (const ModeRow& mode : kModes) {
+            if (mode.option && Has(mode.options, option)) {
+                modes.options.push_back(RowOf(*mode.option).name);
+            }
+        }
+        return modes;
+    }
+
+    // --read's one IMAGE.bin: an input's name there means the output name was
+    // probably forgotten.
+    Options CheckImage() {
         const std::u16string_view image = options_.files.front();
-        const std::u16string extension = SplitPath(image).extension;
-        if (Ends(image, {u".hex", u".h"}))
-            return Problem(Message::UsageImageName, image, extension);
+        const std::size_t extension = SplitPath(image).extension.size();
+        if (Ends(image, {u".hex", u".h"})) {
+            return Problem(Message::UsageImageName,
+                           {image, image.substr(image.size() - extension)});
+        }
         return options_;
     }
 
     // --bank, --show, --diff, --flash or --read: one of them, once.
-    bool ChooseMode(const std::u16string& argument, Options::Action mode) {
+    void ChooseMode(const std::u16string& argument, Action mode) {
         if (mode_ != nullptr) {
-            if (*mode_ == argument) {
-                Fail(Message::UsageRepeated, argument);
-            } else {
-                Fail(Message::UsageModes, *mode_, argument);
-            }
-            return false;
+            if (*mode_ == argument) return Fail(Message::UsageRepeated, {argument});
+            return Fail(Message::UsageModes, {*mode_, argument});
         }
         mode_ = &argument;
         options_.action = mode;
-        return true;
+    }
+
+    // An argument that is no option: the value a mode waits for, or a FILE.
+    void TakeOperand(const std::u16string& argument) {
+        if (pending_ != nullptr) {
+            if (argument.empty()) return Missing(*pending_);
+            (pending_->option == Option::Bank ? options_.bankOutput : options_.port) = argument;
+            pending_ = nullptr;
+            return;
+        }
+        options_.files.push_back(argument);
+        options_.slots.push_back(slot_);
+        options_.froms.push_back(from_);
+        slot_.reset();
+        from_.reset();
     }
 
     void Take(const std::u16string& argument) {
-        if (optionsEnded_ || argument.size() < 2 || argument[0] != u'-') {
-            options_.files.push_back(argument);
-            options_.slots.push_back(slot_);
-            options_.froms.push_back(from_);
-            slot_.reset();
-            from_.reset();
-        } else if (argument == u"--") {
-            optionsEnded_ = true;
-        } else if (argument == u"-v" || argument == u"--verbose") {
-            options_.verbosity = Verbosity::Verbose;
-        } else if (argument == u"-q" || argument == u"--quiet") {
-            options_.verbosity = Verbosity::Quiet;
-        } else if (argument == u"--strict") {
-            options_.strict = true;
-            strict_ = &argument;
-        } else if (argument == u"--help") {
-            options_.action = Options::Action::Help;
-        } else if (argument == u"--version") {
-            options_.action = Options::Action::Version;
-        } else if (argument == u"--bank") {
-            if (!ChooseMode(argument, Options::Action::Bank)) return;
-            if (!Value(options_.bankOutput) || options_.bankOutput.empty()) {
-                return Fail(Message::UsageBankOutput, argument);
+        const OptionRow* row = optionsEnded_ ? nullptr : FindOption(argument);
+        if (row == nullptr) {
+            if (optionsEnded_ || argument.size() < 2 || argument[0] != u'-') {
+                return TakeOperand(argument);
             }
-        } else if (argument == u"--show") {
-            ChooseMode(argument, Options::Action::Show);
-        } else if (argument == u"--diff") {
-            ChooseMode(argument, Options::Action::Diff);
-        } else if (argument == u"--flash" || argument == u"--read") {
-            const Options::Action mode =
-                argument == u"--flash" ? Options::Action::Flash : Options::Action::Read;
-            if (!ChooseMode(argument, mode)) return;
-            if (!Value(options_.port) || options_.port.empty()) {
-                return Fail(Message::UsagePort, argument);
-            }
-        } else if (argument == u"--bin") {
-            if (bin_ != nullptr) return Fail(Message::UsageRepeated, argument);
-            if (!Value(options_.binOutput) || options_.binOutput.empty()) {
-                return Fail(Message::UsageBinOutput, argument);
-            }
-            bin_ = &argument;
-        } else if (argument == u"--fill") {
-            if (fillGiven_) return Fail(Message::UsageRepeated, argument);
-            std::u16string_view word;
-            if (!Value(word) || !ReadFill(word, options_.fill)) {
-                return Fail(Message::UsageFill, word);
-            }
-            fillGiven_ = true;
-            bankRead_ = &argument;
-        } else if (argument == u"--slot") {
-            std::u16string_view number;
-            if (slot_) return Fail(Message::UsageSlotTwice, {});
-            if (!Value(number) || !(slot_ = ProgramNumber(number))) {
-                return Fail(Message::UsageSlot, number);
-            }
-            bankRead_ = &argument;
-        } else if (argument == u"--from") {
-            std::u16string_view number;
-            if (from_) return Fail(Message::UsageFromTwice, {});
-            if (!Value(number) || !(from_ = ProgramNumber(number))) {
-                return Fail(Message::UsageFrom, number);
-            }
-            bankRead_ = &argument;
-        } else {
-            Fail(Message::UnknownOption, argument);
+            return Fail(Message::UnknownOption, {argument});
+        }
+        // The mode's PORT or OUTPUT.h may wait behind options that take no value.
+        if (pending_ != nullptr && !row->value.empty()) return Missing(*pending_);
+        given_.push_back({row->option, &argument});
+        switch (row->option) {
+            case Option::EndOfOptions:
+                optionsEnded_ = true;
+                return;
+            case Option::Verbose:
+                options_.verbosity = Verbosity::Verbose;
+                return;
+            case Option::Quiet:
+                options_.verbosity = Verbosity::Quiet;
+                return;
+            case Option::Strict:
+                options_.strict = true;
+                return;
+            case Option::Help:
+                options_.action = Action::Help;
+                return;
+            case Option::Version:
+                options_.action = Action::Version;
+                return;
+            case Option::Bank:
+            case Option::Show:
+            case Option::Diff:
+            case Option::Flash:
+            case Option::Read:
+                given_.pop_back();  // its own option: every mode takes it
+                for (const ModeRow& mode : kModes) {
+                    if (mode.option == row->option) ChooseMode(argument, mode.action);
+                }
+                if (Working() && !row->value.empty()) pending_ = row;
+                return;
+            case Option::Bin:
+            case Option::Fill:
+            case Option::Slot:
+            case Option::From:
+                return TakeValued(*row, argument);
         }
     }
 
-    // The argument after an option, its value.
-    bool Value(std::u16string_view& value) {
-        if (next_ >= arguments_.size()) return false;
-        value = arguments_[next_++];
-        return true;
+    // --bin, --fill, --slot or --from and the argument after it.
+    void TakeValued(const OptionRow& row, const std::u16string& argument) {
+        if (row.option == Option::Bin && binGiven_) return Fail(Message::UsageRepeated, {argument});
+        if (row.option == Option::Fill && fillGiven_) {
+            return Fail(Message::UsageRepeated, {argument});
+        }
+        if (row.option == Option::Slot && slot_) return Fail(Message::UsageSlotTwice);
+        if (row.option == Option::From && from_) return Fail(Message::UsageFromTwice);
+        // Another option after it is no value: the value is missing.
+        if (next_ >= arguments_.size() || FindOption(arguments_[next_]) != nullptr) {
+            return Missing(row);
+        }
+        const std::u16string_view value = arguments_[next_++];
+        switch (row.option) {
+            case Option::Bin:
+                if (value.empty()) return Missing(row);
+                options_.binOutput = value;
+                binGiven_ = true;
+                return;
+            case Option::Fill:
+                if (!ReadFill(value, options_.fill)) {
+                    return Fail(Message::UsageFill, {value, kFillDigits});
+                }
+                fillGiven_ = true;
+                return;
+            case Option::Slot:
+                if (!(slot_ = ProgramNumber(value))) {
+                    return Fail(Message::UsageSlot, {value, 0u, kLastSlot});
+                }
+                return;
+            case Option::From:
+                if (!(from_ = ProgramNumber(value))) {
+                    return Fail(Message::UsageFrom, {value, 0u, kLastSlot});
+                }
+                return;
+            default:
+                return;
+        }
     }
 
-    void Fail(Message problem, std::u16string_view argument, std::u16string_view second = {}) {
-        options_.action = Options::Action::UsageError;
-        options_.problem = problem;
-        options_.argument = argument;
-        options_.secondArgument = second;
+    // The option's value is missing: what it needs.
+    void Missing(const OptionRow& row) {
+        switch (row.option) {
+            case Option::Bank:
+                return Fail(Message::UsageBankOutput);
+            case Option::Bin:
+                return Fail(Message::UsageBinOutput);
+            case Option::Fill:
+                return Fail(Message::UsageFillMissing, {kFillDigits});
+            case Option::Slot:
+                return Fail(Message::UsageSlotMissing, {0u, kLastSlot});
+            case Option::From:
+                return Fail(Message::UsageFromMissing, {0u, kLastSlot});
+            default:
+                return Fail(Message::UsagePort, {row.name});
+        }
     }
-    Options Problem(Message problem, std::u16string_view argument,
-                    std::u16string_view second = {}) {
-        Fail(problem, argument, second);
+
+    void Fail(Message problem, std::vector<UsageValue> values = {}) {
+        options_.action = Action::UsageError;
+        options_.problem = problem;
+        options_.values = std::move(values);
+    }
+    Options Problem(Message problem, std::vector<UsageValue> values = {}) {
+        Fail(problem, std::move(values));
         return options_;
     }
 
     const std::vector<std::u16string>& arguments_;
     std::size_t next_ = 0;
     Options options_;
-    std::optional<unsigned> slot_;              // for the next FILE
-    std::optional<unsigned> from_;              // for the next FILE
-    const std::u16string* mode_ = nullptr;      // the mode's option, given
-    const std::u16string* bin_ = nullptr;       // --bin, given: bank mode alone
-    const std::u16string* bankRead_ = nullptr;  // --fill, --slot or --from, given
-    const std::u16string* strict_ = nullptr;    // --strict, given
+    std::vector<Given> given_;              // every option given but the mode's own
+    std::optional<unsigned> slot_;          // for the next FILE
+    std::optional<unsigned> from_;          // for the next FILE
+    const std::u16string* mode_ = nullptr;  // the mode's option, given
+    const OptionRow* pending_ = nullptr;    // the mode's option, waiting for its value
     bool optionsEnded_ = false;
+    bool binGiven_ = false;
     bool fillGiven_ = false;
 };
+
+// "[--fill WORD]", "[-v | -q]": an option as the usage shows it, without brackets.
+std::u16string Shown(const OptionRow& row) {
+    std::u16string shown(row.shortName.empty() ? row.name : row.shortName);
+    if (!row.value.empty()) shown += u" " + std::u16string(row.value);
+    return shown;
+}
 
 }  // namespace
 
 Options ReadOptions(const std::vector<std::u16string>& arguments) {
     return Reader(arguments).Read();
+}
+
+std::vector<std::vector<std::u16string>> UsageForms() {
+    std::vector<std::vector<std::u16string>> forms;
+    for (const ModeRow& mode : kModes) {
+        std::vector<std::u16string> items{std::u16string(kProgram)};
+        if (mode.option) items.push_back(Shown(RowOf(*mode.option)));
+        for (const OptionRow& row : kOptionRows) {
+            if (!Has(mode.options, row.option)) continue;
+            if (row.option == Option::Slot || row.option == Option::From ||
+                row.option == Option::EndOfOptions) {
+                continue;  // shown with the operands
+            }
+            if (row.orPrevious && !items.empty()) {
+                items.back().insert(items.back().size() - 1, u" | " + Shown(row));
+            } else {
+                items.push_back(u"[" + Shown(row) + u"]");
+            }
+        }
+        const std::u16string end = u"[" + std::u16string(RowOf(Option::EndOfOptions).name) + u"]";
+        switch (mode.operands) {
+            case Operands::Files:
+                items.push_back(end);
+                items.push_back(u"FILE...");
+                break;
+            case Operands::PlacedFiles: {
+                const std::u16string placed = u"[" + Shown(RowOf(Option::Slot)) + u"] [" +
+                                              Shown(RowOf(Option::From)) + u"] " + end + u" FILE";
+                items.push_back(placed);
+                items.push_back(u"[" + placed + u"]...");
+                break;
+            }
+            case Operands::TwoFiles:
+                items.push_back(end);
+                items.push_back(u"A B");
+                break;
+            case Operands::Image:
+                items.push_back(end);
+                items.push_back(u"IMAGE.bin");
+                break;
+        }
+        forms.push_back(std::move(items));
+    }
+    return forms;
 }
 
 }  // namespace tarvik::cli

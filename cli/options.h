@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "messages.h"
@@ -14,6 +15,14 @@
 namespace tarvik::cli {
 
 enum class Verbosity { Quiet, Normal, Verbose };
+
+// A value for the words of a usage error: a text from the command line (shown
+// escaped) or from the table of options, a number, or a list of mode options.
+struct ModeList {
+    std::vector<std::u16string_view> options;
+    bool operator==(const ModeList&) const = default;
+};
+using UsageValue = std::variant<std::u16string_view, unsigned, ModeList>;
 
 struct Options {
     enum class Action { Convert, Bank, Show, Diff, Flash, Read, Help, Version, UsageError };
@@ -33,14 +42,16 @@ struct Options {
     InstructionWord fill = kNoOperation;
     // --flash and --read: the serial port.
     std::u16string_view port;
-    // A usage error: what is wrong, the argument it concerns and, for some,
-    // a second value ({1} of the message).
+    // A usage error: what is wrong, and the values its words take, {0} first.
     Message problem = Message::NoFile;
-    std::u16string_view argument;
-    std::u16string secondArgument;
+    std::vector<UsageValue> values;
 };
 
 // arguments excludes the program name and must outlive the result.
 Options ReadOptions(const std::vector<std::u16string>& arguments);
+
+// The usage, one form a mode, each form as its items ("tarvik-cli", "--bank
+// OUTPUT.h", "[--bin IMAGE.bin]", ...), from the table the checks read.
+std::vector<std::vector<std::u16string>> UsageForms();
 
 }  // namespace tarvik::cli

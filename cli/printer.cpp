@@ -17,7 +17,7 @@ void Printer::Problem(std::u16string_view place, std::u16string_view text) {
 
 void Printer::UsageError(std::u16string_view problem) {
     console_.Error(std::u16string(kProgram) + u": " + std::u16string(problem) + u"\n" +
-                   Say(language_, Message::Usage) + u"\n");
+                   UsageText(language_) + u"\n");
 }
 
 void Printer::Failure(std::u16string_view path, Outcome outcome, const Cause& cause) {

@@ -56,12 +56,13 @@ constexpr const char* kUsage =
     "   or: tarvik-cli --bank OUTPUT.h [--bin IMAGE.bin] [--fill WORD] [-v | -q]\n"
     "                  [--strict] [--slot N] [--from N] [--] FILE\n"
     "                  [[--slot N] [--from N] [--] FILE]...\n"
-    "   or: tarvik-cli --show [--fill WORD] [--slot N] [--from N] FILE...\n"
-    "   or: tarvik-cli --diff A B\n"
+    "   or: tarvik-cli --show [--fill WORD] [--slot N] [--from N] [--] FILE\n"
+    "                  [[--slot N] [--from N] [--] FILE]...\n"
+    "   or: tarvik-cli --diff [--] A B\n"
     "   or: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
-    "                  [--slot N] [--from N] FILE [[--slot N] [--from N] FILE]...\n"
-    "   or: tarvik-cli --read PORT IMAGE.bin\n"
-    "                  [-v | -q]\n";
+    "                  [--slot N] [--from N] [--] FILE\n"
+    "                  [[--slot N] [--from N] [--] FILE]...\n"
+    "   or: tarvik-cli --read PORT [-v | -q] [--] IMAGE.bin\n";
 
 // A header that bank mode may replace: its first line of code declares ROM_00.
 constexpr const char* kOldBank =
@@ -392,10 +393,10 @@ TEST(CliBoard, UsageErrorsTouchNothing) {
     };
     const Case cases[] = {
         {{"--flash"},
-         "--flash takes the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto"},
+         "--flash needs the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto"},
         {{"--flash", "port"}, "no FILE given"},
-        {{"--flash", "port", "--bin", "x.bin", "good.hex"}, "--bin works with --bank only"},
-        {{"--flash", "port", "--strict", "good.hex"}, "--strict does not work with --flash"},
+        {{"--flash", "port", "--bin", "x.bin", "good.hex"}, "--bin is no option of --flash"},
+        {{"--flash", "port", "--strict", "good.hex"}, "--strict is no option of --flash"},
         {{"--bank", "out.h", "--flash", "port", "good.hex"},
          "--bank and --flash are modes of their own: give one of them"},
         {{"--read", "port", "--bank", "out.h", "x.bin"},
@@ -408,10 +409,8 @@ TEST(CliBoard, UsageErrorsTouchNothing) {
          "missing"},
         {{"--read", "port", "out.H"},
          "IMAGE.bin 'out.H' ends in .H, as an input does: the output name is probably missing"},
-        {{"--read", "port", "--slot", "1", "x.bin"},
-         "--slot works with --bank, --show and --flash only"},
-        {{"--read", "port", "--fill", "00000000", "x.bin"},
-         "--fill works with --bank, --show and --flash only"},
+        {{"--read", "port", "--slot", "1", "x.bin"}, "--slot is no option of --read"},
+        {{"--read", "port", "--fill", "00000000", "x.bin"}, "--fill is no option of --read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -450,7 +449,9 @@ TEST(CliBank, OutputsAreNoInputsAndOptionsNeedTheMode) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(
         r.err,
-        std::string("tarvik-cli: --slot works with --bank, --show and --flash only\n") + kUsage);
+        std::string("tarvik-cli: --slot is no option of a plain conversion; it works with --bank, "
+                    "--show, --flash\n") +
+            kUsage);
     EXPECT_EQ(ReadBytes(dir / "o.h"), "old");
     EXPECT_EQ(dir.Listing(), "good.hex link.h o.bin o.h");
 }
@@ -517,7 +518,7 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
         {{"--bank", "a.h", "--slot", "1", "--slot", "2", "prog0.hex"},
          2,
          "--slot is given twice for one FILE"},
-        {{"--bank", "", "prog0.hex"}, 2, "--bank takes the OUTPUT.h to write"},
+        {{"--bank", "", "prog0.hex"}, 2, "--bank needs the OUTPUT.h to write"},
         // Extended address records of another length than 2.
         {{"--bank", "out.h", "address.hex"},
          1,
@@ -565,14 +566,14 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
         {{"--show", "--from", "1", "--from", "2", "bank.h"},
          2,
          "--from is given twice for one FILE"},
-        {{"--from", "1", "bank.h"}, 2, "--from works with --bank, --show and --flash only"},
+        {{"--from", "1", "bank.h"},
+         2,
+         "--from is no option of a plain conversion; it works with --bank, --show, --flash"},
         {{"--diff", "--fill", "FFFFFFFF", "prog0.hex", "bank.h"},
          2,
-         "--fill works with --bank, --show and --flash only"},
-        {{"--diff", "--slot", "0", "prog0.hex", "bank.h"},
-         2,
-         "--slot works with --bank, --show and --flash only"},
-        {{"--show", "--bin", "out.bin", "bank.h"}, 2, "--bin works with --bank only"},
+         "--fill is no option of --diff"},
+        {{"--diff", "--slot", "0", "prog0.hex", "bank.h"}, 2, "--slot is no option of --diff"},
+        {{"--show", "--bin", "out.bin", "bank.h"}, 2, "--bin is no option of --show"},
         {{"--diff", "prog0.hex"}, 2, "--diff compares two FILEs, A and B"},
         {{"--diff", "prog0.hex", "prog1.hex", "bank.h"}, 2, "--diff compares two FILEs, A and B"},
         {{"--show", "--bank", "out.h", "prog0.hex"},
@@ -643,6 +644,111 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
         EXPECT_EQ(r.err, "tarvik-cli: " + c.message + "\n" + (c.status == 2 ? kUsage : ""));
         EXPECT_TRUE(Snapshot(dir.path()) == before) << dir.Listing();
     }
+}
+
+// Careless command lines: an option the mode's usage line does not list, or an
+// option without its value, is a usage error that says which, and nothing is
+// read, written or opened.
+TEST(CliOptions, EachModeTakesWhatItsUsageLineLists) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;  // after "tarvik-cli: ", before the usage lines
+        const char* locale = "C.UTF-8";
+    };
+    const std::string port =
+        "needs the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto";
+    const Case cases[] = {
+        // Options of other modes, before or after the mode's option, as written.
+        {{"--show", "--strict", "bank.h"}, "--strict is no option of --show"},
+        {{"--show", "bank.h", "-q"}, "-q is no option of --show"},
+        {{"--diff", "-v", "bank.h", "prog0.hex"}, "-v is no option of --diff"},
+        {{"--quiet", "--diff", "bank.h", "prog0.hex"}, "--quiet is no option of --diff"},
+        {{"--strict", "--read", "port", "image.bin"}, "--strict is no option of --read"},
+        {{"--flash", "port", "prog0.hex", "--bin", "x.bin"}, "--bin is no option of --flash"},
+        {{"--bin", "x.bin", "prog0.hex"},
+         "--bin is no option of a plain conversion; it works with --bank"},
+        {{"--fill", "FFFFFFFF", "prog0.hex"},
+         "--fill is no option of a plain conversion; it works with --bank, --show, --flash"},
+        // The first of several is named.
+        {{"--diff", "--slot", "1", "-v", "bank.h", "prog0.hex"}, "--slot is no option of --diff"},
+        // A value missing at the end, or another option where it should stand.
+        {{"--show", "bank.h", "--slot"}, "--slot needs a program number from 0 to 7"},
+        {{"--show", "--slot", "--from", "1", "bank.h"},
+         "--slot needs a program number from 0 to 7"},
+        {{"--bank", "out.h", "prog0.hex", "--from"}, "--from needs a program number from 0 to 7"},
+        {{"--bank", "out.h", "--fill", "-v", "prog0.hex"},
+         "--fill needs a word of 8 hexadecimal digits, the bytes of an instruction in order"},
+        {{"--bank", "out.h", "prog0.hex", "--bin"}, "--bin needs the IMAGE.bin to write"},
+        {{"--bank", "out.h", "--bin", "--strict", "prog0.hex"},
+         "--bin needs the IMAGE.bin to write"},
+        {{"--bank"}, "--bank needs the OUTPUT.h to write"},
+        {{"--bank", "-v"}, "--bank needs the OUTPUT.h to write"},
+        {{"--read", "-v"}, "--read " + port},
+        // The PORT waits behind -v, not behind an option that takes a value.
+        {{"--flash", "--slot", "1", "prog0.hex"}, "--flash " + port},
+        {{"--flash", "--read", "port", "image.bin"}, "--flash " + port},
+        // A value that is there but wrong still says what it was.
+        {{"--show", "--from", "8", "bank.h"}, "--from takes a program number from 0 to 7, not '8'"},
+        {{"--show", "--strict", "bank.h"},
+         "--strictは--showのオプションではありません",
+         "ja_JP.UTF-8"},
+        {{"--slot", "1", "prog0.hex"},
+         "--slotは通常の変換のオプションではありません。--bank、--show、--flashと共に使えます",
+         "ja_JP.UTF-8"},
+        {{"--bank", "out.h", "--slot"},
+         "--slotには0から7のプログラム番号が必要です",
+         "ja_JP.UTF-8"},
+        {{"--fill"}, "--fillには命令のバイトを順に表す8桁の16進数の語が必要です", "ja_JP.UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        test::TempDir dir;
+        WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n:00000001FF\n");
+        WriteBytes(dir / "bank.h", OneProgramBank());
+        WriteBytes(dir / "out.h", kOldBank);
+        const auto before = Snapshot(dir.path());
+        const Result r = RunCli(dir, c.arguments, c.locale);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        const std::string line = "tarvik-cli: " + c.message + "\n";
+        if (std::string_view(c.locale) == "C.UTF-8") {
+            EXPECT_EQ(r.err, line + kUsage);
+        } else {
+            EXPECT_TRUE(r.err.starts_with(line + "使い方: tarvik-cli ")) << r.err;
+        }
+        EXPECT_TRUE(Snapshot(dir.path()) == before) << dir.Listing();
+    }
+}
+
+// Options stand before or after the operands, and a mode's PORT or OUTPUT.h may
+// wait behind options that take no value: each pair of calls does the same.
+TEST(CliOptions, OptionsStandBeforeOrAfterTheOperands) {
+    const std::vector<std::string> pairs[][2] = {
+        {{"--show", "--fill", "FFFFFFFF", "bank.h"}, {"--show", "bank.h", "--fill", "FFFFFFFF"}},
+        {{"-v", "--bank", "out.h", "prog0.hex"}, {"--bank", "-v", "out.h", "prog0.hex"}},
+        {{"-v", "--bank", "out.h", "prog0.hex"}, {"--bank", "out.h", "prog0.hex", "-v"}},
+        {{"--read", "-v", "no-port", "image.bin"}, {"--read", "no-port", "image.bin", "-v"}},
+        {{"--read", "-q", "no-port", "image.bin"}, {"-q", "--read", "--", "no-port", "image.bin"}},
+        {{"--diff", "--", "-bank.h", "bank.h"}, {"--diff", "bank.h", "--", "-bank.h"}},
+        {{"--help"}, {"--flash", "--help"}},
+    };
+    std::string results;
+    for (const auto& pair : pairs) {
+        std::string outcome[2];
+        for (int i = 0; i < 2; ++i) {
+            test::TempDir dir;
+            WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n:00000001FF\n");
+            WriteBytes(dir / "bank.h", OneProgramBank());
+            WriteBytes(dir / "-bank.h", OneProgramBank());
+            const Result r = RunCli(dir, pair[i]);
+            outcome[i] = std::to_string(r.status) + "\n" + r.out + r.err + dir.Listing() + "\n" +
+                         (std::filesystem::exists(dir / "out.h") ? ReadBytes(dir / "out.h") : "");
+        }
+        EXPECT_EQ(outcome[0], outcome[1]);
+        results += outcome[0].substr(0, outcome[0].find('\n')) + " ";
+    }
+    // What each did: shown, written, the port tried, compared, helped.
+    EXPECT_EQ(results, "0 0 0 1 1 0 0 ");
 }
 
 // Replacing an output keeps its permission bits, as saving in place would.

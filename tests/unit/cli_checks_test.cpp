@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "hex_record.h"
 #include "messages.h"
 #include "narrow_encoder.h"
+#include "options.h"
 #include "outcome_words.h"
 #include "warning_log.h"
 #include "warning_table.h"
@@ -22,6 +24,10 @@ namespace {
 
 std::string Ascii(std::u16string_view text) {
     return std::string(text.begin(), text.end());
+}
+
+std::u16string Utf16(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
 }
 
 std::string Lines(const WarningLog& log) {
@@ -171,6 +177,104 @@ TEST(WarningTable, HelpTextListsEveryKind) {
     // The English help fits a terminal of 80 columns.
     std::istringstream help(Ascii(HelpText(Language::English)));
     for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// The forms of the usage, each joined into one line, without "usage:" or "or:".
+std::vector<std::string> UsageLines() {
+    std::vector<std::string> forms;
+    std::istringstream usage(Ascii(UsageText(Language::English)));
+    for (std::string line; std::getline(usage, line);) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (line.compare(start, 7, "usage: ") == 0 || line.compare(start, 4, "or: ") == 0) {
+            forms.push_back(line.substr(line.find(':') + 2));
+        } else {
+            forms.back() += " " + line.substr(start);
+        }
+    }
+    return forms;
+}
+
+// Each form of the usage is what its mode accepts: every option it shows is
+// taken, before or after the operands, and every other option is refused,
+// named; a value missing says what it needs.
+TEST(Usage, EachFormIsWhatItsModeAccepts) {
+    EXPECT_EQ(UsageLines().size(), 6u);
+    const std::map<std::string, std::string> values = {
+        {"OUTPUT.h", "out.h"}, {"PORT", "port"}, {"IMAGE.bin", "image.bin"},
+        {"WORD", "00000011"},  {"N", "1"},
+    };
+    const std::vector<std::string> options = {"-v",    "--verbose", "-q",     "--quiet", "--strict",
+                                              "--bin", "--fill",    "--slot", "--from"};
+    const std::regex mode("^tarvik-cli (--[a-z]+)(?: ([A-Z][A-Za-z.]*))?");
+    const std::regex option(R"(\[(-[-a-z]*)(?: ([A-Z][A-Za-z.]*))?[\] ]|\| (-[a-z])\])");
+    for (const std::string& form : UsageLines()) {
+        SCOPED_TRACE(form);
+        std::vector<std::u16string> lead;  // the mode's option and its value
+        std::smatch match;
+        if (std::regex_search(form, match, mode)) {
+            lead.push_back(Utf16(match[1].str()));
+            if (match[2].matched) lead.push_back(Utf16(values.at(match[2].str())));
+        }
+        std::vector<std::u16string> operands = {u"a.hex"};
+        if (form.ends_with(" A B")) operands = {u"a.hex", u"b.hex"};
+        if (form.ends_with(" IMAGE.bin")) operands = {u"x.bin"};
+        std::map<std::string, std::string> shown;  // option: its value, if any
+        for (auto it = std::sregex_iterator(form.begin(), form.end(), option);
+             it != std::sregex_iterator(); ++it) {
+            const std::string name = (*it)[1].matched ? (*it)[1] : (*it)[3];
+            shown[name] = (*it)[2].matched ? values.at((*it)[2].str()) : "";
+        }
+        shown.erase("--help");
+        shown.erase("--version");
+        EXPECT_TRUE(shown.contains("--")) << "every form ends the options with --";
+        for (const auto& [name, value] : shown) {
+            SCOPED_TRACE(name);
+            std::vector<std::u16string> given = {Utf16(name)};
+            if (!value.empty()) given.push_back(Utf16(value));
+            // Before the operands and, but for --, --slot and --from (which
+            // concern the FILE after them), after them.
+            std::vector<std::vector<std::u16string>> calls = {lead};
+            calls[0].insert(calls[0].end(), given.begin(), given.end());
+            calls[0].insert(calls[0].end(), operands.begin(), operands.end());
+            if (name != "--" && name != "--slot" && name != "--from") {
+                calls.push_back(lead);
+                calls[1].insert(calls[1].end(), operands.begin(), operands.end());
+                calls[1].insert(calls[1].end(), given.begin(), given.end());
+            }
+            for (const std::vector<std::u16string>& call : calls) {
+                const Options read = ReadOptions(call);
+                EXPECT_NE(read.action, Options::Action::UsageError)
+                    << Ascii(Say(Language::English, read.problem));
+                EXPECT_EQ(read.files.size(), operands.size());
+            }
+            if (value.empty()) continue;
+            std::vector<std::u16string> missing = lead;
+            missing.push_back(Utf16(name));
+            EXPECT_EQ(ReadOptions(missing).action, Options::Action::UsageError);
+            EXPECT_NE(ReadOptions(missing).problem, Message::UnknownOption);
+        }
+        for (const std::string& name : options) {
+            const bool listed = shown.contains(name) ||
+                                (name == "--verbose" && shown.contains("-v")) ||
+                                (name == "--quiet" && shown.contains("-q"));
+            if (listed) continue;
+            SCOPED_TRACE(name);
+            std::vector<std::u16string> call = lead;
+            call.push_back(Utf16(name));
+            if (name == "--bin" || name == "--fill" || name == "--slot" || name == "--from") {
+                call.push_back(Utf16(name == "--bin"    ? "o.bin"
+                                     : name == "--fill" ? "00000011"
+                                                        : "1"));
+            }
+            call.insert(call.end(), operands.begin(), operands.end());
+            const Options read = ReadOptions(call);
+            ASSERT_EQ(read.action, Options::Action::UsageError);
+            EXPECT_EQ(read.problem,
+                      lead.empty() ? Message::UsageNotOfConversion : Message::UsageNotOfMode);
+            ASSERT_FALSE(read.values.empty());
+            EXPECT_EQ(read.values[0], UsageValue(std::u16string_view(call[lead.size()])));
+        }
+    }
 }
 
 #ifdef TARVIK_README
