@@ -15,6 +15,7 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"                  [--strict] [--slot N] [--from N] [--] FILE\n"
      u"                  [[--slot N] [--from N] [--] FILE]...\n"
      u"   or: tarvik-cli --show [--fill WORD] [--slot N] [--from N] FILE...\n"
+     u"   or: tarvik-cli --list [--fill WORD] [--slot N] [--from N] FILE...\n"
      u"   or: tarvik-cli --diff A B\n"
      u"   or: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
      u"                  [--slot N] [--from N] FILE [[--slot N] [--from N] FILE]...\n"
@@ -25,6 +26,7 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"                   [--strict] [--slot N] [--from N] [--] FILE\n"
      u"                   [[--slot N] [--from N] [--] FILE]...\n"
      u"または: tarvik-cli --show [--fill WORD] [--slot N] [--from N] FILE...\n"
+     u"または: tarvik-cli --list [--fill WORD] [--slot N] [--from N] FILE...\n"
      u"または: tarvik-cli --diff A B\n"
      u"または: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
      u"                   [--slot N] [--from N] FILE [[--slot N] [--from N] FILE]...\n"
@@ -58,8 +60,8 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     {u"--from must be followed by the FILE it takes the program from",
      u"--fromの後には、プログラムを取り出すFILEが必要です"},
     {u"--from is given twice for one FILE", u"1つのFILEに--fromが2回指定されています"},
-    {u"{0} works with --bank, --show and --flash only",
-     u"{0}は--bank、--show、--flashと共にだけ使えます"},
+    {u"{0} works with --bank, --show, --list and --flash only",
+     u"{0}は--bank、--show、--list、--flashと共にだけ使えます"},
     {u"{0} and {1} are modes of their own: give one of them",
      u"{0}と{1}は別々のモードです: どちらか1つを指定してください"},
     {u"--diff compares two FILEs, A and B", u"--diffは2つのFILE、AとBを比べます"},
@@ -232,6 +234,13 @@ constexpr Wording kHelpOptions{
     u"                   \"N instructions\" (up to the last that is not the no-op);\n"
     u"                   the CRC-32 of its 512 bytes, as zip computes it; the FILEs\n"
     u"                   it came from\n"
+    u"  --list           print every program of the bank the FILEs make (read as\n"
+    u"                   with --show) that is not empty as FV-1 assembler source:\n"
+    u"                   \"; program N: K instructions, crc32 XXXXXXXX, from FILE\",\n"
+    u"                   then one line per word up to the last that is not the\n"
+    u"                   no-op; an assembler turns each program back into the\n"
+    u"                   same 512 bytes. A word no instruction writes is listed\n"
+    u"                   as \"raw 0xXXXXXXXX\"\n"
     u"  --diff A B       compare two banks, each a .hex, .bin or .h FILE, program\n"
     u"                   by program: \"program N: same\", or how many bytes differ\n"
     u"                   and the first of them, at its EEPROM address\n"
@@ -284,6 +293,12 @@ constexpr Wording kHelpOptions{
     u"                   \"消去済み\"（すべて0xFF）、\"ゼロ\"（すべて0x00）または\n"
     u"                   \"N命令\"（何もしない命令でない最後の命令まで）、512バイトの\n"
     u"                   CRC-32（zipと同じ計算）、元のFILE\n"
+    u"  --list           FILEから（--showと同じく読んで）できるバンクの空でない\n"
+    u"                   プログラムをすべてFV-1のアセンブラのソースとして出力する:\n"
+    u"                   \"; program N: K instructions, crc32 XXXXXXXX, from FILE\"\n"
+    u"                   の後、何もしない命令でない最後の語まで1語1行。アセンブラは\n"
+    u"                   各プログラムを同じ512バイトに戻す。どの命令も書かない語は\n"
+    u"                   \"raw 0xXXXXXXXX\"とする\n"
     u"  --diff A B       .hex、.bin、.hの2つのバンクをプログラムごとに比べる:\n"
     u"                   \"プログラムN: 同じ\"、または違うバイトの数と最初の違いを\n"
     u"                   EEPROMのアドレスで示す\n"

@@ -49,7 +49,8 @@ public:
             return Problem(Message::UsageBankOnly, *bin_);
         }
         if (bankRead_ != nullptr && mode != Options::Action::Bank &&
-            mode != Options::Action::Show && mode != Options::Action::Flash) {
+            mode != Options::Action::Show && mode != Options::Action::List &&
+            mode != Options::Action::Flash) {
             return Problem(Message::UsageBankReadOnly, *bankRead_);
         }
         if ((mode == Options::Action::Flash || mode == Options::Action::Read) &&
@@ -81,6 +82,7 @@ private:
             case Options::Action::Convert:
             case Options::Action::Bank:
             case Options::Action::Show:
+            case Options::Action::List:
             case Options::Action::Diff:
             case Options::Action::Flash:
             case Options::Action::Read:
@@ -104,7 +106,7 @@ private:
         return options_;
     }
 
-    // --bank, --show, --diff, --flash or --read: one of them, once.
+    // --bank, --show, --list, --diff, --flash or --read: one of them, once.
     bool ChooseMode(const std::u16string& argument, Options::Action mode) {
         if (mode_ != nullptr) {
             if (*mode_ == argument) {
@@ -146,6 +148,8 @@ private:
             }
         } else if (argument == u"--show") {
             ChooseMode(argument, Options::Action::Show);
+        } else if (argument == u"--list") {
+            ChooseMode(argument, Options::Action::List);
         } else if (argument == u"--diff") {
             ChooseMode(argument, Options::Action::Diff);
         } else if (argument == u"--flash" || argument == u"--read") {

@@ -16,7 +16,7 @@ namespace tarvik::cli {
 enum class Verbosity { Quiet, Normal, Verbose };
 
 struct Options {
-    enum class Action { Convert, Bank, Show, Diff, Flash, Read, Help, Version, UsageError };
+    enum class Action { Convert, Bank, Show, List, Diff, Flash, Read, Help, Version, UsageError };
     Action action = Action::Convert;
     Verbosity verbosity = Verbosity::Normal;
     bool strict = false;
