@@ -413,7 +413,7 @@ std::optional<std::uint32_t> ReadField(const Field& field, std::string_view text
 std::string InstructionText(const Form& form, std::uint32_t word, std::size_t index,
                             const SkipTargets& targets) {
     std::string text(form.mnemonic);
-    std::string_view separator = "\t";
+    std::string_view separator = " ";
     if (!form.keyword.empty()) {
         text += std::string(separator) + std::string(form.keyword);
         separator = ", ";
@@ -521,7 +521,7 @@ SourceLine Disassemble(std::uint32_t word, std::size_t index, const SkipTargets&
         }
         return line;
     }
-    SourceLine line{"raw\t" + Hex(word, 8), RawMeaning(word, index, targets), true};
+    SourceLine line{"raw " + Hex(word, 8), RawMeaning(word, index, targets), true};
     return line;
 }
 

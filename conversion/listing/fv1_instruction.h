@@ -24,7 +24,7 @@ public:
 };
 
 struct SourceLine {
-    // "mnemonic\toperand, operand…", or "raw\t0xXXXXXXXX" for a word that no
+    // "mnemonic operand, operand…", or "raw 0xXXXXXXXX" for a word that no
     // instruction writes.
     std::string instruction;
     // What the word means where the instruction alone does not say it all

@@ -57,6 +57,7 @@ constexpr const char* kUsage =
     "                  [--strict] [--slot N] [--from N] [--] FILE\n"
     "                  [[--slot N] [--from N] [--] FILE]...\n"
     "   or: tarvik-cli --show [--fill WORD] [--slot N] [--from N] FILE...\n"
+    "   or: tarvik-cli --list [--fill WORD] [--slot N] [--from N] FILE...\n"
     "   or: tarvik-cli --diff A B\n"
     "   or: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
     "                  [--slot N] [--from N] FILE [[--slot N] [--from N] FILE]...\n"
@@ -409,9 +410,9 @@ TEST(CliBoard, UsageErrorsTouchNothing) {
         {{"--read", "port", "out.H"},
          "IMAGE.bin 'out.H' ends in .H, as an input does: the output name is probably missing"},
         {{"--read", "port", "--slot", "1", "x.bin"},
-         "--slot works with --bank, --show and --flash only"},
+         "--slot works with --bank, --show, --list and --flash only"},
         {{"--read", "port", "--fill", "00000000", "x.bin"},
-         "--fill works with --bank, --show and --flash only"},
+         "--fill works with --bank, --show, --list and --flash only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -450,7 +451,8 @@ TEST(CliBank, OutputsAreNoInputsAndOptionsNeedTheMode) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(
         r.err,
-        std::string("tarvik-cli: --slot works with --bank, --show and --flash only\n") + kUsage);
+        std::string("tarvik-cli: --slot works with --bank, --show, --list and --flash only\n") +
+            kUsage);
     EXPECT_EQ(ReadBytes(dir / "o.h"), "old");
     EXPECT_EQ(dir.Listing(), "good.hex link.h o.bin o.h");
 }
@@ -565,13 +567,13 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
         {{"--show", "--from", "1", "--from", "2", "bank.h"},
          2,
          "--from is given twice for one FILE"},
-        {{"--from", "1", "bank.h"}, 2, "--from works with --bank, --show and --flash only"},
+        {{"--from", "1", "bank.h"}, 2, "--from works with --bank, --show, --list and --flash only"},
         {{"--diff", "--fill", "FFFFFFFF", "prog0.hex", "bank.h"},
          2,
-         "--fill works with --bank, --show and --flash only"},
+         "--fill works with --bank, --show, --list and --flash only"},
         {{"--diff", "--slot", "0", "prog0.hex", "bank.h"},
          2,
-         "--slot works with --bank, --show and --flash only"},
+         "--slot works with --bank, --show, --list and --flash only"},
         {{"--show", "--bin", "out.bin", "bank.h"}, 2, "--bin works with --bank only"},
         {{"--diff", "prog0.hex"}, 2, "--diff compares two FILEs, A and B"},
         {{"--diff", "prog0.hex", "prog1.hex", "bank.h"}, 2, "--diff compares two FILEs, A and B"},
