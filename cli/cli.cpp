@@ -4,6 +4,7 @@
 #include "convert_command.h"
 #include "diff_command.h"
 #include "flash_command.h"
+#include "list_command.h"
 #include "messages.h"
 #include "options.h"
 #include "printer.h"
@@ -65,6 +66,8 @@ int Run(const std::vector<std::u16string>& arguments, const Surroundings& surrou
             return RunRead(options, surroundings, printer);
         case Options::Action::Show:
             return RunShow(options, surroundings, printer);
+        case Options::Action::List:
+            return RunList(options, surroundings, printer);
         case Options::Action::Diff:
             return RunDiff(options, surroundings, printer);
         case Options::Action::Convert:

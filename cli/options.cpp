@@ -24,6 +24,7 @@ enum class Option {
     EndOfOptions,
     Bank,
     Show,
+    List,
     Diff,
     Flash,
     Read,
@@ -45,6 +46,7 @@ constexpr OptionRow kOptionRows[] = {
     {Option::Version, u"--version", {}, {}},    {Option::Slot, u"--slot", {}, u"N"},
     {Option::From, u"--from", {}, u"N"},        {Option::EndOfOptions, u"--", {}, {}},
     {Option::Bank, u"--bank", {}, u"OUTPUT.h"}, {Option::Show, u"--show", {}, {}},
+    {Option::List, u"--list", {}, {}},
     {Option::Diff, u"--diff", {}, {}},          {Option::Flash, u"--flash", {}, u"PORT"},
     {Option::Read, u"--read", {}, u"PORT"},
 };
@@ -103,6 +105,8 @@ constexpr ModeRow kModes[] = {
           Option::From, Option::EndOfOptions}),
      Operands::PlacedFiles},
     {Action::Show, Option::Show,
+     Set({Option::Fill, Option::Slot, Option::From, Option::EndOfOptions}), Operands::PlacedFiles},
+    {Action::List, Option::List,
      Set({Option::Fill, Option::Slot, Option::From, Option::EndOfOptions}), Operands::PlacedFiles},
     {Action::Diff, Option::Diff, Set({Option::EndOfOptions}), Operands::TwoFiles},
     {Action::Flash, Option::Flash,
@@ -211,6 +215,7 @@ private:
             case Action::Convert:
             case Action::Bank:
             case Action::Show:
+            case Action::List:
             case Action::Diff:
             case Action::Flash:
             case Action::Read:
@@ -303,6 +308,7 @@ private:
                 return;
             case Option::Bank:
             case Option::Show:
+            case Option::List:
             case Option::Diff:
             case Option::Flash:
             case Option::Read:

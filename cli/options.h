@@ -25,7 +25,7 @@ struct ModeList {
 using UsageValue = std::variant<std::u16string_view, unsigned, ModeList>;
 
 struct Options {
-    enum class Action { Convert, Bank, Show, Diff, Flash, Read, Help, Version, UsageError };
+    enum class Action { Convert, Bank, Show, List, Diff, Flash, Read, Help, Version, UsageError };
     Action action = Action::Convert;
     Verbosity verbosity = Verbosity::Normal;
     bool strict = false;

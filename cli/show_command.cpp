@@ -6,18 +6,12 @@
 #include "bank_image.h"
 #include "bank_inspection.h"
 #include "bank_sources.h"
+#include "crc32.h"
 #include "messages.h"
 
 namespace tarvik::cli {
 
 namespace {
-
-// Eight lower-case hexadecimal digits, as crc32 and zip tools show a CRC.
-std::u16string CrcText(std::uint32_t crc) {
-    std::u16string text(8, u'0');
-    for (std::size_t i = 8; i-- > 0; crc >>= 4) text[i] = u"0123456789abcdef"[crc & 0xF];
-    return text;
-}
 
 std::u16string StateWords(const ProgramSummary& summary, Language language) {
     switch (summary.state) {
@@ -43,7 +37,8 @@ int RunShow(const Options& options, const Surroundings& surroundings, Printer& p
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         const ProgramSummary summary = SummarizeProgram(image->bytes(), program, image->fill());
         const std::u16string state = StateWords(summary, language);
-        const std::u16string crc = CrcText(summary.crc32);
+        const std::string crcText = Crc32Text(summary.crc32);
+        const std::u16string crc(crcText.begin(), crcText.end());
         std::u16string files;
         for (const std::u16string_view source : image->SourcesOf(program)) {
             files += (files.empty() ? u"" : u", ") + ShownName(source);

@@ -6,6 +6,7 @@
 #include "file_report.h"
 #include "memory_files.h"
 #include "outcome_words.h"
+#include "program_listing.h"
 #include "report_lines.h"
 #include "shown_text.h"
 
@@ -50,7 +51,8 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
 }
 
 // The files together, as tarvik-cli --bank bank.h --bin bank.bin makes one
-// bank of them: the core's bank and its header, or the words for the first
+// bank of them: the core's bank, its header and its listing (as tarvik-cli
+// --list prints it, in the outputs' character set), or the words for the first
 // problem with a file. Outputs are downloads that replace no file, so a
 // dropped bank.bin is an input like any other.
 PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encoder,
@@ -75,6 +77,9 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     entry.outputs.push_back({std::u16string(kBankHeaderName), std::move(header)});
     entry.outputs.push_back(
         {std::u16string(kBankImageName), std::string(image.bytes().begin(), image.bytes().end())});
+    std::string listing;
+    encoder.Encode(listing::BankListing(image, Shown), listing);
+    entry.outputs.push_back({std::u16string(kBankListingName), std::move(listing)});
     return entry;
 }
 

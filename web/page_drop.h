@@ -44,9 +44,10 @@ struct DropSettings {
     Language language = Language::English;
 };
 
-// The names of bank mode's two outputs.
+// The names of bank mode's outputs.
 inline constexpr std::u16string_view kBankHeaderName = u"bank.h";
 inline constexpr std::u16string_view kBankImageName = u"bank.bin";
+inline constexpr std::u16string_view kBankListingName = u"bank.asm";
 
 std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
                                    const DropSettings& settings);

@@ -7,14 +7,14 @@
 
 namespace tarvik {
 
-namespace {
-
 std::span<const std::uint8_t, kProgramBytes> ProgramOf(const BankImage::Bytes& bank,
                                                        std::size_t program) {
     return std::span<const std::uint8_t, kBankBytes>(bank)
         .subspan(program * kProgramBytes)
         .first<kProgramBytes>();
 }
+
+namespace {
 
 bool AllWords(std::span<const std::uint8_t, kProgramBytes> bytes, const InstructionWord& word) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -38,16 +38,18 @@ ProgramSummary SummarizeProgram(const BankImage::Bytes& bank, std::size_t progra
         summary.state = ProgramSummary::State::Zero;
     } else {
         summary.state = ProgramSummary::State::Instructions;
-        for (std::size_t word = kInstructionsPerProgram; word > 0; --word) {
-            const auto at =
-                bytes.begin() + static_cast<std::ptrdiff_t>((word - 1) * kInstructionBytes);
-            if (!std::equal(kNoOperation.begin(), kNoOperation.end(), at)) {
-                summary.instructions = word;
-                break;
-            }
-        }
+        summary.instructions = InstructionCount(bytes);
     }
     return summary;
+}
+
+std::size_t InstructionCount(std::span<const std::uint8_t, kProgramBytes> program) {
+    for (std::size_t word = kInstructionsPerProgram; word > 0; --word) {
+        const auto at =
+            program.begin() + static_cast<std::ptrdiff_t>((word - 1) * kInstructionBytes);
+        if (!std::equal(kNoOperation.begin(), kNoOperation.end(), at)) return word;
+    }
+    return 0;
 }
 
 std::optional<ProgramDifference> CompareProgram(const BankImage::Bytes& a,

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "bank_image.h"
 #include "program_layout.h"
@@ -24,6 +25,15 @@ struct ProgramSummary {
     std::uint32_t crc32 = 0;  // of the program's 512 bytes
     bool operator==(const ProgramSummary&) const = default;
 };
+
+// The 512 bytes of program `program` (0 to kLastSlot) of the bank.
+std::span<const std::uint8_t, kProgramBytes> ProgramOf(const BankImage::Bytes& bank,
+                                                       std::size_t program);
+
+// How many words of the program are its instructions: those up to and
+// including the last that is not the no-op, which an assembler writes after a
+// program's last instruction.
+std::size_t InstructionCount(std::span<const std::uint8_t, kProgramBytes> program);
 
 // Program `program` (0 to kLastSlot) of the bank; `fill` is the word of an
 // empty program.

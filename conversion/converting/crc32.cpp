@@ -27,4 +27,10 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
     return crc ^ 0xFFFFFFFFu;
 }
 
+std::string Crc32Text(std::uint32_t crc) {
+    std::string text(8, '0');
+    for (std::size_t i = 8; i-- > 0; crc >>= 4) text[i] = "0123456789abcdef"[crc & 0xF];
+    return text;
+}
+
 }  // namespace tarvik

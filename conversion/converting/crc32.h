@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace tarvik {
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
+
+// Eight lower-case hexadecimal digits, as crc32 and zip tools show a CRC.
+std::string Crc32Text(std::uint32_t crc);
 
 }  // namespace tarvik

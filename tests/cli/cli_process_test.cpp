@@ -58,6 +58,8 @@ constexpr const char* kUsage =
     "                  [[--slot N] [--from N] [--] FILE]...\n"
     "   or: tarvik-cli --show [--fill WORD] [--slot N] [--from N] [--] FILE\n"
     "                  [[--slot N] [--from N] [--] FILE]...\n"
+    "   or: tarvik-cli --list [--fill WORD] [--slot N] [--from N] [--] FILE\n"
+    "                  [[--slot N] [--from N] [--] FILE]...\n"
     "   or: tarvik-cli --diff [--] A B\n"
     "   or: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
     "                  [--slot N] [--from N] [--] FILE\n"
@@ -450,7 +452,7 @@ TEST(CliBank, OutputsAreNoInputsAndOptionsNeedTheMode) {
     EXPECT_EQ(
         r.err,
         std::string("tarvik-cli: --slot is no option of a plain conversion; it works with --bank, "
-                    "--show, --flash\n") +
+                    "--show, --list, --flash\n") +
             kUsage);
     EXPECT_EQ(ReadBytes(dir / "o.h"), "old");
     EXPECT_EQ(dir.Listing(), "good.hex link.h o.bin o.h");
@@ -568,7 +570,7 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
          "--from is given twice for one FILE"},
         {{"--from", "1", "bank.h"},
          2,
-         "--from is no option of a plain conversion; it works with --bank, --show, --flash"},
+         "--from is no option of a plain conversion; it works with --bank, --show, --list, --flash"},
         {{"--diff", "--fill", "FFFFFFFF", "prog0.hex", "bank.h"},
          2,
          "--fill is no option of --diff"},
@@ -668,7 +670,7 @@ TEST(CliOptions, EachModeTakesWhatItsUsageLineLists) {
         {{"--bin", "x.bin", "prog0.hex"},
          "--bin is no option of a plain conversion; it works with --bank"},
         {{"--fill", "FFFFFFFF", "prog0.hex"},
-         "--fill is no option of a plain conversion; it works with --bank, --show, --flash"},
+         "--fill is no option of a plain conversion; it works with --bank, --show, --list, --flash"},
         // The first of several is named.
         {{"--diff", "--slot", "1", "-v", "bank.h", "prog0.hex"}, "--slot is no option of --diff"},
         // A value missing at the end, or another option where it should stand.
@@ -693,7 +695,7 @@ TEST(CliOptions, EachModeTakesWhatItsUsageLineLists) {
          "--strictは--showのオプションではありません",
          "ja_JP.UTF-8"},
         {{"--slot", "1", "prog0.hex"},
-         "--slotは通常の変換のオプションではありません。--bank、--show、--flashと共に使えます",
+         "--slotは通常の変換のオプションではありません。--bank、--show、--list、--flashと共に使えます",
          "ja_JP.UTF-8"},
         {{"--bank", "out.h", "--slot"},
          "--slotには0から7のプログラム番号が必要です",

@@ -198,7 +198,7 @@ std::vector<std::string> UsageLines() {
 // taken, before or after the operands, and every other option is refused,
 // named; a value missing says what it needs.
 TEST(Usage, EachFormIsWhatItsModeAccepts) {
-    EXPECT_EQ(UsageLines().size(), 6u);
+    EXPECT_EQ(UsageLines().size(), 7u);
     const std::map<std::string, std::string> values = {
         {"OUTPUT.h", "out.h"}, {"PORT", "port"}, {"IMAGE.bin", "image.bin"},
         {"WORD", "00000011"},  {"N", "1"},

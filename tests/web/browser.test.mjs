@@ -100,12 +100,16 @@ test("Japanese: code page 932 by default, the window's words, and a bank from th
     await page.locator("#drop").drop({ files: bank.files.map(forDrop) });
     await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 3);
     const [, , made] = await shown(page);
-    assert.deepEqual(made.links, ["bank.h", "bank.bin"]);
+    assert.deepEqual(made.links, ["bank.h", "bank.bin", "bank.asm"]);
     await page.screenshot({ path: path.join(artifacts, "page-bank-ja.png") });
     const names = bank.files.map((f) => f.name);
     const cliBank = runCli(settingsFor("932", true), locales, ["--bank", "bank.h", "--bin", "bank.bin", ...names], bank.files);
     const all = await downloads(page);
+    const listing = all.get("bank.asm");
+    all.delete("bank.asm");
     assertSameFiles(new Map([...all].filter(([name]) => name.startsWith("bank."))), cliBank.made);
+    const cliList = runCli(settingsFor("932", true), locales, ["--list", ...names], bank.files);
+    assert.ok(listing.equals(cliList.stdout), "bank.asm differs from tarvik-cli --list");
     assert.deepEqual(browser.requests, [browser.url]);
     assert.deepEqual(browser.errors, []);
   } finally {

@@ -97,7 +97,7 @@ test("bank mode takes a dropped bank.h or bank.bin as an input like any other", 
   const [entry] = converter.convert(files.slice(0, 1), { charset: "1252", japanese: false, bank: true });
   const cli = runCli(settingsFor("1252", false), locales, ["--bank", "out.h", "--bin", "out.bin", "bank.bin"], files.slice(0, 1));
   assert.deepEqual(entry.notes, []);
-  assert.deepEqual(entry.outputs.map((o) => o.name), ["bank.h", "bank.bin"]);
+  assert.deepEqual(entry.outputs.map((o) => o.name), ["bank.h", "bank.bin", "bank.asm"]);
   assert.ok(Buffer.from(entry.outputs[0].bytes).equals(cli.made.get("out.h")));
   assert.ok(Buffer.from(entry.outputs[1].bytes).equals(cli.made.get("out.bin")));
   const [refused] = converter.convert(files, { charset: "1252", japanese: false, bank: true });
@@ -120,7 +120,7 @@ test("an unknown character set is refused", () => {
   assert.throws(() => converter.convert([{ name: "a.hex", bytes: data("bankA.hex") }], { charset: "latin-1" }), RangeError);
 });
 
-test("bank mode: tarvik-cli --bank's bank.h and bank.bin, or its words for what is wrong", () => {
+test("bank mode: tarvik-cli --bank's bank.h and bank.bin and --list's bank.asm, or its words for what is wrong", () => {
   for (const bank of BANKS) {
     for (const settings of SETTINGS) {
       const what = `${bank.name} (${describeSettings(settings)})`;
@@ -129,8 +129,19 @@ test("bank mode: tarvik-cli --bank's bank.h and bank.bin, or its words for what 
       const cli = runCli(settings, locales, ["--bank", "bank.h", "--bin", "bank.bin", ...names], bank.files);
       assert.equal(entries.length, 1, what);
       assert.equal(entries[0].source, names.join(", "), what);
-      if (cli.status === 0) assert.deepEqual(entries[0].outputs.map((o) => o.name), ["bank.h", "bank.bin"], what);
-      assertSameFiles(outputsOf(entries), cli.made, what);
+      const outputs = outputsOf(entries);
+      if (cli.status === 0) {
+        assert.deepEqual(entries[0].outputs.map((o) => o.name), ["bank.h", "bank.bin", "bank.asm"], what);
+        const list = runCli(settings, locales, ["--list", ...names], bank.files);
+        assert.equal(list.status, 0, what);
+        // The listing names the files; tarvik-cli shows a name that is no
+        // text of its locale as its bytes (the files are named in UTF-8).
+        if (names.every(printable) || settings.charset === "utf-8") {
+          assert.ok(outputs.get("bank.asm").equals(list.stdout), `${what}: bank.asm differs from tarvik-cli --list`);
+        }
+        outputs.delete("bank.asm");
+      }
+      assertSameFiles(outputs, cli.made, what);
       if (!names.every(printable)) continue;
       assert.deepEqual(entries[0].notes.map((note) => asWritten(settings, `tarvik-cli: ${note.text}`)), cli.lines, what);
       assert.equal(cli.status === 0, entries[0].notes.every((note) => !note.failure), what);

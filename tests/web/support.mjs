@@ -75,7 +75,7 @@ export function runCli(settings, locales, args, files, cli = given("TARVIK_CLI")
     // Read back as text; the yen sign of code page 932 is written as the
     // byte 0x5C, which reads back as a backslash.
     const stderr = new TextDecoder(settings.decoder).decode(run.stderr);
-    return { status: run.status, lines: stderr.split("\n").filter((line) => line !== ""), made };
+    return { status: run.status, lines: stderr.split("\n").filter((line) => line !== ""), made, stdout: run.stdout };
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }

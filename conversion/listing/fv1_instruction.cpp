@@ -1,0 +1,537 @@
+#include "fv1_instruction.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <span>
+#include <vector>
+
+namespace tarvik::listing {
+
+namespace {
+
+// How a field's bits read in the source.
+enum class Kind : std::uint8_t {
+    Register,       // a name (ADCL, REG0…) or its number
+    Real,           // a signed fixed-point number, written as a decimal
+    Mask,           // 24 bits in hexadecimal
+    Unsigned,       // a delay address, an amplitude or a rate in decimal
+    Signed,         // a ramp rate: two's complement in decimal
+    Conditions,     // SKP's conditions: RUN|ZRC…, or 0
+    Skip,           // SKP's offset: a label, or the number
+    SinLfo,         // one bit: SIN0 or SIN1
+    RampLfo,        // one bit: RMP0 or RMP1
+    AnyLfo,         // two bits: SIN0, SIN1, RMP0 or RMP1
+    RampAmplitude,  // two bits: 4096, 2048, 1024 or 512
+    ChoFlags,       // CHO's flags: SIN|REG|COMPC…, or 0
+    Word,           // a whole word in hexadecimal
+};
+
+struct Field {
+    Kind kind;
+    std::uint8_t width;
+    std::uint8_t shift;
+    std::uint8_t fraction = 0;  // Real: the bits after the point
+};
+
+struct Form {
+    std::string_view mnemonic;
+    std::string_view keyword;  // CHO's type, written as its first operand
+    std::uint32_t fixed;       // every bit outside the fields
+    std::array<Field, 3> fields{};
+    std::size_t count = 0;
+    bool alias = false;  // a shorter way to write what another form also writes
+};
+
+constexpr std::uint32_t kOpcodeMask = 0x1F;
+
+constexpr Field kRegister{Kind::Register, 6, 5};
+constexpr Field kS1_14{Kind::Real, 16, 16, 14};
+constexpr Field kS1_9{Kind::Real, 11, 21, 9};
+constexpr Field kS_10{Kind::Real, 11, 5, 10};
+constexpr Field kDelay{Kind::Unsigned, 15, 5};
+constexpr Field kMask{Kind::Mask, 24, 8};
+constexpr Field kChoLfo{Kind::AnyLfo, 2, 21};
+constexpr Field kChoFlags{Kind::ChoFlags, 6, 24};
+
+// The encodings the FV-1 assemblers write, as its datasheet gives them. An
+// alias comes before the form it shortens, so that a word reads as the alias.
+constexpr std::array kForms{
+    Form{"clr", "", 0x0E, {}, 0, true},
+    Form{"not", "", 0xFFFFFF10, {}, 0, true},
+    Form{"absa", "", 0x09, {}, 0, true},
+    Form{"ldax", "", 0x05, {kRegister}, 1, true},
+    Form{"rda", "", 0x00, {kDelay, kS1_9}, 2},
+    Form{"rmpa", "", 0x01, {kS1_9}, 1},
+    Form{"wra", "", 0x02, {kDelay, kS1_9}, 2},
+    Form{"wrap", "", 0x03, {kDelay, kS1_9}, 2},
+    Form{"rdax", "", 0x04, {kRegister, kS1_14}, 2},
+    Form{"rdfx", "", 0x05, {kRegister, kS1_14}, 2},
+    Form{"wrax", "", 0x06, {kRegister, kS1_14}, 2},
+    Form{"wrhx", "", 0x07, {kRegister, kS1_14}, 2},
+    Form{"wrlx", "", 0x08, {kRegister, kS1_14}, 2},
+    Form{"maxx", "", 0x09, {kRegister, kS1_14}, 2},
+    Form{"mulx", "", 0x0A, {kRegister}, 1},
+    Form{"log", "", 0x0B, {kS1_14, kS_10}, 2},
+    Form{"exp", "", 0x0C, {kS1_14, kS_10}, 2},
+    Form{"sof", "", 0x0D, {kS1_14, kS_10}, 2},
+    Form{"and", "", 0x0E, {kMask}, 1},
+    Form{"or", "", 0x0F, {kMask}, 1},
+    Form{"xor", "", 0x10, {kMask}, 1},
+    Form{"skp", "", 0x11, {Field{Kind::Conditions, 5, 27}, Field{Kind::Skip, 6, 21}}, 2},
+    Form{"wlds", "", 0x12, {Field{Kind::SinLfo, 1, 29}, Field{Kind::Unsigned, 9, 20}, kDelay}, 3},
+    Form{"wldr",
+         "",
+         0x12 | 1u << 30,
+         {Field{Kind::RampLfo, 1, 29}, Field{Kind::Signed, 16, 13},
+          Field{Kind::RampAmplitude, 2, 5}},
+         3},
+    Form{"jam", "", 0x13 | 1u << 7, {Field{Kind::RampLfo, 1, 6}}, 1},
+    Form{"cho", "rda", 0x14, {kChoLfo, kChoFlags, Field{Kind::Unsigned, 16, 5}}, 3},
+    Form{"cho", "sof", 0x14 | 2u << 30, {kChoLfo, kChoFlags, Field{Kind::Real, 16, 5, 15}}, 3},
+    Form{"cho", "rdal", 0x14 | 3u << 30, {kChoLfo, kChoFlags}, 2},
+    // Any word at all, for what no instruction writes.
+    Form{"raw", "", 0, {Field{Kind::Word, 32, 0}}, 1},
+};
+
+constexpr std::uint32_t Ones(unsigned width) {
+    return width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1;
+}
+
+std::uint32_t ValueOf(const Field& field, std::uint32_t word) {
+    return word >> field.shift & Ones(field.width);
+}
+
+std::span<const Field> FieldsOf(const Form& form) {
+    return std::span<const Field>(form.fields).first(form.count);
+}
+
+std::uint32_t FieldBits(const Form& form) {
+    std::uint32_t bits = 0;
+    for (const Field& field : FieldsOf(form)) bits |= Ones(field.width) << field.shift;
+    return bits;
+}
+
+// CHO's flags as the assemblers write them: COS and no ramp flags for a sine
+// LFO, no COS for a ramp.
+constexpr unsigned kRampLfoBit = 0x2;
+constexpr std::uint32_t kSineFlags = 0x0F;
+constexpr std::uint32_t kRampFlags = 0x3E;
+
+bool FlagsFit(std::uint32_t word) {
+    const std::uint32_t lfo = ValueOf(kChoLfo, word);
+    const std::uint32_t flags = ValueOf(kChoFlags, word);
+    return (flags & ~((lfo & kRampLfoBit) ? kRampFlags : kSineFlags)) == 0;
+}
+
+bool Valid(const Form& form, std::uint32_t word) {
+    return form.mnemonic != "cho" || FlagsFit(word);
+}
+
+bool Matches(const Form& form, std::uint32_t word) {
+    return (word & ~FieldBits(form)) == form.fixed && Valid(form, word);
+}
+
+// ---- names ----
+
+struct Name {
+    std::string_view text;
+    std::uint32_t value;
+};
+
+constexpr std::array<Name, 48> kRegisterNames{{
+    {"SIN0_RATE", 0x00}, {"SIN0_RANGE", 0x01}, {"SIN1_RATE", 0x02}, {"SIN1_RANGE", 0x03},
+    {"RMP0_RATE", 0x04}, {"RMP0_RANGE", 0x05}, {"RMP1_RATE", 0x06}, {"RMP1_RANGE", 0x07},
+    {"POT0", 0x10},      {"POT1", 0x11},       {"POT2", 0x12},      {"ADCL", 0x14},
+    {"ADCR", 0x15},      {"DACL", 0x16},       {"DACR", 0x17},      {"ADDR_PTR", 0x18},
+    {"REG0", 0x20},      {"REG1", 0x21},       {"REG2", 0x22},      {"REG3", 0x23},
+    {"REG4", 0x24},      {"REG5", 0x25},       {"REG6", 0x26},      {"REG7", 0x27},
+    {"REG8", 0x28},      {"REG9", 0x29},       {"REG10", 0x2A},     {"REG11", 0x2B},
+    {"REG12", 0x2C},     {"REG13", 0x2D},      {"REG14", 0x2E},     {"REG15", 0x2F},
+    {"REG16", 0x30},     {"REG17", 0x31},      {"REG18", 0x32},     {"REG19", 0x33},
+    {"REG20", 0x34},     {"REG21", 0x35},      {"REG22", 0x36},     {"REG23", 0x37},
+    {"REG24", 0x38},     {"REG25", 0x39},      {"REG26", 0x3A},     {"REG27", 0x3B},
+    {"REG28", 0x3C},     {"REG29", 0x3D},      {"REG30", 0x3E},     {"REG31", 0x3F},
+}};
+
+constexpr std::array<Name, 4> kLfoNames{{{"SIN0", 0}, {"SIN1", 1}, {"RMP0", 2}, {"RMP1", 3}}};
+constexpr std::array<Name, 5> kConditionNames{
+    {{"RUN", 0x10}, {"ZRC", 0x08}, {"ZRO", 0x04}, {"GEZ", 0x02}, {"NEG", 0x01}}};
+// SIN, the sine output, is no bit: it is written where COS is not.
+constexpr std::array<Name, 7> kChoFlagNames{{{"SIN", 0x00},
+                                             {"COS", 0x01},
+                                             {"REG", 0x02},
+                                             {"COMPC", 0x04},
+                                             {"COMPA", 0x08},
+                                             {"RPTR2", 0x10},
+                                             {"NA", 0x20}}};
+// The ramp's amplitude field and the sample count the source gives for it.
+constexpr std::array<std::uint32_t, 4> kRampAmplitudes{4096, 2048, 1024, 512};
+
+std::optional<std::uint32_t> Lookup(std::span<const Name> names, std::string_view text) {
+    for (const Name& name : names) {
+        if (name.text == text) return name.value;
+    }
+    return std::nullopt;
+}
+
+// ---- numbers ----
+
+std::string Decimal(std::uint64_t value) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return std::string(digits.data(), end);
+}
+
+std::string Hex(std::uint32_t value, std::size_t digits) {
+    std::string text = "0x";
+    for (std::size_t i = digits; i-- > 0;) text += "0123456789ABCDEF"[value >> (4 * i) & 0xF];
+    return text;
+}
+
+std::optional<std::uint64_t> ReadDecimal(std::string_view text, std::size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
+}
+
+std::optional<std::uint32_t> ReadUnsigned(std::string_view text, unsigned width) {
+    if (text.size() > 1 && text[0] == '0') return std::nullopt;
+    const std::optional<std::uint64_t> value = ReadDecimal(text, 10);
+    if (!value || *value > Ones(width)) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
+}
+
+std::optional<std::uint32_t> ReadHex(std::string_view text, std::size_t digits) {
+    if (text.size() != 2 + digits || text.substr(0, 2) != "0x") return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text.substr(2)) {
+        const std::size_t digit = std::string_view("0123456789ABCDEF").find(c);
+        if (digit == std::string_view::npos) return std::nullopt;
+        value = value << 4 | static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+std::int64_t SignedValue(std::uint32_t bits, unsigned width) {
+    const std::int64_t value = bits;
+    return (bits >> (width - 1) & 1) ? value - (std::int64_t{1} << width) : value;
+}
+
+constexpr std::size_t kMostFractionDigits = 12;
+
+std::uint64_t PowerOfTen(std::size_t exponent) {
+    std::uint64_t power = 1;
+    while (exponent-- > 0) power *= 10;
+    return power;
+}
+
+// A decimal as the assemblers read a coefficient: the nearest value of the
+// fixed-point format, within its range, as field bits. The assemblers read
+// the decimal as a double and round its product with 2^fraction; a decimal
+// so near the midpoint of two values that the double could tip it is refused,
+// so that what is read here is what every assembler reads.
+std::optional<std::uint32_t> ReadReal(std::string_view text, const Field& field) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos) return std::nullopt;
+    const std::optional<std::uint64_t> whole = ReadDecimal(text.substr(0, point), 2);
+    const std::string_view fractionText = text.substr(point + 1);
+    const std::optional<std::uint64_t> fraction = ReadDecimal(fractionText, kMostFractionDigits);
+    if (!whole || !fraction) return std::nullopt;
+    const std::uint64_t scale = PowerOfTen(fractionText.size());
+    // The decimal is numerator / scale; times 2^fraction it is a field value.
+    const std::uint64_t numerator = *whole * scale + *fraction;
+    const std::uint64_t scaled = numerator << field.fraction;
+    const std::uint64_t half = std::uint64_t{1} << (field.width - 1);
+    if (scaled > (negative ? half : half - 1) * scale) return std::nullopt;
+    std::uint64_t value = scaled / scale;
+    const std::uint64_t twiceRest = 2 * (scaled % scale);
+    const std::uint64_t fromMidpoint = twiceRest > scale ? twiceRest - scale : scale - twiceRest;
+    if ((fromMidpoint << 20) < scale) return std::nullopt;
+    if (twiceRest > scale) ++value;
+    const std::int64_t signedValue =
+        negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+    return static_cast<std::uint32_t>(signedValue) & Ones(field.width);
+}
+
+// The field's value as the shortest decimal that reads back as it.
+std::string RealText(std::uint32_t bits, const Field& field) {
+    const std::int64_t value = SignedValue(bits, field.width);
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(value < 0 ? -value : value);
+    const std::string sign = value < 0 ? "-" : "";
+    for (std::size_t digits = 1; digits <= kMostFractionDigits; ++digits) {
+        const std::uint64_t scale = PowerOfTen(digits);
+        // magnitude / 2^fraction to `digits` places, rounded to nearest.
+        const std::uint64_t decimal =
+            ((magnitude * scale << 1) + (std::uint64_t{1} << field.fraction)) >>
+            (field.fraction + 1);
+        std::string fraction = Decimal(decimal % scale);
+        fraction.insert(0, digits - fraction.size(), '0');
+        const std::string text = sign + Decimal(decimal / scale) + "." + fraction;
+        if (ReadReal(text, field) == bits) return text;
+    }
+    return {};  // unreachable: twelve places are exact for every format
+}
+
+// ---- fields as text and back ----
+
+std::string NamesText(std::span<const Name> names, std::uint32_t bits) {
+    std::string text;
+    for (const Name& name : names) {
+        if (name.value != 0 && (bits & name.value) == name.value) {
+            text += (text.empty() ? "" : "|") + std::string(name.text);
+        }
+    }
+    return text.empty() ? "0" : text;
+}
+
+std::optional<std::uint32_t> ReadNames(std::span<const Name> names, std::string_view text) {
+    if (text == "0") return 0;
+    std::uint32_t bits = 0;
+    while (true) {
+        const std::size_t bar = text.find('|');
+        const std::optional<std::uint32_t> value = Lookup(names, text.substr(0, bar));
+        if (!value) return std::nullopt;
+        bits |= *value;
+        if (bar == std::string_view::npos) return bits;
+        text.remove_prefix(bar + 1);
+    }
+}
+
+std::string ChoFlagsText(std::uint32_t flags, std::uint32_t word) {
+    const std::string named = NamesText(kChoFlagNames, flags);
+    if ((ValueOf(kChoLfo, word) & kRampLfoBit) || (flags & 0x01)) return named;
+    return named == "0" ? "SIN" : "SIN|" + named;
+}
+
+std::string FieldText(const Field& field, std::uint32_t word, std::size_t index,
+                      const SkipTargets& targets) {
+    const std::uint32_t bits = ValueOf(field, word);
+    switch (field.kind) {
+        case Kind::Register:
+            for (const Name& name : kRegisterNames) {
+                if (name.value == bits) return std::string(name.text);
+            }
+            return Decimal(bits);
+        case Kind::Real:
+            return RealText(bits, field);
+        case Kind::Mask:
+            return Hex(bits, 6);
+        case Kind::Unsigned:
+            return Decimal(bits);
+        case Kind::Signed: {
+            const std::int64_t value = SignedValue(bits, field.width);
+            return value < 0 ? "-" + Decimal(static_cast<std::uint64_t>(-value))
+                             : Decimal(static_cast<std::uint64_t>(value));
+        }
+        case Kind::Conditions:
+            return NamesText(kConditionNames, bits);
+        case Kind::Skip: {
+            const std::string label = bits == 0 ? "" : targets.LabelOf(index + 1 + bits);
+            return label.empty() ? Decimal(bits) : label;
+        }
+        case Kind::SinLfo:
+            return std::string(kLfoNames[bits].text);
+        case Kind::RampLfo:
+            return std::string(kLfoNames[bits | kRampLfoBit].text);
+        case Kind::AnyLfo:
+            return std::string(kLfoNames[bits].text);
+        case Kind::RampAmplitude:
+            return Decimal(kRampAmplitudes[bits]);
+        case Kind::ChoFlags:
+            return ChoFlagsText(bits, word);
+        case Kind::Word:
+            return Hex(bits, 8);
+    }
+    return {};
+}
+
+std::optional<std::uint32_t> ReadField(const Field& field, std::string_view text, std::size_t index,
+                                       const SkipTargets& targets) {
+    switch (field.kind) {
+        case Kind::Register:
+            if (const auto named = Lookup(kRegisterNames, text)) return named;
+            return ReadUnsigned(text, field.width);
+        case Kind::Real:
+            return ReadReal(text, field);
+        case Kind::Mask:
+            return ReadHex(text, 6);
+        case Kind::Unsigned:
+            return ReadUnsigned(text, field.width);
+        case Kind::Signed: {
+            const bool negative = !text.empty() && text[0] == '-';
+            const std::optional<std::uint32_t> magnitude =
+                ReadUnsigned(negative ? text.substr(1) : text, field.width);
+            const std::uint32_t half = 1u << (field.width - 1);
+            if (!magnitude || *magnitude > (negative ? half : half - 1)) return std::nullopt;
+            if (negative && *magnitude == 0) return std::nullopt;
+            return (negative ? 0u - *magnitude : *magnitude) & Ones(field.width);
+        }
+        case Kind::Conditions:
+            return ReadNames(kConditionNames, text);
+        case Kind::Skip: {
+            if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
+                return ReadUnsigned(text, field.width);
+            }
+            const std::optional<std::size_t> target = targets.IndexOf(text);
+            if (!target || *target <= index + 1 || *target - index - 1 > Ones(field.width)) {
+                return std::nullopt;
+            }
+            return static_cast<std::uint32_t>(*target - index - 1);
+        }
+        case Kind::SinLfo:
+        case Kind::RampLfo:
+        case Kind::AnyLfo: {
+            const std::optional<std::uint32_t> lfo = Lookup(kLfoNames, text);
+            if (!lfo) return std::nullopt;
+            if (field.kind == Kind::AnyLfo) return lfo;
+            const bool ramp = (*lfo & kRampLfoBit) != 0;
+            if (ramp != (field.kind == Kind::RampLfo)) return std::nullopt;
+            return *lfo & 1;
+        }
+        case Kind::RampAmplitude:
+            for (std::uint32_t bits = 0; bits < kRampAmplitudes.size(); ++bits) {
+                if (text == Decimal(kRampAmplitudes[bits])) return bits;
+            }
+            return std::nullopt;
+        case Kind::ChoFlags:
+            return ReadNames(kChoFlagNames, text);
+        case Kind::Word:
+            return ReadHex(text, 8);
+    }
+    return std::nullopt;
+}
+
+// ---- lines ----
+
+std::string InstructionText(const Form& form, std::uint32_t word, std::size_t index,
+                            const SkipTargets& targets) {
+    std::string text(form.mnemonic);
+    std::string_view separator = " ";
+    if (!form.keyword.empty()) {
+        text += std::string(separator) + std::string(form.keyword);
+        separator = ", ";
+    }
+    for (const Field& field : FieldsOf(form)) {
+        text += std::string(separator) + FieldText(field, word, index, targets);
+        separator = ", ";
+    }
+    return text;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+std::vector<std::string_view> Operands(std::string_view text) {
+    std::vector<std::string_view> operands;
+    if (Trimmed(text).empty()) return operands;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        operands.push_back(Trimmed(text.substr(0, comma)));
+        if (comma == std::string_view::npos) return operands;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// The exact value of a signed fixed-point field, as a comment gives it.
+std::string ExactDecimal(std::uint32_t bits, unsigned width, unsigned fraction) {
+    const std::int64_t value = SignedValue(bits, width);
+    std::uint64_t magnitude = static_cast<std::uint64_t>(value < 0 ? -value : value);
+    std::string text = (value < 0 ? "-" : "") + Decimal(magnitude >> fraction) + ".";
+    std::uint64_t rest = magnitude & Ones(fraction);
+    do {
+        rest *= 10;
+        text += static_cast<char>('0' + (rest >> fraction));
+        rest &= Ones(fraction);
+    } while (rest != 0);
+    return text;
+}
+
+// What a word that no instruction writes would mean: the instruction of its
+// opcode nearest to it, and the bits in which the word differs from it.
+std::string RawMeaning(std::uint32_t word, std::size_t index, const SkipTargets& targets) {
+    const Form* nearest = nullptr;
+    int nearestDistance = 33;
+    for (const Form& form : kForms) {
+        if (form.alias || form.mnemonic == "raw") continue;
+        if ((form.fixed & kOpcodeMask) != (word & kOpcodeMask)) continue;
+        const int distance = std::popcount((word & ~FieldBits(form)) ^ form.fixed);
+        if (distance < nearestDistance) {
+            nearest = &form;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest == nullptr) return "opcode " + Hex(word & kOpcodeMask, 2) + ": no instruction";
+    const std::string text = InstructionText(*nearest, word, index, targets);
+    const std::uint32_t stray = (word & ~FieldBits(*nearest)) ^ nearest->fixed;
+    if (stray != 0) return text + ", but bits " + Hex(stray, 8) + " differ";
+    if (!Valid(*nearest, word)) return text + ", but flags that do not fit the LFO";
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> Assemble(std::string_view instruction, std::size_t index,
+                                      const SkipTargets& targets) {
+    instruction = Trimmed(instruction);
+    const std::size_t gap = instruction.find_first_of(" \t");
+    const std::string_view mnemonic = instruction.substr(0, gap);
+    std::vector<std::string_view> operands =
+        Operands(gap == std::string_view::npos ? std::string_view() : instruction.substr(gap));
+    std::string_view keyword;
+    if (mnemonic == "cho") {
+        if (operands.empty()) return std::nullopt;
+        keyword = operands.front();
+        operands.erase(operands.begin());
+    }
+    for (const Form& form : kForms) {
+        if (form.mnemonic != mnemonic || form.keyword != keyword) continue;
+        if (operands.size() != form.count) return std::nullopt;
+        std::uint32_t word = form.fixed;
+        for (std::size_t i = 0; i < form.count; ++i) {
+            const Field& field = form.fields[i];
+            const std::optional<std::uint32_t> bits = ReadField(field, operands[i], index, targets);
+            if (!bits) return std::nullopt;
+            word |= *bits << field.shift;
+        }
+        if (!Valid(form, word)) return std::nullopt;
+        return word;
+    }
+    return std::nullopt;
+}
+
+SourceLine Disassemble(std::uint32_t word, std::size_t index, const SkipTargets& targets) {
+    for (const Form& form : kForms) {
+        if (form.mnemonic == "raw" || !Matches(form, word)) continue;
+        SourceLine line{InstructionText(form, word, index, targets), {}, false};
+        if (Assemble(line.instruction, index, targets) != word) break;
+        if (form.mnemonic == "log") {
+            // The assemblers read LOG's offset as S.10, as for EXP and SOF; the
+            // FV-1 adds it to log2 of ACC/16 in S4.6.
+            line.comment = "offset S4.6 = " + ExactDecimal(ValueOf(kS_10, word), 11, 6);
+        }
+        return line;
+    }
+    SourceLine line{"raw " + Hex(word, 8), RawMeaning(word, index, targets), true};
+    return line;
+}
+
+std::optional<std::size_t> SkipTarget(std::uint32_t word, std::size_t index) {
+    for (const Form& form : kForms) {
+        if (form.mnemonic != "skp") continue;
+        if (!Matches(form, word)) return std::nullopt;
+        return index + 1 + ValueOf(form.fields[1], word);
+    }
+    return std::nullopt;
+}
+
+}  // namespace tarvik::listing

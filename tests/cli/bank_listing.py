@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""tarvik-cli --list: the golden listings of tests/data/listing (checked with
+an FV-1 assembler, see its README), erased and zeroed chips, programs left
+out as empty, --from and --slot, names that cannot upset the listing, and
+failures and usage errors that list nothing. Every case checks the exit
+status, stdout and stderr exactly, and that no file was made or changed.
+
+usage: bank_listing.py CASE -- TARVIK_CLI
+       bank_listing.py --list
+"""
+
+import sys
+import zlib
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from suite import check, locale_env, main, run  # noqa: E402
+
+DATA = Path(__file__).resolve().parents[1] / "data"
+GOLDEN = DATA / "listing"
+NOP = bytes.fromhex("00000011")
+# Each golden listing and the FILE it lists.
+LISTED = {f"bank{x}.asm": DATA / f"bank{x}.hex" for x in "ABCDE"}
+LISTED.update({"bankG.asm": GOLDEN / "bankG.bin", "edges.asm": GOLDEN / "edges.bin"})
+
+
+class Context:
+    def __init__(self, tmp, cli):
+        self.tmp = tmp
+        self.cli = cli
+
+    def write(self, name, data):
+        (self.tmp / name).write_bytes(data)
+        return name
+
+    def run(self, args, status, stdout, stderr=""):
+        before = {p.name: p.read_bytes() for p in self.tmp.iterdir()}
+        result = run([*self.cli, *args], self.tmp, locale_env())
+        what = " ".join(args)
+        check(result.returncode == status, f"{what}: exit {result.returncode}, expected {status}: "
+                                           f"{result.stderr.decode(errors='replace')}")
+        check(result.stdout.decode() == stdout,
+              f"{what}: stdout:\n{result.stdout.decode(errors='replace')}expected:\n{stdout}")
+        check(result.stderr.decode() == stderr,
+              f"{what}: stderr:\n{result.stderr.decode(errors='replace')}expected:\n{stderr}")
+        after = {p.name: p.read_bytes() for p in self.tmp.iterdir()}
+        check(after == before, f"{what}: the folder changed")
+        return result
+
+
+def sections(listing):
+    """The sections of a listing by program number."""
+    return {int(s.split(":")[0].split()[-1]): s + "\n" for s in listing.rstrip("\n").split("\n\n")}
+
+
+def header(program, count, data, source):
+    return f"; program {program}: {count} instructions, crc32 {zlib.crc32(data):08x}, from {source}\n"
+
+
+# --- cases ------------------------------------------------------------------------------
+
+def case_golden(ctx):
+    """Every golden listing, byte for byte: the corpus banks as HEX, bank G
+    and the words at the edges of every field as raw images."""
+    for listing, source in LISTED.items():
+        ctx.write(source.name, source.read_bytes())
+        ctx.run(["--list", source.name], 0, (GOLDEN / listing).read_text())
+
+
+def case_erased_and_zero(ctx):
+    """An erased chip is listed, 128 raw words a program; a zeroed one as
+    128 "rda 0, 0.0"; with --fill FFFFFFFF the erased chip is empty and
+    nothing is listed."""
+    erased, zero = b"\xff" * 4096, bytes(4096)
+    ctx.write("erased.bin", erased)
+    ctx.write("zero.bin", zero)
+    raw = "\traw 0xFFFFFFFF\t; opcode 0x1F: no instruction\n" * 128
+    ctx.run(["--list", "erased.bin"], 0, "\n".join(
+        header(n, 128, erased[:512], "erased.bin") + raw for n in range(8)))
+    ctx.run(["--list", "zero.bin"], 0, "\n".join(
+        header(n, 128, zero[:512], "zero.bin") + "\trda 0, 0.0\n" * 128 for n in range(8)))
+    ctx.run(["--list", "--fill", "FFFFFFFF", "erased.bin"], 0, "")
+
+
+def case_empty_left_out(ctx):
+    """Only programs that are not empty are listed: one program placed with
+    --slot, one taken with --from, and with another --fill a program of
+    no-ops, which has no instruction to list."""
+    golden_c = sections((GOLDEN / "bankC.asm").read_text())
+    bank_c = (DATA / "bankC.bin").read_bytes()
+    ctx.write("bankC.hex", (DATA / "bankC.hex").read_bytes())
+    ctx.write("prog.bin", bank_c[2 * 512:3 * 512])
+    ctx.run(["--list", "--from", "2", "bankC.hex"], 0, golden_c[2])
+    moved = golden_c[2].replace("from bankC.hex", "from prog.bin").replace("program 2:", "program 5:")
+    ctx.run(["--list", "--slot", "5", "prog.bin"], 0, moved)
+    ctx.run(["--list", "--from", "6", "bankC.hex", "--from", "2", "bankC.hex"], 0,
+            golden_c[2] + "\n" + golden_c[6])
+    ctx.write("nops.bin", NOP * 128)
+    ctx.run(["--list", "--fill", "00000000", "nops.bin"], 0, header(0, 0, NOP * 128, "nops.bin"))
+
+
+def case_names_shown_safely(ctx):
+    """A FILE's name with a line end and a tab cannot break the listing: it
+    is shown escaped in the header line."""
+    bank = (DATA / "bankA.bin").read_bytes()
+    name = ctx.write("two\nlines\t.bin", bank[:512])
+    listing = ctx.run(["--list", name], 0,
+                      sections((GOLDEN / "bankA.asm").read_text().replace(
+                          "from bankA.hex", "from two\\nlines\\t.bin"))[0]).stdout.decode()
+    check(listing.count("\n;") == 0 and listing.startswith("; program 0:"), listing)
+
+
+def case_failures_list_nothing(ctx):
+    """A FILE with a problem is reported as --show reports it, exit status 1,
+    and nothing is listed, not even the good FILEs before it."""
+    ctx.write("good.hex", (DATA / "bankA.hex").read_bytes())
+    ctx.write("bad.hex", b":0400000000000011EA\n:0400040000000011ZZ\n")
+    ctx.write("bankC.hex", (DATA / "bankC.hex").read_bytes())
+    for args in (["good.hex", "bad.hex"], ["missing.hex"], ["--from", "3", "bad.hex"],
+                 ["good.hex", "bankC.hex"]):
+        show = run([*ctx.cli, "--show", *args], ctx.tmp, locale_env())
+        check(show.returncode == 1 and show.stderr, f"--show {args}: {show}")
+        ctx.run(["--list", *args], 1, "", show.stderr.decode())
+
+
+def case_usage_errors(ctx):
+    """Usage errors exit with 2 and name the problem."""
+    ctx.write("a.hex", (DATA / "bankA.hex").read_bytes())
+    for args, problem in (
+            (["--list"], "no FILE given"),
+            (["--list", "--show", "a.hex"],
+             "--list and --show are modes of their own: give one of them"),
+            (["--list", "--list", "a.hex"], "--list is given twice"),
+            (["--list", "--bin", "x.bin", "a.hex"], "--bin is no option of --list"),
+            (["--list", "--fill", "0011", "a.hex"],
+             "--fill takes 8 hexadecimal digits, the bytes of an instruction in order, not '0011'"),
+            (["--list", "--slot", "8", "a.hex"],
+             "--slot takes a program number from 0 to 7, not '8'"),
+    ):
+        result = run([*ctx.cli, *args], ctx.tmp, locale_env())
+        check(result.returncode == 2 and result.stdout == b"", f"{args}: {result}")
+        check(result.stderr.decode().startswith(f"tarvik-cli: {problem}\nusage: "),
+              f"{args}: {result.stderr!r}")
+
+
+CASES = {
+    "golden": case_golden,
+    "erased_and_zero": case_erased_and_zero,
+    "empty_left_out": case_empty_left_out,
+    "names_shown_safely": case_names_shown_safely,
+    "failures_list_nothing": case_failures_list_nothing,
+    "usage_errors": case_usage_errors,
+}
+
+
+if __name__ == "__main__":
+    sys.exit(main(__doc__, CASES, "tarvik-list.", lambda args, tmp: Context(tmp, args.command),
+                  command="the tarvik-cli command"))
