@@ -1,8 +1,11 @@
 // tarvik-cli run as a process: exit status, messages, outputs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
@@ -320,6 +323,40 @@ TEST(CliBank, OutputsFollowLinksAndPipes) {
     ASSERT_EQ(piped.size(), 4096u);
     EXPECT_EQ(piped.substr(0, 8), std::string("\x01\x02\x03\x04\x00\x00\x00\x11", 8));
     EXPECT_EQ(dir.Listing(), "good.hex link.h pipe.bin target.h");
+}
+
+// A signal that ends bank mode while it writes leaves no staged file: the
+// image goes into a pipe that the test has filled, so the write waits there
+// with the header staged beside bank.h.
+TEST(CliBank, EndedBySignalLeavesNoStagedFile) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        test::TempDir dir;
+        WriteBytes(dir / "good.hex", ":0400000001020304F2\n");
+        WriteBytes(dir / "bank.h", kOldBank);
+        ASSERT_EQ(mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
+        const int pipe = ::open((dir / "pipe.bin").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(pipe, 0);
+        const std::string full(65536, 'x');
+        while (::write(pipe, full.data(), full.size()) > 0) {
+        }
+        const std::string before = dir.Listing();
+
+        test::CliProcess::Setup setup;
+        test::CliProcess process(TARVIK_CLI_PATH, dir.path(), dir.path().parent_path(),
+                                 {"--bank", "bank.h", "--bin", "pipe.bin", "good.hex"}, setup);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (dir.Listing() == before && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(dir.Listing().starts_with(".bank.h.tarvik-")) << dir.Listing();
+        ::kill(process.pid(), signal);
+        const Result r = process.Wait();
+        ::close(pipe);
+        EXPECT_EQ(r.status, -1);  // ended by the signal, as without a staged file
+        EXPECT_EQ(dir.Listing(), before);
+        EXPECT_EQ(ReadBytes(dir / "bank.h"), kOldBank);
+    }
 }
 
 // A problem with any input: exit status 1, a message with the place, and
