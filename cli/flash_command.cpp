@@ -48,6 +48,15 @@ std::optional<Board> OpenBoard(std::u16string_view requested, Printer& printer) 
         name = ports.front();
     }
     PortOpenResult opened = OpenSerialPort(name);
+    if (opened.problem == PortProblem::ThisTerminal) {
+        printer.Problem(Say(language, Message::PortThisTerminal, {ShownName(name)}));
+        return std::nullopt;
+    }
+    if (opened.problem == PortProblem::HeldElsewhere) {
+        printer.Problem(ShownName(name), Say(language, Message::PortHeldByOther,
+                                             {opened.holder.pid, ShownName(opened.holder.name)}));
+        return std::nullopt;
+    }
     if (!opened.port) {
         Message message = Message::PortNotOpened;
         if (opened.problem == PortProblem::Busy) message = Message::PortBusy;
@@ -119,7 +128,10 @@ std::u16string Account(Language language, const board::WriteResult& result) {
 }
 
 // Bytes done of bytes to do, as a bar on standard error, redrawn in place;
-// only where standard error is a terminal.
+// only where standard error is a terminal. It fits the terminal's width, one
+// column to spare so that the line never wraps, and is drawn again when the
+// width changes. The cursor waits at the line's start, where whatever the
+// terminal echoes (^C) lands on the bar and goes with it.
 class ProgressBar {
 public:
     ProgressBar(Console& console, Language language, bool shown)
@@ -130,34 +142,53 @@ public:
 
     void Show(std::size_t done, std::size_t total) {
         if (!shown_ || total == 0) return;
-        const std::size_t cells = done * kCells / total;
-        if (cells == cells_ && done != total) return;
-        cells_ = cells;
-        // (Appended piece by piece: GCC 12 warns wrongly about "..." + a string.)
-        std::u16string line(u"\r[");
-        line.append(cells, u'#').append(kCells - cells, u'-').append(u"] ");
+        const std::size_t terminal = StandardErrorColumns();
+        const std::size_t room = (terminal == 0 ? kUnknownColumns : terminal) - 1;
+        // As many cells as leave room for the widest count, "[" and "] ".
+        const std::size_t widest =
+            ColumnsOf(Say(language_, Message::ProgressBytes, {total, total}));
+        const std::size_t cells = room > widest + 3 ? std::min(kCells, room - widest - 3) : 0;
+        const std::size_t filled = done * cells / total;
+        if (filled == filled_ && room == room_ && done != total) return;
+        filled_ = filled;
+        room_ = room;
+        std::u16string line;
+        if (cells > 0) {
+            // (Appended piece by piece: GCC 12 warns wrongly about "..." + a string.)
+            line.append(u"[").append(filled, u'#').append(cells - filled, u'-').append(u"] ");
+        }
         line += Say(language_, Message::ProgressBytes, {done, total});
-        width_ = std::max(width_, line.size());
-        console_.Error(line);
+        std::size_t columns = ColumnsOf(line);
+        if (columns > room) {
+            line.clear();  // not even the count fits
+            columns = 0;
+        }
+        // What is left of a longer line before it goes too.
+        const std::size_t stale = std::min(drawn_, room);
+        if (stale > columns) line.append(stale - columns, u' ');
+        drawn_ = std::max(columns, stale);
+        console_.Error(u"\r" + line + u"\r");
     }
 
     // Takes the bar off the line, so that what follows starts clean.
     void Clear() {
-        if (width_ == 0) return;
-        std::u16string blank(width_ + 2, u' ');
+        if (drawn_ == 0) return;
+        std::u16string blank(drawn_ + 2, u' ');
         blank.front() = blank.back() = u'\r';
         console_.Error(blank);
-        width_ = 0;
-        cells_ = kCells + 1;
+        drawn_ = 0;
+        filled_ = kCells + 1;
     }
 
 private:
     static constexpr std::size_t kCells = 32;
+    static constexpr std::size_t kUnknownColumns = 80;
     Console& console_;
     Language language_;
     bool shown_;
-    std::size_t cells_ = kCells + 1;
-    std::size_t width_ = 0;
+    std::size_t filled_ = kCells + 1;
+    std::size_t room_ = 0;
+    std::size_t drawn_ = 0;  // columns the line on the terminal holds
 };
 
 // Opens the port and finds the programmer on it; says what went wrong.

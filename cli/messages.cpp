@@ -104,6 +104,10 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"USBシリアルポートが見つかりません（{0}）。ボードを接続するか、PORTを指定してください"},
     {u"{0} serial ports found, name the board's: {1}",
      u"シリアルポートが{0}個あります。ボードのものを指定してください: {1}"},
+    {u"{0} is this terminal, not a serial port to a board",
+     u"{0}はこの端末で、ボードにつながるシリアルポートではありません"},
+    {u"the port is open in another program (PID {0} {1}); close it first",
+     u"ポートはほかのプログラム（PID {0} {1}）が開いています。先にそれを閉じてください"},
     // The programmer
     {u"no FV-1 programmer answers within 5 s; check that the board runs fv1_programmer "
      u"(see the README), that this is its port, and that no other program, such as a "

@@ -68,6 +68,8 @@ enum class Message {
     PortNotSerial,     // {0} the system's reason
     PortNoneFound,     // {0} where auto looked, after "auto: "
     PortSeveral,       // {0} how many, {1} the ports, after "auto: "
+    PortThisTerminal,  // {0} the port; a line of its own, after "tarvik-cli: "
+    PortHeldByOther,   // {0} the other program's process id, {1} its name
     // The programmer, after "PORT: "
     NoProgrammer,
     NoProgrammerStray,  // {0} bytes that came

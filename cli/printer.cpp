@@ -15,6 +15,10 @@ void Printer::Problem(std::u16string_view place, std::u16string_view text) {
     console_.Error(std::u16string(kProgram) + u": " + ProblemLine(place, text) + u"\n");
 }
 
+void Printer::Problem(std::u16string_view text) {
+    console_.Error(std::u16string(kProgram) + u": " + std::u16string(text) + u"\n");
+}
+
 void Printer::UsageError(std::u16string_view problem) {
     console_.Error(std::u16string(kProgram) + u": " + std::u16string(problem) + u"\n" +
                    UsageText(language_) + u"\n");

@@ -24,6 +24,8 @@ public:
 
     // "tarvik-cli: PLACE: text" on standard error.
     void Problem(std::u16string_view place, std::u16string_view text);
+    // "tarvik-cli: text", for a text that names its place itself.
+    void Problem(std::u16string_view text);
     // The problem and the usage lines.
     void UsageError(std::u16string_view problem);
     // "tarvik-cli: FILE: failure (cause)"

@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -29,6 +30,18 @@ void OnInterrupt(int) {
 }
 #endif
 
+// The blocks of East Asian wide characters in the Basic Multilingual Plane
+// (Unicode's EastAsianWidth W and F): kana, CJK ideographs and symbols,
+// Hangul, full-width forms.
+bool IsWide(char16_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
+           (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
 }  // namespace
 
 bool StandardErrorIsTerminal() {
@@ -40,6 +53,27 @@ bool StandardErrorIsTerminal() {
 #endif
 }
 
+std::size_t StandardErrorColumns() {
+#ifdef _WIN32
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;
+    return static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+#else
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+#endif
+}
+
+std::size_t ColumnsOf(std::u16string_view text) {
+    std::size_t columns = 0;
+    for (const char16_t c : text) {
+        if (c >= 0xDC00 && c <= 0xDFFF) continue;  // the second half of a pair
+        columns += IsWide(c) ? 2 : 1;
+    }
+    return columns;
+}
+
 InterruptCatcher::InterruptCatcher() {
     interrupted = 0;
 #ifdef _WIN32
@@ -48,7 +82,11 @@ InterruptCatcher::InterruptCatcher() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &previous_);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        ::sigaction(kSignals[i], nullptr, &previous_[i]);
+        if (previous_[i].sa_handler == SIG_IGN) continue;
+        caught_[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
 #endif
 }
 
@@ -56,7 +94,9 @@ InterruptCatcher::~InterruptCatcher() {
 #ifdef _WIN32
     SetConsoleCtrlHandler(OnConsoleControl, FALSE);
 #else
-    ::sigaction(SIGINT, &previous_, nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        if (caught_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
+    }
 #endif
 }
 

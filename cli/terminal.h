@@ -1,6 +1,11 @@
 // What the board commands need of the terminal: whether standard error is
-// one (for a progress bar), and Ctrl-C.
+// one and how wide it is (for a progress bar), and the signals that ask the
+// program to stop.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
 
 #ifndef _WIN32
 #include <signal.h>
@@ -10,8 +15,19 @@ namespace tarvik::cli {
 
 bool StandardErrorIsTerminal();
 
-// While it lives, Ctrl-C does not end the program but is noted, so that the
-// work can stop at a point of its choosing and say how far it came.
+// The columns of the terminal standard error writes to; 0 when it does not
+// say.
+std::size_t StandardErrorColumns();
+
+// The columns a text of ours takes on a terminal: East Asian wide
+// characters (the Japanese texts) take two.
+std::size_t ColumnsOf(std::u16string_view text);
+
+// While it lives, Ctrl-C, SIGTERM and SIGHUP (Windows: Ctrl-C and
+// Ctrl-Break) do not end the program but are noted, so that the work can
+// stop at a point of its choosing, say how far it came, and put back what
+// it changed. A signal ignored when it starts (nohup's SIGHUP) stays
+// ignored.
 class InterruptCatcher {
 public:
     InterruptCatcher();
@@ -23,7 +39,9 @@ public:
 
 private:
 #ifndef _WIN32
-    struct sigaction previous_ {};
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, kSignals.size()> previous_{};
+    std::array<bool, kSignals.size()> caught_{};
 #endif
 };
 

@@ -1,9 +1,11 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -87,18 +89,119 @@ private:
     Descriptor fd_;
 };
 
+#ifndef __EMSCRIPTEN__
+// The signals that end a program unless it catches them, each of which it
+// could catch.
+constexpr std::array<int, 3> kEndingSignals{SIGINT, SIGTERM, SIGHUP};
+
+// Holds those signals back while it lives, so that the list below never
+// changes under the handler.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kEndingSignals) sigaddset(&held, signal);
+        ::sigprocmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// The staged files that exist now, so that a signal that ends the program
+// removes them first. A signal handler reaches only what is global: this
+// list, of names the staged files own, is that state, and it changes only
+// with the signals held back. While a command catches the signals itself
+// (--flash, --read), it unwinds instead and each staged file removes
+// itself.
+struct StagedName {
+    const char* path = nullptr;
+    StagedName* next = nullptr;
+    StagedName* previous = nullptr;
+};
+
+struct StagedNames {
+    StagedName* first = nullptr;
+    std::array<struct sigaction, kEndingSignals.size()> previous{};
+    std::array<bool, kEndingSignals.size()> caught{};
+};
+
+StagedNames stagedNames;
+
+void RemoveStagedFilesAndEnd(int signal) {
+    for (const StagedName* name = stagedNames.first; name != nullptr; name = name->next) {
+        ::unlink(name->path);
+    }
+    // The signal then ends the program as it would have without us.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Puts a staged file's name on the list while it lives; the first name
+// installs the handler, the last one gone puts back what was there. A
+// signal ignored (nohup's SIGHUP) stays ignored.
+class SignalSafeName {
+public:
+    explicit SignalSafeName(const std::string& path) {
+        entry_.path = path.c_str();
+        entry_.next = stagedNames.first;
+        if (entry_.next != nullptr) entry_.next->previous = &entry_;
+        stagedNames.first = &entry_;
+        if (entry_.next != nullptr) return;
+        struct sigaction action {};
+        action.sa_handler = RemoveStagedFilesAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+            ::sigaction(kEndingSignals[i], nullptr, &stagedNames.previous[i]);
+            stagedNames.caught[i] = stagedNames.previous[i].sa_handler != SIG_IGN &&
+                                    ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
+        }
+    }
+    ~SignalSafeName() {
+        const SignalsHeld held;
+        if (entry_.previous != nullptr) entry_.previous->next = entry_.next;
+        if (entry_.next != nullptr) entry_.next->previous = entry_.previous;
+        if (stagedNames.first == &entry_) stagedNames.first = entry_.next;
+        if (stagedNames.first != nullptr) return;
+        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+            if (stagedNames.caught[i]) {
+                ::sigaction(kEndingSignals[i], &stagedNames.previous[i], nullptr);
+            }
+        }
+    }
+    SignalSafeName(const SignalSafeName&) = delete;
+    SignalSafeName& operator=(const SignalSafeName&) = delete;
+
+private:
+    StagedName entry_;
+};
+#endif
+
 // A file named ".NAME.tarvik-XXXXXX" beside its destination, or, where the
 // destination is a device or a pipe, the destination itself: there is no file
 // to replace, only one to write to.
+//
+// A staged file is made with the ending signals held back (SignalsHeld), so
+// that its name is on the list before a signal could come.
 class PosixStagedFile final : public StagedFile {
 public:
     PosixStagedFile(int fd, std::string temporary, std::string destination)
-        : writer_(fd), temporary_(std::move(temporary)), destination_(std::move(destination)) {}
+        : writer_(fd), temporary_(std::move(temporary)), destination_(std::move(destination)) {
+#ifndef __EMSCRIPTEN__
+        if (!temporary_.empty()) name_ = std::make_unique<SignalSafeName>(temporary_);
+#endif
+    }
     ~PosixStagedFile() override {
         if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
     }
 
-    void Write(const char* bytes, std::size_t size) override { writer_.Write(bytes, size); }
+    void Write(const char* bytes, std::size_t size) override {
+        writer_.Write(bytes, size);
+    }
     void Commit() override {
         writer_.Close();
         if (!temporary_.empty() && ::rename(temporary_.c_str(), destination_.c_str()) != 0) {
@@ -111,6 +214,9 @@ private:
     PosixWriter writer_;
     std::string temporary_, destination_;
     bool committed_ = false;
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<SignalSafeName> name_;  // goes first, after the unlink
+#endif
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -177,6 +283,9 @@ public:
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string temporary = stem + std::to_string(random() % 1000000);
+#ifndef __EMSCRIPTEN__
+            const SignalsHeld held;
+#endif
             const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 auto staged = std::make_unique<PosixStagedFile>(fd, temporary, destination);

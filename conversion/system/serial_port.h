@@ -47,13 +47,22 @@ enum class PortProblem {
     Busy,              // another program holds it
     PermissionDenied,  // the user may not open it
     NotSerial,         // it is no serial port (a file, say)
+    ThisTerminal,      // the terminal tarvik runs in, or one of its standard streams
+    HeldElsewhere,     // another process has it open; holder says which
     Other,
+};
+
+// A process that has the port open (Linux).
+struct PortHolder {
+    std::uint64_t pid = 0;
+    std::u16string name;  // its command name, as /proc/PID/comm gives it
 };
 
 struct PortOpenResult {
     std::unique_ptr<SerialPort> port;
     PortProblem problem = PortProblem::None;
     std::u16string reason;  // the system's text
+    PortHolder holder;      // with HeldElsewhere
 };
 
 // Opens the port by its name: a device path (/dev/ttyACM0, a
@@ -61,12 +70,25 @@ struct PortOpenResult {
 // \\.\COM12 on Windows. Sets it to 115200 baud 8N1, raw, without flow
 // control, and raises DTR and RTS where the port has them (a port without
 // modem-control lines is no error). Input that was waiting is discarded.
+// The port's own settings come back when the SerialPort goes.
+//
+// On POSIX it refuses, before it changes or sends anything, the terminal the
+// program runs in and any terminal that is one of its standard streams; it
+// holds the port for itself (TIOCEXCL and an exclusive flock) and, on
+// Linux, refuses a port that another process has open, naming it, as a
+// serial monitor there would take the board's answers. On Windows the
+// system gives a port to one program at a time.
 PortOpenResult OpenSerialPort(std::u16string_view name);
 
 // The USB serial ports present, by name, sorted: Linux
-// /dev/serial/by-id/*, macOS /dev/cu.usb*, Windows the COM ports the
-// system lists.
+// /dev/serial/by-id/*, macOS /dev/cu.usb*, Windows the COM ports of
+// devices on a USB bus (not the board's own COM1).
 std::vector<std::u16string> ListSerialPorts();
+
+// Whether a Windows device with this hardware ID ("USB\VID_2341&PID_0043",
+// "FTDIBUS\VID_0403+...", "ACPI\PNP0501") sits on a USB bus. Every
+// platform has it, so that it can be tested anywhere.
+bool IsUsbHardwareId(std::u16string_view hardwareId);
 
 // Where ListSerialPorts looks, as a path or pattern for messages.
 std::u16string_view SerialPortPlace();

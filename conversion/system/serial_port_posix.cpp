@@ -7,9 +7,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -58,9 +64,21 @@ int Milliseconds(std::chrono::milliseconds timeout) {
 }
 
 // A terminal device, non-blocking: every wait is poll's, with its timeout.
+// It holds the device for itself while it lives and gives it back with the
+// settings it had.
 class PosixSerialPort final : public SerialPort {
 public:
-    explicit PosixSerialPort(int fd) : fd_(fd) {}
+    PosixSerialPort(int fd, const termios& original) : fd_(fd), original_(original) {}
+    ~PosixSerialPort() override {
+        // At once, not after a drain: a line that no longer takes bytes
+        // would keep the program waiting.
+        ::tcsetattr(fd_.get(), TCSANOW, &original_);
+        ::ioctl(fd_.get(), TIOCNXCL);
+    }
+    PosixSerialPort(const PosixSerialPort&) = delete;
+    PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+    int descriptor() const { return fd_.get(); }
 
     void Write(std::span<const std::uint8_t> bytes) override {
         while (!bytes.empty()) {
@@ -97,26 +115,119 @@ public:
 private:
     static constexpr int kWriteWaitMs = 2000;
     Descriptor fd_;
+    termios original_;
 };
+
+// The terminal device behind an open descriptor. /dev/tty opens the
+// controlling terminal under a device number of its own; Linux tells the
+// real one.
+std::optional<dev_t> DeviceOf(int fd) {
+#ifdef TIOCGDEV
+    unsigned int real = 0;
+    if (::ioctl(fd, TIOCGDEV, &real) == 0) return static_cast<dev_t>(real);
+#endif
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) return std::nullopt;
+    return info.st_rdev;
+}
+
+// Whether the device is the terminal the program runs in: its controlling
+// terminal, or a terminal that is one of its standard streams.
+bool IsOwnTerminal(dev_t device) {
+    const Descriptor controlling(::open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (controlling.get() >= 0 && DeviceOf(controlling.get()) == device) return true;
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::isatty(stream) && DeviceOf(stream) == device) return true;
+    }
+    return false;
+}
+
+#ifdef __linux__
+struct DirCloser {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+using Folder = std::unique_ptr<DIR, DirCloser>;
+
+std::optional<pid_t> PidOf(std::string_view name) {
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc() || end != name.data() + name.size() || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+// Whether one of the process's open files is the device.
+bool Holds(const std::string& process, dev_t device) {
+    const Folder descriptors(::opendir((process + "/fd").c_str()));
+    if (!descriptors) return false;  // gone, or another user's without root
+    while (const dirent* entry = ::readdir(descriptors.get())) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat info {};
+        if (::stat((process + "/fd/" + entry->d_name).c_str(), &info) == 0 &&
+            S_ISCHR(info.st_mode) && info.st_rdev == device) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Another process that has the device open, found as fuser finds it: by
+// every open file of every process the user may look into. A simulator
+// holding the master side of a pseudo-terminal holds another device.
+std::optional<PortHolder> OtherHolderOf(dev_t device) {
+    const Folder processes(::opendir("/proc"));
+    if (!processes) return std::nullopt;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(processes.get())) {
+        const std::optional<pid_t> pid = PidOf(entry->d_name);
+        if (!pid || *pid == self) continue;
+        const std::string process = std::string("/proc/") + entry->d_name;
+        if (!Holds(process, device)) continue;
+        std::string name;
+        std::getline(std::ifstream(process + "/comm"), name);
+        return PortHolder{static_cast<std::uint64_t>(*pid), FromUtf8Name(name)};
+    }
+    return std::nullopt;
+}
+#endif
 
 }  // namespace
 
 PortOpenResult OpenSerialPort(std::u16string_view name) {
     if (name.find(u'\0') != std::u16string_view::npos) {
-        return {nullptr, PortProblem::Missing, Reason(ENOENT)};
+        return {nullptr, PortProblem::Missing, Reason(ENOENT), {}};
     }
     const std::string path = ToUtf8Name(name);
     Descriptor fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) return {nullptr, ProblemOf(errno), Reason(errno)};
-    if (!::isatty(fd.get())) return {nullptr, PortProblem::NotSerial, Reason(ENOTTY)};
+    if (fd.get() < 0) return {nullptr, ProblemOf(errno), Reason(errno), {}};
+    if (!::isatty(fd.get())) return {nullptr, PortProblem::NotSerial, Reason(ENOTTY), {}};
+    const std::optional<dev_t> device = DeviceOf(fd.get());
+    if (device && IsOwnTerminal(*device)) return {nullptr, PortProblem::ThisTerminal, {}, {}};
     // Another program of ours, or one that locks as we do, holds it.
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        return {nullptr, PortProblem::Busy, Reason(EBUSY)};
+        return {nullptr, PortProblem::Busy, Reason(EBUSY), {}};
     }
-    termios settings{};
-    if (::tcgetattr(fd.get(), &settings) != 0) {
-        return {nullptr, PortProblem::NotSerial, Reason(errno)};
+    // From here on, an open by another program fails with EBUSY (root's
+    // opens excepted; a program that locks as we do still finds the lock).
+    ::ioctl(fd.get(), TIOCEXCL);
+    termios original{};
+    if (::tcgetattr(fd.get(), &original) != 0) {
+        const int error = errno;
+        ::ioctl(fd.get(), TIOCNXCL);
+        return {nullptr, PortProblem::NotSerial, Reason(error), {}};
     }
+#ifdef __linux__
+    // One that opened it before would take the board's answers.
+    if (device) {
+        if (std::optional<PortHolder> holder = OtherHolderOf(*device)) {
+            ::ioctl(fd.get(), TIOCNXCL);
+            return {nullptr, PortProblem::HeldElsewhere, {}, std::move(*holder)};
+        }
+    }
+#endif
+    // Owned from here: the settings and the exclusive hold go back with it.
+    auto port = std::make_unique<PosixSerialPort>(fd.release(), original);
+    const int own = port->descriptor();
+    termios settings = original;
     ::cfmakeraw(&settings);
     settings.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CSIZE | CRTSCTS);
     settings.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -125,14 +236,14 @@ PortOpenResult OpenSerialPort(std::u16string_view name) {
     settings.c_cc[VTIME] = 0;
     ::cfsetispeed(&settings, B115200);
     ::cfsetospeed(&settings, B115200);
-    if (::tcsetattr(fd.get(), TCSANOW, &settings) != 0) {
-        return {nullptr, PortProblem::Other, Reason(errno)};
+    if (::tcsetattr(own, TCSANOW, &settings) != 0) {
+        return {nullptr, PortProblem::Other, Reason(errno), {}};
     }
     // A pseudo-terminal has no modem-control lines: that is no error.
     int lines = TIOCM_DTR | TIOCM_RTS;
-    ::ioctl(fd.get(), TIOCMBIS, &lines);
-    ::tcflush(fd.get(), TCIFLUSH);
-    return {std::make_unique<PosixSerialPort>(fd.release()), PortProblem::None, {}};
+    ::ioctl(own, TIOCMBIS, &lines);
+    ::tcflush(own, TCIFLUSH);
+    return {std::move(port), PortProblem::None, {}, {}};
 }
 
 std::vector<std::u16string> ListSerialPorts() {

@@ -1,6 +1,12 @@
 #include <windows.h>
+// (windows.h first: these need its types; initguid.h makes devguid.h define
+// the GUIDs it declares.)
+#include <devguid.h>
+#include <initguid.h>
+#include <setupapi.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -13,7 +19,7 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::u16string_view kPortPlace = u"HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM";
+constexpr std::u16string_view kPortPlace = u"COM ports of USB devices";
 
 // COMn names a port only through the device namespace beyond COM9; there
 // it works for every number.
@@ -60,9 +66,19 @@ private:
     HANDLE handle_;
 };
 
+// Holds the port; gives it back with the settings and timeouts it had.
 class Win32SerialPort final : public SerialPort {
 public:
-    explicit Win32SerialPort(HANDLE handle) : handle_(handle) {}
+    Win32SerialPort(HANDLE handle, const DCB& settings, const COMMTIMEOUTS& timeouts)
+        : handle_(handle), originalSettings_(settings), originalTimeouts_(timeouts) {}
+    ~Win32SerialPort() override {
+        SetCommState(handle_.get(), &originalSettings_);
+        SetCommTimeouts(handle_.get(), &originalTimeouts_);
+    }
+    Win32SerialPort(const Win32SerialPort&) = delete;
+    Win32SerialPort& operator=(const Win32SerialPort&) = delete;
+
+    HANDLE handle() const { return handle_.get(); }
 
     void Write(std::span<const std::uint8_t> bytes) override {
         while (!bytes.empty()) {
@@ -127,26 +143,71 @@ private:
 
     static constexpr DWORD kWriteTimeoutMs = 2000;
     Handle handle_;
+    DCB originalSettings_;
+    COMMTIMEOUTS originalTimeouts_;
     DWORD readTimeout_ = 0;
 };
+
+struct DeviceListCloser {
+    void operator()(HDEVINFO list) const { SetupDiDestroyDeviceInfoList(list); }
+};
+
+struct KeyCloser {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using Key = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+
+// The first of a device's hardware IDs, the most specific.
+std::u16string HardwareIdOf(HDEVINFO list, SP_DEVINFO_DATA& device) {
+    wchar_t ids[512]{};
+    if (!SetupDiGetDeviceRegistryPropertyW(list, &device, SPDRP_HARDWAREID, nullptr,
+                                           reinterpret_cast<BYTE*>(ids),
+                                           sizeof ids - 2 * sizeof(wchar_t), nullptr)) {
+        return {};
+    }
+    return FromWide(ids);
+}
+
+// The name a device of the Ports class gives its port: COM3.
+std::u16string PortNameOf(HDEVINFO list, SP_DEVINFO_DATA& device) {
+    const HKEY opened =
+        SetupDiOpenDevRegKey(list, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+    if (opened == INVALID_HANDLE_VALUE) return {};
+    const Key key(opened);
+    wchar_t name[256]{};
+    DWORD bytes = sizeof name - sizeof(wchar_t);
+    DWORD type = 0;
+    if (RegQueryValueExW(key.get(), L"PortName", nullptr, &type, reinterpret_cast<BYTE*>(name),
+                         &bytes) != ERROR_SUCCESS ||
+        type != REG_SZ) {
+        return {};
+    }
+    return FromWide(name);
+}
 
 }  // namespace
 
 PortOpenResult OpenSerialPort(std::u16string_view name) {
     if (name.find(u'\0') != std::u16string_view::npos) {
-        return {nullptr, PortProblem::Missing, SystemErrorText(ERROR_INVALID_NAME)};
+        return {nullptr, PortProblem::Missing, SystemErrorText(ERROR_INVALID_NAME), {}};
     }
     Handle handle(CreateFileW(Wide(DevicePath(name)).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                               nullptr, OPEN_EXISTING, 0, nullptr));
     if (handle.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        return {nullptr, ProblemOf(error), SystemErrorText(error)};
+        return {nullptr, ProblemOf(error), SystemErrorText(error), {}};
     }
-    DCB settings{};
-    settings.DCBlength = sizeof settings;
-    if (!GetCommState(handle.get(), &settings)) {
-        return {nullptr, PortProblem::NotSerial, SystemErrorText(GetLastError())};
+    DCB original{};
+    original.DCBlength = sizeof original;
+    COMMTIMEOUTS originalTimeouts{};
+    if (!GetCommState(handle.get(), &original) ||
+        !GetCommTimeouts(handle.get(), &originalTimeouts)) {
+        return {nullptr, PortProblem::NotSerial, SystemErrorText(GetLastError()), {}};
     }
+    // Owned from here: the settings and timeouts go back with it.
+    auto port = std::make_unique<Win32SerialPort>(handle.release(), original, originalTimeouts);
+    const HANDLE own = port->handle();
+    DCB settings = original;
     settings.BaudRate = CBR_115200;
     settings.ByteSize = 8;
     settings.Parity = NOPARITY;
@@ -163,38 +224,34 @@ PortOpenResult OpenSerialPort(std::u16string_view name) {
     settings.fNull = FALSE;
     settings.fRtsControl = RTS_CONTROL_ENABLE;
     settings.fAbortOnError = FALSE;
-    if (!SetCommState(handle.get(), &settings)) {
-        return {nullptr, PortProblem::Other, SystemErrorText(GetLastError())};
+    if (!SetCommState(own, &settings)) {
+        return {nullptr, PortProblem::Other, SystemErrorText(GetLastError()), {}};
     }
     // A port without modem-control lines refuses these: that is no error.
-    EscapeCommFunction(handle.get(), SETDTR);
-    EscapeCommFunction(handle.get(), SETRTS);
-    PurgeComm(handle.get(), PURGE_RXCLEAR | PURGE_RXABORT);
-    return {std::make_unique<Win32SerialPort>(handle.release()), PortProblem::None, {}};
+    EscapeCommFunction(own, SETDTR);
+    EscapeCommFunction(own, SETRTS);
+    PurgeComm(own, PURGE_RXCLEAR | PURGE_RXABORT);
+    return {std::move(port), PortProblem::None, {}, {}};
 }
 
+// The devices of the Ports class present, as Device Manager lists them, and
+// of those the ones on a USB bus: a board's own COM1 is never the
+// programmer.
 std::vector<std::u16string> ListSerialPorts() {
     std::vector<std::u16string> ports;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) !=
-        ERROR_SUCCESS) {
-        return ports;
+    const HDEVINFO present =
+        SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
+    if (present == INVALID_HANDLE_VALUE) return ports;
+    const std::unique_ptr<void, DeviceListCloser> list(present);
+    SP_DEVINFO_DATA device{};
+    device.cbSize = sizeof device;
+    for (DWORD index = 0; SetupDiEnumDeviceInfo(list.get(), index, &device); ++index) {
+        if (!IsUsbHardwareId(HardwareIdOf(list.get(), device))) continue;
+        std::u16string name = PortNameOf(list.get(), device);
+        if (name.size() > 3 && (name.starts_with(u"COM") || name.starts_with(u"com"))) {
+            ports.push_back(std::move(name));
+        }
     }
-    for (DWORD index = 0;; ++index) {
-        wchar_t valueName[256];
-        DWORD valueNameLength = 256;
-        wchar_t data[256];
-        DWORD dataBytes = sizeof data - sizeof(wchar_t);
-        DWORD type = 0;
-        const LSTATUS status = RegEnumValueW(key, index, valueName, &valueNameLength, nullptr,
-                                             &type, reinterpret_cast<BYTE*>(data), &dataBytes);
-        if (status == ERROR_NO_MORE_ITEMS) break;
-        if (status != ERROR_SUCCESS || type != REG_SZ) continue;
-        std::wstring_view port(data, dataBytes / sizeof(wchar_t));
-        while (!port.empty() && port.back() == L'\0') port.remove_suffix(1);
-        if (!port.empty()) ports.push_back(FromWide(port));
-    }
-    RegCloseKey(key);
     // COM9 before COM10.
     std::sort(ports.begin(), ports.end(), [](const std::u16string& a, const std::u16string& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;

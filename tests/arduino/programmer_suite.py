@@ -17,12 +17,16 @@ usage: programmer_suite.py --sim FV1_PROGRAMMER_SIM --firmware ELF [--core CORE_
 """
 
 import argparse
+import errno
+import fcntl
 import os
 import pty
 import re
 import signal
 import subprocess
+import struct
 import sys
+import termios
 import time
 import tty
 from pathlib import Path
@@ -176,9 +180,13 @@ def snapshot(folder, leave_out):
             for p in sorted(folder.iterdir()) if p.name not in leave_out}
 
 
-def run_cli(ctx, arguments, port, terminal, stderr_terminal=False, locale="C.UTF-8",
-            user=None, stop_after=None):
-    """tarvik-cli in the case's folder; PORT in the arguments is the port."""
+def run_cli(ctx, arguments, port, terminal, stderr_terminal=None, locale="C.UTF-8",
+            user=None, during=None):
+    """tarvik-cli in the case's folder; PORT in the arguments is the port.
+    stderr_terminal: standard error on a new pseudo-terminal, of so many
+    columns (0: as openpty makes it), "ctty" in the name making it the
+    program's controlling terminal too, in a session of its own. during(process,
+    master) runs while the program does."""
     arguments = [port if a == "PORT" else a for a in arguments]
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
     env["LC_ALL"] = locale
@@ -190,16 +198,23 @@ def run_cli(ctx, arguments, port, terminal, stderr_terminal=False, locale="C.UTF
         command = ["runuser", "-u", user, "--", *command]
     master = None
     stderr = subprocess.PIPE
-    if stderr_terminal:
+    session = {}
+    if stderr_terminal is not None:
+        columns, controlling = stderr_terminal
         master, slave = pty.openpty()
+        if columns:
+            fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
         stderr = slave
+        if controlling:
+            session = dict(start_new_session=True,
+                           preexec_fn=lambda: fcntl.ioctl(2, termios.TIOCSCTTY, 0))
     process = subprocess.Popen([str(c) for c in command], cwd=ctx.tmp, env=env,
-                               stdout=subprocess.PIPE, stderr=stderr)
-    if stop_after is not None:
-        time.sleep(stop_after)
-        process.send_signal(signal.SIGINT)
+                               stdout=subprocess.PIPE, stderr=stderr, **session)
     if master is not None:
         os.close(slave)
+    if during is not None:
+        during(process, master)
+    if master is not None:
         err = b""
         while True:
             try:
@@ -221,6 +236,101 @@ def run_cli(ctx, arguments, port, terminal, stderr_terminal=False, locale="C.UTF
         err = "".join(line for line in err.replace("\r\n", "\n").splitlines(keepends=True)
                       if line.startswith("tarvik-cli"))
     return process.returncode, out, err
+
+
+def screen(text, columns):
+    """The lines a terminal of so many columns shows after the text, blanks
+    at their ends left off: CR goes to the line's start, LF to the next
+    line, and a character beyond the last column to the next line."""
+    lines, row, column = [""], 0, 0
+    for c in text:
+        if c == "\r":
+            column = 0
+            continue
+        if c == "\n" or column == columns:
+            row, column = row + 1, 0
+            if row == len(lines):
+                lines.append("")
+            if c == "\n":
+                continue
+        line = lines[row].ljust(column + 1)
+        lines[row] = line[:column] + c + line[column + 1:]
+        column += 1
+    return [line.rstrip() for line in lines]
+
+
+def cooked_settings(terminal):
+    """Gives the port a terminal's usual settings (echo, lines, 9600 baud),
+    not those a board needs, and returns them as the system keeps them."""
+    fd = os.open(terminal, os.O_RDWR | os.O_NOCTTY)
+    try:
+        settings = termios.tcgetattr(fd)
+        settings[0] |= termios.ICRNL | termios.IXON
+        settings[1] |= termios.OPOST | termios.ONLCR
+        settings[3] |= termios.ICANON | termios.ECHO | termios.ISIG
+        settings[4] = settings[5] = termios.B9600
+        termios.tcsetattr(fd, termios.TCSANOW, settings)
+        return termios.tcgetattr(fd)
+    finally:
+        os.close(fd)
+
+
+def port_settings(terminal):
+    fd = os.open(terminal, os.O_RDWR | os.O_NOCTTY)
+    try:
+        return termios.tcgetattr(fd)
+    finally:
+        os.close(fd)
+
+
+def holds(pid, terminal):
+    """Whether the process has the terminal open."""
+    try:
+        return any(os.path.realpath(f"/proc/{pid}/fd/{fd}") == terminal
+                   for fd in os.listdir(f"/proc/{pid}/fd"))
+    except OSError:
+        return False
+
+
+def open_as_other_user(terminal):
+    """What an open of the port by an ordinary user gives: "ok" or the
+    error's name. As root, the test opens it as nobody, after letting every
+    user open the device: root's own opens pass TIOCEXCL."""
+    if os.geteuid() == 0:
+        os.chmod(terminal, 0o666)
+    child = os.fork()
+    if child == 0:
+        code = 255
+        try:
+            if os.geteuid() == 0:
+                os.setgid(65534)
+                os.setuid(65534)
+            os.close(os.open(terminal, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK))
+            code = 0
+        except OSError as error:
+            code = error.errno
+        finally:
+            os._exit(code)
+    _, status = os.waitpid(child, 0)
+    code = os.waitstatus_to_exitcode(status)
+    return "ok" if code == 0 else errno.errorcode.get(code, str(code))
+
+
+def locked(terminal):
+    """Whether another process holds the port's flock, and whether this
+    process, as it is (root in CI), could open it at all."""
+    try:
+        fd = os.open(terminal, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+    except OSError as error:
+        return errno.errorcode[error.errno]
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        fcntl.flock(fd, fcntl.LOCK_UN)
+        return "free"
+    except BlockingIOError:
+        return "locked"
+    finally:
+        os.close(fd)
 
 
 # --- cases --------------------------------------------------------------------
@@ -252,9 +362,11 @@ def cases(ctx):
     delay = bank_c[5 * PROGRAM:6 * PROGRAM]  # a program assembled for slot 0
     return {
         # A whole bank onto an erased EEPROM: 128 pages after one hello.
+        # The port's own settings come back afterwards, here and in the cases
+        # that fail, are interrupted or terminated.
         "bank": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
                       ["--flash", "PORT", "bankA.hex"], out=ALL_WRITTEN, after=bank_a,
-                      received=HELLO + 128 * PIECE, wine=True),
+                      received=HELLO + 128 * PIECE, wine=True, keeps_settings=True),
         # One program into slot 3 of an EEPROM that holds another bank: the
         # other seven stay byte for byte.
         "slot": flash({"delay.hex": intel_hex(delay)}, ["--flash", "PORT", "--slot", "3",
@@ -308,7 +420,21 @@ def cases(ctx):
                             options=["--no-eeprom"]),
         "nothing_answers": flash({"bankA.hex": b":0400000001020304F2\n"},
                                  ["--flash", "PORT", "bankA.hex"], status=1,
-                                 err=f"tarvik-cli: {{port}}: {NO_PROGRAMMER}\n", silent=True),
+                                 err=f"tarvik-cli: {{port}}: {NO_PROGRAMMER}\n", silent=True,
+                                 keeps_settings=True),
+        # A serial monitor has the port open: refused, naming it, before a
+        # byte is sent (the monitor's open is the one the board saw).
+        "held_by_other": flash({"bankA.hex": b":0400000001020304F2\n"},
+                               ["--flash", "PORT", "bankA.hex"], status=1,
+                               err="tarvik-cli: {port}: the port is open in another program "
+                                   "(PID {holder} sleep); close it first\n",
+                               received=0, opened=1, holder=True),
+        # While it writes, the port is its own: an ordinary user's open fails
+        # (TIOCEXCL), and root, whom TIOCEXCL lets through, finds the flock
+        # taken. Both are free again afterwards.
+        "exclusive": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
+                           ["--flash", "PORT", "bankA.hex"], out=ALL_WRITTEN, after=bank_a,
+                           probe_exclusive=True),
         # The board runs another sketch, which talks but not our protocol (the
         # writer sketch: its lines after it has reset as the port opened).
         "another_sketch": flash({"bankB.hex": (ctx.data / "bankB.hex").read_bytes()},
@@ -368,7 +494,18 @@ def cases(ctx):
         "progress_bar": flash({"delay.hex": intel_hex(delay)},
                               ["--flash", "PORT", "--slot", "1", "delay.hex"],
                               out="{port}: program 1 written and verified\n",
-                              after=bank_then(ERASED, 1, delay), stderr_terminal=True),
+                              after=bank_then(ERASED, 1, delay), stderr_terminal=(0, False)),
+        # In 30 columns the bar fits in 29, and the screen is blank at the end.
+        "progress_narrow": flash({"delay.hex": intel_hex(delay)},
+                                 ["--flash", "PORT", "--slot", "1", "delay.hex"],
+                                 out="{port}: program 1 written and verified\n",
+                                 after=bank_then(ERASED, 1, delay), stderr_terminal=(30, False)),
+        # Ctrl-C typed on the terminal the bar is drawn on: the terminal echoes
+        # ^C, and the line then holds nothing but the message.
+        "ctrl_c_on_terminal": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
+                                    ["--flash", "PORT", "bankA.hex"], status=1,
+                                    stderr_terminal=(30, True), ctrl_c_after=0.6,
+                                    interrupted=True),
         # firmware/simulate-programmer as the README shows it: Ctrl-C ends it,
         # and the EEPROM is saved.
         "simulate_programmer": flash({"bankE.hex": (ctx.data / "bankE.hex").read_bytes()},
@@ -376,7 +513,20 @@ def cases(ctx):
                                      before=bank_a, after=ctx.bank("bankE"), script=True),
         # Ctrl-C: the pieces on their way are finished, and it says how far it came.
         "interrupted": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
-                             ["--flash", "PORT", "bankA.hex"], status=1, interrupt_after=0.6),
+                             ["--flash", "PORT", "bankA.hex"], status=1,
+                             signal_after=(0.6, signal.SIGINT), interrupted=True,
+                             keeps_settings=True),
+        # SIGTERM (kill, a system shutting down) ends it as Ctrl-C does.
+        "terminated": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
+                            ["--flash", "PORT", "bankA.hex"], status=1,
+                            signal_after=(0.6, signal.SIGTERM), interrupted=True,
+                            keeps_settings=True),
+        # SIGHUP (the terminal closed) in the middle of --read: no image, the
+        # old one as it was, and no staged file left beside it.
+        "read_hung_up": flash({"backup.bin": b"an older backup"}, ["--read", "PORT", "backup.bin"],
+                              status=1, err="tarvik-cli: {port}: interrupted\n", before=bank_d,
+                              after=bank_d, read=("backup.bin", b"an older backup"),
+                              signal_when_staged=signal.SIGHUP, keeps_settings=True),
     }
 
 
@@ -393,6 +543,13 @@ def writer_sketch(ctx):
     check(converted.returncode == 0 and made.returncode == 0,
           f"the writer does not build: {converted.stderr} {made.stderr}")
     return build / "fv1_eeprom_writer.elf"
+
+
+def wait_for(condition, failure, seconds=10):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        check(time.monotonic() < deadline, failure)
+        time.sleep(0.005)
 
 
 def check_interrupted(err, image, bank, port):
@@ -435,30 +592,81 @@ def run(ctx, name):
         line = Simulator(ctx, case["options"], writer_sketch(ctx))
     else:
         line = Simulator(ctx, case["options"])
+    probes = {}
     with line:
         port = "COM9" if ctx.wine else "port"
-        status, out, err = run_cli(ctx, case["arguments"], port, line.terminal,
-                                   case.get("stderr_terminal", False),
-                                   case.get("locale", "C.UTF-8"), case.get("user"),
-                                   case.get("interrupt_after"))
+        terminal = line.terminal
+        settings = (cooked_settings(terminal)
+                    if case.get("keeps_settings") and not ctx.wine else None)
+        holder = None
+        if case.get("holder"):
+            fd = os.open(terminal, os.O_RDWR | os.O_NOCTTY)
+            holder = subprocess.Popen(["sleep", "60"], stdin=fd)
+            os.close(fd)
+
+        def during(process, master):
+            if "signal_after" in case:
+                time.sleep(case["signal_after"][0])
+                process.send_signal(case["signal_after"][1])
+            if "ctrl_c_after" in case:
+                time.sleep(case["ctrl_c_after"])
+                os.write(master, b"\x03")
+            if "signal_when_staged" in case:
+                wait_for(lambda: any(p.name.startswith(f".{case['read'][0]}.tarvik-")
+                                     for p in ctx.tmp.iterdir()), "no staged image")
+                time.sleep(0.1)
+                process.send_signal(case["signal_when_staged"])
+            if case.get("probe_exclusive"):
+                wait_for(lambda: holds(process.pid, terminal), "tarvik-cli never opened the port")
+                probes["during"] = (locked(terminal), open_as_other_user(terminal))
+
+        try:
+            status, out, err = run_cli(ctx, case["arguments"], port, terminal,
+                                       case.get("stderr_terminal"),
+                                       case.get("locale", "C.UTF-8"), case.get("user"), during)
+        finally:
+            if holder is not None:
+                holder.kill()
+                holder.wait()
+        if settings is not None:
+            check(port_settings(terminal) == settings, "the port's settings were not put back")
+        if case.get("probe_exclusive"):
+            probes["after"] = (locked(terminal), open_as_other_user(terminal))
         line.stop()
     image = (ctx.tmp / "eeprom.bin").read_bytes()
     described = f"exit {status}\nstdout: {out!r}\nstderr: {err!r}"
 
     check(status == case["status"], described)
     check(out == case["out"].format(port=port), described)
-    if case.get("stderr_terminal"):
-        check(re.fullmatch(r"(\r\[[#-]{32}\] \d+/512 bytes)+\r +\r", err)
-              and "\r[" + "#" * 32 + "] 512/512 bytes" in err, f"progress bar: {err!r}")
-    elif "interrupt_after" in case:
+    columns = (case.get("stderr_terminal") or (0,))[0]
+    if columns:
+        # No piece drawn reaches the last column.
+        check(all(len(piece) < columns for piece in err.split("\r") if "\n" not in piece),
+              f"a line as wide as the terminal: {err!r}")
+    if case.get("interrupted"):
+        if case.get("ctrl_c_after"):
+            shown = screen(err, columns)
+            check("^C" in err and shown[0] == f"tarvik-cli: {port}: interrupted"
+                  and not any("#" in line or "^C" in line for line in shown),
+                  f"the screen: {shown}, from {err!r}")
+            err = err[err.index("tarvik-cli: "):].replace("\r\n", "\n")
         check_interrupted(err, image, ctx.bank("bankA"), port)
+    elif columns:
+        check(screen(err, columns) == [""], f"the screen: {screen(err, columns)}, from {err!r}")
+    elif case.get("stderr_terminal"):
+        check(re.fullmatch(r"(\r\[[#-]{32}\] \d+/512 bytes\r)+\r +\r", err)
+              and "\r[" + "#" * 32 + "] 512/512 bytes" in err, f"progress bar: {err!r}")
     elif "err_pattern" in case:
         check(re.fullmatch(case["err_pattern"], err), described)
     else:
-        check(err == case["err"].format(port=port), described)
+        check(err == case["err"].format(port=port, holder=holder and holder.pid), described)
+    if case.get("probe_exclusive"):
+        expected = {"during": ("locked" if os.geteuid() == 0 else "EBUSY", "EBUSY"),
+                    "after": ("free", "ok")}
+        check(probes == expected, f"other openers: {probes}, expected {expected}")
     # The EEPROM afterwards: as meant, or beginning as meant, or as it was.
     after = case["after"]
-    if after is None and "after_prefix" not in case and "interrupt_after" not in case:
+    if after is None and "after_prefix" not in case and not case.get("interrupted"):
         after = case["before"]
     if after is not None:
         check(image == after, "the EEPROM differs from what was meant at 0x%04X" %
@@ -474,7 +682,8 @@ def run(ctx, name):
     counts = line.counts
     if counts is not None:
         if case["received"] == 0:
-            check(counts["received"] == 0 and counts["opened"] == 0, f"the board got {counts}")
+            check(counts["received"] == 0 and counts["opened"] == case.get("opened", 0),
+                  f"the board got {counts}")
         elif case["received"] is not None:
             check(counts["received"] >= case["received"], f"the board received {counts}")
         if case.get("dropped"):

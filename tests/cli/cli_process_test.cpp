@@ -1,8 +1,13 @@
 // tarvik-cli run as a process: exit status, messages, outputs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
@@ -325,6 +330,40 @@ TEST(CliBank, OutputsFollowLinksAndPipes) {
     EXPECT_EQ(dir.Listing(), "good.hex link.h pipe.bin target.h");
 }
 
+// A signal that ends bank mode while it writes leaves no staged file: the
+// image goes into a pipe that the test has filled, so the write waits there
+// with the header staged beside bank.h.
+TEST(CliBank, EndedBySignalLeavesNoStagedFile) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        test::TempDir dir;
+        WriteBytes(dir / "good.hex", ":0400000001020304F2\n");
+        WriteBytes(dir / "bank.h", kOldBank);
+        ASSERT_EQ(mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
+        const int pipe = ::open((dir / "pipe.bin").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(pipe, 0);
+        const std::string full(65536, 'x');
+        while (::write(pipe, full.data(), full.size()) > 0) {
+        }
+        const std::string before = dir.Listing();
+
+        test::CliProcess::Setup setup;
+        test::CliProcess process(TARVIK_CLI_PATH, dir.path(), dir.path().parent_path(),
+                                 {"--bank", "bank.h", "--bin", "pipe.bin", "good.hex"}, setup);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (dir.Listing() == before && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(dir.Listing().starts_with(".bank.h.tarvik-")) << dir.Listing();
+        ::kill(process.pid(), signal);
+        const Result r = process.Wait();
+        ::close(pipe);
+        EXPECT_EQ(r.status, -1);  // ended by the signal, as without a staged file
+        EXPECT_EQ(dir.Listing(), before);
+        EXPECT_EQ(ReadBytes(dir / "bank.h"), kOldBank);
+    }
+}
+
 // A problem with any input: exit status 1, a message with the place, and
 // neither output created or changed. Usage errors: exit status 2.
 TEST(CliBank, ProblemsWriteNothing) {
@@ -388,6 +427,54 @@ TEST(CliBank, ProblemsWriteNothing) {
 
 // --flash and --read: a usage error is told before any port is opened or any
 // file written.
+// The terminal tarvik-cli runs in is never taken for the board's port: not
+// its controlling terminal (/dev/tty), nor a terminal that is one of its
+// standard streams. It is refused before anything is written to it or
+// changed on it.
+TEST(CliBoard, RefusesItsOwnTerminal) {
+    for (const bool controlling : {false, true}) {
+        SCOPED_TRACE(controlling ? "controlling terminal" : "standard input");
+        test::TempDir dir;
+        WriteBytes(dir / "a.hex", ":0400000001020304F2\n");
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        const std::string terminal = ::ptsname(master);
+        const int slave = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(slave, 0);
+        termios before{};
+        ASSERT_EQ(::tcgetattr(slave, &before), 0);
+
+        test::CliProcess::Setup setup;
+        setup.prepare = [&] {
+            if (controlling) {
+                if (::setsid() < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) _exit(120);
+            } else if (::dup2(slave, STDIN_FILENO) < 0) {
+                _exit(121);
+            }
+        };
+        const std::string port = controlling ? "/dev/tty" : terminal;
+        test::CliProcess process(TARVIK_CLI_PATH, dir.path(), dir.path().parent_path(),
+                                 {"--flash", port, "a.hex"}, setup);
+        const Result r = process.Wait();
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err,
+                  "tarvik-cli: " + port + " is this terminal, not a serial port to a board\n");
+        termios after{};
+        ASSERT_EQ(::tcgetattr(slave, &after), 0);
+        EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "its settings changed";
+        // Nothing reached the terminal's screen.
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        char byte = 0;
+        EXPECT_EQ(::read(master, &byte, 1), -1) << "it wrote to the terminal";
+        EXPECT_EQ(dir.Listing(), "a.hex");
+        ::close(slave);
+        ::close(master);
+    }
+}
+
 TEST(CliBoard, UsageErrorsTouchNothing) {
     struct Case {
         std::vector<std::string> arguments;

@@ -41,6 +41,8 @@ public:
     // Waits for the end and collects the streams; call once.
     ProcessResult Wait();
 
+    pid_t pid() const { return pid_; }
+
 private:
     pid_t pid_ = -1;
     std::filesystem::path outPath_, errPath_;

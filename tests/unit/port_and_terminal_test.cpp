@@ -1,0 +1,48 @@
+// What the board commands decide from data: which Windows devices are USB
+// serial ports, and how many columns a text takes on a terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "serial_port.h"
+#include "terminal.h"
+
+namespace tarvik {
+namespace {
+
+// Hardware IDs as Device Manager shows them for the devices of the Ports
+// class: only those on a USB bus are taken by --flash auto.
+TEST(SerialPorts, OnlyDevicesOnAUsbBusAreUsbSerialPorts) {
+    const struct {
+        std::u16string id;
+        bool usb;
+    } cases[] = {
+        {u"USB\\VID_2341&PID_0043&REV_0001", true},             // an Uno's own USB chip (usbser)
+        {u"USB\\VID_1A86&PID_7523&REV_0264", true},             // a CH340 clone
+        {u"usb\\vid_10c4&pid_ea60", true},                      // letter case does not matter
+        {u"FTDIBUS\\VID_0403+PID_6001+A50285BIA\\0000", true},  // FTDI's own bus driver
+        {u"ACPI\\PNP0501", false},                              // the board's COM1
+        {u"BTHENUM\\{00001101-0000-1000-8000-00805F9B34FB}_LOCALMFG&0002", false},
+        {u"PCI\\VEN_1C00&DEV_3253", false},  // a serial card
+        {u"USBPRINT\\HP", false},            // not the USB bus itself
+        {u"USB\\", false},
+        {u"USB", false},
+        {u"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsUsbHardwareId(c.id), c.usb)
+            << std::string(c.id.begin(), c.id.end());  // ASCII only
+    }
+}
+
+TEST(Terminal, WideCharactersTakeTwoColumns) {
+    EXPECT_EQ(cli::ColumnsOf(u""), 0u);
+    EXPECT_EQ(cli::ColumnsOf(u"[##--] 512/512 bytes"), 20u);
+    EXPECT_EQ(cli::ColumnsOf(u"512/512バイト"), 13u);
+    EXPECT_EQ(cli::ColumnsOf(u"中断しました"), 12u);
+    EXPECT_EQ(cli::ColumnsOf(u"ＡＢ ｱ"), 6u);  // full-width forms, a half-width kana
+    EXPECT_EQ(cli::ColumnsOf(u"é"), 1u);
+}
+
+}  // namespace
+}  // namespace tarvik
