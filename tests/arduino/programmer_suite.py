@@ -20,6 +20,7 @@ import argparse
 import os
 import pty
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -182,10 +183,18 @@ def run_cli(ctx, arguments, port, terminal, stderr_terminal=False, locale="C.UTF
     arguments = [port if a == "PORT" else a for a in arguments]
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
     env["LC_ALL"] = locale
+    program = ctx.cli
+    if user:
+        # The build folder may lie in one that only its owner may enter (a
+        # clone in root's home): the user runs a copy in a folder it may enter.
+        programs = ctx.tmp / "programs"
+        programs.mkdir()
+        programs.chmod(0o755)
+        program = shutil.copy(ctx.cli, programs / ctx.cli.name)
     if ctx.wine:
-        command = [ctx.wine, "--locale", locale, "--com", "9", terminal, ctx.cli, *arguments]
+        command = [ctx.wine, "--locale", locale, "--com", "9", terminal, program, *arguments]
     else:
-        command = [ctx.cli, *arguments]
+        command = [program, *arguments]
     if user:
         command = ["runuser", "-u", user, "--", *command]
     master = None
@@ -424,7 +433,8 @@ def run(ctx, name):
         os.chmod(ctx.tmp, 0o755)
         for file in case["files"]:
             os.chmod(ctx.tmp / file, 0o644)
-    leave_out = {"eeprom.bin", "port", "writer"} | ({case["read"][0]} if "read" in case else set())
+    leave_out = ({"eeprom.bin", "port", "writer", "programs"}
+                 | ({case["read"][0]} if "read" in case else set()))
     before = snapshot(ctx.tmp, leave_out)
 
     if case.get("silent"):
