@@ -51,7 +51,8 @@ int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>&
         err << kProgram << e.what() << '\n';
         return 1;
     }
-    out << "fv1-programmer-sim: serial line " << line->Terminal() << " (" << options.link
+    // The line that says the link is there: scripts wait for it.
+    out << "fv1-programmer-sim: ready on " << options.link << " (" << line->Terminal()
         << "), 115200 baud\n";
     out.flush();
 
