@@ -44,6 +44,12 @@ and single programs moved into a slot. It writes the bank as the eight
 arrays and, with --bin, also as the raw image; when any file has a problem,
 nothing is written.
 
+With an Arduino Uno that runs the firmware fv1_programmer, which the
+package carries in /usr/share/tarvik/firmware/, --flash writes the programs
+of any of those files into the 24LC32A EEPROM and verifies them, and --read
+saves all its bytes. --show lists the programs a bank holds, with their
+CRC-32, and --diff compares two banks program by program.
+
 /usr/share/tarvik/tarvik.html is the same conversion in a web browser,
 offline, with nothing installed.")
 endif()

@@ -3,7 +3,6 @@
 #include <avr_twi.h>
 #include <sim_avr.h>
 
-#include <algorithm>
 #include <chrono>
 #include <iomanip>
 #include <memory>
@@ -14,37 +13,15 @@
 #include "eeprom_image.h"
 #include "pty_line.h"
 #include "uno.h"
+#include "wall_clock_pace.h"
 
 namespace fv1sim {
 namespace {
 
 constexpr char kProgram[] = "fv1-programmer-sim: ";
 
-// Keeps simulated time from running ahead of the wall clock, so that a
-// host's own delays count as they would with a real board. simavr runs
-// several times faster than real time, so there is always time to spare.
-class WallClockPace {
-public:
-    explicit WallClockPace(uint64_t start_cycle)
-        : start_cycle_(start_cycle), start_(std::chrono::steady_clock::now()) {}
-
-    void Keep(uint64_t cycle) {
-        const auto simulated =
-            std::chrono::nanoseconds((cycle - start_cycle_) * 1000000000ull / Uno::kFrequency);
-        const auto ahead = simulated - (std::chrono::steady_clock::now() - start_);
-        if (ahead > std::chrono::microseconds(200)) std::this_thread::sleep_for(ahead);
-        lag_ = std::max(lag_, -ahead);
-    }
-
-    // How far simulated time fell behind the wall clock at worst: a machine
-    // too busy to run the simulation in real time.
-    double WorstLagMs() const { return std::chrono::duration<double, std::milli>(lag_).count(); }
-
-private:
-    std::chrono::nanoseconds lag_{0};
-    uint64_t start_cycle_;
-    std::chrono::steady_clock::time_point start_;
-};
+// Waits shorter than this are left to add up: sleeping costs about as much.
+constexpr auto kShortestWait = std::chrono::microseconds(200);
 
 }  // namespace
 
@@ -74,12 +51,13 @@ int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>&
         err << kProgram << e.what() << '\n';
         return 1;
     }
-    out << "fv1-programmer-sim: serial line " << line->Terminal() << " (" << options.link
+    // The line that says the link is there: scripts wait for it.
+    out << "fv1-programmer-sim: ready on " << options.link << " (" << line->Terminal()
         << "), 115200 baud\n";
     out.flush();
 
     int status = 0;
-    WallClockPace pace(uno->Cycles());
+    WallClockPace pace(uno->Cycles(), WallClockPace::Clock::now());
     uint64_t cycle = uno->Cycles();
     while (!stop() && !line->Unplugged()) {
         cycle += Uno::kCyclesPerSerialByte;
@@ -90,7 +68,8 @@ int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>&
             break;
         }
         line->Tick();
-        pace.Keep(cycle);
+        const auto wait = pace.Keep(cycle, WallClockPace::Clock::now());
+        if (wait > kShortestWait) std::this_thread::sleep_for(wait);
     }
     const PtyLine::Counts counts = line->counts();
     line.reset();
@@ -104,9 +83,7 @@ int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>&
     }
     out << "serial: opened " << counts.opened << ", received " << counts.received << ", dropped "
         << counts.dropped << ", damaged " << counts.damaged << ", sent " << counts.sent << '\n'
-        << "simulated time: " << std::fixed << std::setprecision(3) << uno->Seconds()
-        << " s, at worst " << std::setprecision(1) << pace.WorstLagMs()
-        << " ms behind the wall clock\n";
+        << pace.Report(uno->Cycles(), WallClockPace::Clock::now()) << '\n';
     out.flush();
     return status;
 }

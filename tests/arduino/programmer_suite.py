@@ -22,6 +22,7 @@ import fcntl
 import os
 import pty
 import re
+import shutil
 import signal
 import subprocess
 import struct
@@ -94,6 +95,7 @@ class Simulator:
         self.counts = None
 
     env = None
+    stop_signal = signal.SIGTERM
 
     def __enter__(self):
         self.process = subprocess.Popen([str(a) for a in self.command], stdout=subprocess.PIPE,
@@ -115,36 +117,77 @@ class Simulator:
         if self.counts is not None:
             return
         if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-        stdout, stderr = self.process.communicate(timeout=30)
+            self.process.send_signal(self.stop_signal)
+        try:
+            stdout, stderr = self.process.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.counts = {}
+            self.kill()
+            raise CaseFailure(f"still running 30 s after {self.stop_signal.name}")
         self.stderr = stderr.decode(errors="replace")
         found = re.search(r"^serial: opened (\d+), received (\d+), dropped (\d+), damaged (\d+), "
                           r"sent (\d+)$", stdout.decode(), re.MULTILINE)
         check(found and self.process.returncode == 0,
               f"simulator exit {self.process.returncode}: {stdout!r} {self.stderr}")
+        # Simulated time never runs ahead of the wall clock, nor falls behind
+        # by more than has passed.
+        times = re.search(r"^simulated time: (\d+\.\d{3}) s, wall-clock time: (\d+\.\d{3}) s; "
+                          r"at worst (\d+\.\d) ms behind the wall clock$", stdout.decode(),
+                          re.MULTILINE)
+        check(times, f"no time report: {stdout!r}")
+        simulated, wall, lag = map(float, times.groups())
+        check(simulated <= wall + 0.001 and lag <= wall * 1000, f"time report: {times[0]}")
         self.counts = dict(zip(["opened", "received", "dropped", "damaged", "sent"],
                                map(int, found.groups())))
 
 
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
+
+
 class ScriptSimulator(Simulator):
     """firmware/simulate-programmer, as the README has it, with the simulator
-    and firmware already built; Ctrl-C ends it. It must save the EEPROM,
-    remove the link and leave nothing in its TMPDIR."""
+    and firmware already built, started as a script starts a job in the
+    background (SIGINT ignored) over a link left from an earlier run. It
+    must print its ready line once the link is its own, stop on `stop_signal`
+    and then save the EEPROM, remove the link and leave nothing in its
+    TMPDIR."""
 
-    def __init__(self, ctx, options=()):
+    def __init__(self, ctx, options=(), stop_signal=signal.SIGINT):
         super().__init__(ctx, options)
+        self.stop_signal = stop_signal
         self.private_tmp = ctx.tmp.parent / (ctx.tmp.name + ".tmpdir")
         self.private_tmp.mkdir()
         self.command = [Path(__file__).resolve().parents[2] / "firmware" / "simulate-programmer",
-                        self.link, "--eeprom", ctx.tmp / "eeprom.bin"]
+                        "--eeprom", ctx.tmp / "eeprom.bin", *options, self.link]
         self.env = dict(os.environ, FV1_PROGRAMMER_SIM=str(ctx.sim),
                         FV1_PROGRAMMER_ELF=str(ctx.firmware), TMPDIR=str(self.private_tmp))
+
+    def __enter__(self):
+        self.link.symlink_to("/dev/an-earlier-run")
+        self.process = subprocess.Popen(
+            [str(a) for a in self.command], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            env=self.env, start_new_session=True,
+            preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_IGN))
+        self.ready = self.process.stdout.readline().decode()
+        self.terminal = os.readlink(self.link) if self.link.is_symlink() else None
+        if not re.fullmatch(rf"fv1-programmer-sim: ready on {re.escape(str(self.link))} "
+                            rf"\({re.escape(str(self.terminal))}\), 115200 baud\n", self.ready):
+            self.kill()
+            raise CaseFailure(f"no ready line with the link to the terminal: {self.ready!r}, "
+                              f"the link to {self.terminal}: {self.process.stderr.read()}")
+        return self
+
+    def kill(self):
+        """The script and the simulator it started."""
+        os.killpg(self.process.pid, signal.SIGKILL)
+        self.process.wait()
+        shutil.rmtree(self.private_tmp)
 
     def stop(self):
         if self.counts is not None:
             return
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGINT)
         super().stop()
         check(not self.link.is_symlink(), "the link is still there")
         left = list(self.private_tmp.iterdir())
@@ -190,10 +233,18 @@ def run_cli(ctx, arguments, port, terminal, stderr_terminal=None, locale="C.UTF-
     arguments = [port if a == "PORT" else a for a in arguments]
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
     env["LC_ALL"] = locale
+    program = ctx.cli
+    if user:
+        # The build folder may lie in one that only its owner may enter (a
+        # clone in root's home): the user runs a copy in a folder it may enter.
+        programs = ctx.tmp / "programs"
+        programs.mkdir()
+        programs.chmod(0o755)
+        program = shutil.copy(ctx.cli, programs / ctx.cli.name)
     if ctx.wine:
-        command = [ctx.wine, "--locale", locale, "--com", "9", terminal, ctx.cli, *arguments]
+        command = [ctx.wine, "--locale", locale, "--com", "9", terminal, program, *arguments]
     else:
-        command = [ctx.cli, *arguments]
+        command = [program, *arguments]
     if user:
         command = ["runuser", "-u", user, "--", *command]
     master = None
@@ -360,6 +411,15 @@ def corrupted(bank, address):
 def cases(ctx):
     bank_a, bank_b, bank_c, bank_d = (ctx.bank(n) for n in ["bankA", "bankB", "bankC", "bankD"])
     delay = bank_c[5 * PROGRAM:6 * PROGRAM]  # a program assembled for slot 0
+    corrupt_byte = dict(
+        files={"bankC.hex": (ctx.data / "bankC.hex").read_bytes()},
+        arguments=["--flash", "PORT", "bankC.hex"], status=1,
+        err=f"tarvik-cli: {{port}}: verifying program 2 failed: address 0x05A7 holds "
+            f"0x{bank_c[0x5A7] ^ 1:02X}, expected 0x{bank_c[0x5A7]:02X}\n"
+            "tarvik-cli: {port}: programs 0, 1 written and verified; program 2 may be "
+            "incomplete\n",
+        # The page after the wrong one is finished, the rest refused.
+        options=["--corrupt", "0x5A7"], after=corrupted(bank_c, 0x5A7)[:0x5E0] + ERASED[0x5E0:])
     return {
         # A whole bank onto an erased EEPROM: 128 pages after one hello.
         # The port's own settings come back afterwards, here and in the cases
@@ -401,15 +461,7 @@ def cases(ctx):
                       out="backup.bin: 4096 bytes read from {port}\n", before=bank_d,
                       after=bank_d, read=("backup.bin", bank_d), wine=True),
         # The corrupt-byte model: the read-back names the address.
-        "corrupt_byte": flash(
-            {"bankC.hex": (ctx.data / "bankC.hex").read_bytes()}, ["--flash", "PORT", "bankC.hex"],
-            status=1,
-            err=f"tarvik-cli: {{port}}: verifying program 2 failed: address 0x05A7 holds "
-                f"0x{bank_c[0x5A7] ^ 1:02X}, expected 0x{bank_c[0x5A7]:02X}\n"
-                "tarvik-cli: {port}: programs 0, 1 written and verified; program 2 may be "
-                "incomplete\n",
-            # The page after the wrong one is finished, the rest refused.
-            options=["--corrupt", "0x5A7"], after=corrupted(bank_c, 0x5A7)[:0x5E0] + ERASED[0x5E0:]),
+        "corrupt_byte": flash(**corrupt_byte),
         "no_eeprom": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
                            ["--flash", "PORT", "bankA.hex"], status=1,
                            err=f"tarvik-cli: {{port}}: {NO_EEPROM}\n", options=["--no-eeprom"],
@@ -506,11 +558,14 @@ def cases(ctx):
                                     ["--flash", "PORT", "bankA.hex"], status=1,
                                     stderr_terminal=(30, True), ctrl_c_after=0.6,
                                     interrupted=True),
-        # firmware/simulate-programmer as the README shows it: Ctrl-C ends it,
-        # and the EEPROM is saved.
+        # firmware/simulate-programmer as the README shows it, run by a
+        # script: kill -INT ends it, and the EEPROM is saved.
         "simulate_programmer": flash({"bankE.hex": (ctx.data / "bankE.hex").read_bytes()},
                                      ["--flash", "PORT", "bankE.hex"], out=ALL_WRITTEN,
-                                     before=bank_a, after=ctx.bank("bankE"), script=True),
+                                     before=bank_a, after=ctx.bank("bankE"),
+                                     script=signal.SIGINT),
+        # Its fault options reach the simulator; kill (SIGTERM) ends it.
+        "simulate_programmer_fault": flash(**corrupt_byte, script=signal.SIGTERM),
         # Ctrl-C: the pieces on their way are finished, and it says how far it came.
         "interrupted": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
                              ["--flash", "PORT", "bankA.hex"], status=1,
@@ -581,13 +636,14 @@ def run(ctx, name):
         os.chmod(ctx.tmp, 0o755)
         for file in case["files"]:
             os.chmod(ctx.tmp / file, 0o644)
-    leave_out = {"eeprom.bin", "port", "writer"} | ({case["read"][0]} if "read" in case else set())
+    leave_out = ({"eeprom.bin", "port", "writer", "programs"}
+                 | ({case["read"][0]} if "read" in case else set()))
     before = snapshot(ctx.tmp, leave_out)
 
     if case.get("silent"):
         line = SilentLine(ctx)
     elif case.get("script"):
-        line = ScriptSimulator(ctx)
+        line = ScriptSimulator(ctx, case["options"], case["script"])
     elif case.get("writer_sketch"):
         line = Simulator(ctx, case["options"], writer_sketch(ctx))
     else:

@@ -31,9 +31,30 @@ namespace fs = std::filesystem;
 // tarvik-cli in the folder work, its streams caught beside it.
 test::ProcessResult RunCli(const fs::path& work, const fs::path& streams,
                            const std::vector<std::string>& arguments,
-                           const test::CliProcess::Preparation& prepare = {}) {
-    return test::RunProcess(TARVIK_CLI_PATH, work, streams, arguments, {.prepare = prepare});
+                           const test::CliProcess::Preparation& prepare = {},
+                           const std::string& program = TARVIK_CLI_PATH) {
+    return test::RunProcess(program, work, streams, arguments, {.prepare = prepare});
 }
+
+// A copy of tarvik-cli that every user may run, in a folder of its own: the
+// build folder may lie in one that only its owner may enter, such as root's
+// home.
+class CliForEveryUser {
+public:
+    CliForEveryUser() {
+        constexpr fs::perms kEveryone = fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec;
+        fs::permissions(dir_.path(), kEveryone);
+        fs::copy_file(TARVIK_CLI_PATH, path_);
+        fs::permissions(path_, kEveryone);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    test::TempDir dir_;
+    const std::string path_ = (dir_ / "tarvik-cli").string();
+};
 
 // What a conversion of bytes as name gives, made in a folder of its own.
 std::string ConvertedCopy(const std::string& name, const std::string& bytes,
@@ -102,15 +123,17 @@ TEST_F(ProcessFaultTest, RefusedPermissionsAndMissingFolders) {
     GiveToNobody(work_);
     fs::permissions(work_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
 
+    const CliForEveryUser cli;
     const test::ProcessResult r = RunCli(
         work_, outer_.path(),
-        {"readonly.hex", "dir.hex", "nodir/x.hex", "secret.hex", "locked/in.hex", "ok.hex"}, [] {
+        {"readonly.hex", "dir.hex", "nodir/x.hex", "secret.hex", "locked/in.hex", "ok.hex"},
+        [] {
             if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
                                     ::setuid(kNobody) != 0)) {
                 ::_exit(77);
             }
-            if (::access(TARVIK_CLI_PATH, X_OK) != 0) ::_exit(77);
-        });
+        },
+        cli.Path());
     if (r.status == 77) GTEST_SKIP() << "cannot run tarvik-cli as a user without root's rights";
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
@@ -143,12 +166,13 @@ TEST_F(ProcessFaultTest, BankRefusesAnOutputItMayNotWrite) {
             (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             ::_exit(77);
         }
-        if (::access(TARVIK_CLI_PATH, X_OK) != 0) ::_exit(77);
     };
+    const CliForEveryUser cli;
     const test::ProcessResult bank =
-        RunCli(work_, outer_.path(), {"--bank", "readonly.h", "good.hex"}, asNobody);
+        RunCli(work_, outer_.path(), {"--bank", "readonly.h", "good.hex"}, asNobody, cli.Path());
     if (bank.status == 77) GTEST_SKIP() << "cannot run tarvik-cli as a user without root's rights";
-    const test::ProcessResult plain = RunCli(work_, outer_.path(), {"readonly.hex"}, asNobody);
+    const test::ProcessResult plain =
+        RunCli(work_, outer_.path(), {"readonly.hex"}, asNobody, cli.Path());
     EXPECT_EQ(bank.status, 1);
     EXPECT_EQ(bank.err, "tarvik-cli: readonly.h: failed to create the file (Permission denied)\n");
     EXPECT_EQ(plain.err, "tarvik-cli: readonly.h: failed to create the file (Permission denied)\n");

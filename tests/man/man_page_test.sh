@@ -19,7 +19,7 @@ help=$(LC_ALL=C.UTF-8 "$program" --help)
 squeeze() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
 
 sections=$(sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$page" | paste -sd,)
-expected="NAME,SYNOPSIS,DESCRIPTION,OPTIONS,WARNINGS,EXIT STATUS,EXAMPLES,COPYRIGHT"
+expected="NAME,SYNOPSIS,DESCRIPTION,OPTIONS,WARNINGS,EXIT STATUS,FILES,EXAMPLES,COPYRIGHT"
 [ "$sections" = "$expected" ] || fail "sections '$sections', expected '$expected'"
 
 # The text of one section as shown, without its heading.
@@ -71,7 +71,10 @@ done <<<"$entries"
 
 for part in "EXIT STATUS:0 when every FILE was converted" \
             "WARNINGS:data record with 16 data bytes skipped" \
-            "EXAMPLES:.DELETE_ON_ERROR:" "EXAMPLES:tarvik-cli -v --strict \"<saved file>\""; do
+            "EXAMPLES:.DELETE_ON_ERROR:" "EXAMPLES:tarvik-cli -v --strict \"<saved file>\"" \
+            "EXAMPLES:$ tarvik-cli --flash auto bank.hex" \
+            "EXAMPLES:$ tarvik-cli --read /dev/ttyACM0 backup.bin" \
+            "FILES:/usr/share/tarvik/firmware/" "FILES:The firmware that --flash and --read talk to"; do
     section "${part%%:*}" | tr -s " " | grep -qF -- "${part#*:}" || fail "${part%%:*} lacks '${part#*:}'"
 done
 

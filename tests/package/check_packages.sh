@@ -41,15 +41,33 @@ for package in "$zip" "$deb"; do
 done
 
 # The zip: the two programs, stripped and needing only Windows' own DLLs, the
-# page, the three texts as they are in the repository, and the firmware.
+# page, the three texts (the README as the packages carry it), and the
+# firmware.
 members=$(unzip -Z1 "$one/dist/$zip" | paste -sd' ')
 top=tarvik-$version-win64
 fw=$top/firmware
 expected="$top/CHANGELOG.txt $top/LICENSE.txt $top/README.txt $fw/ $fw/FLASHING.txt $fw/PROTOCOL.txt $fw/fv1_programmer/ $fw/fv1_programmer.hex $fw/fv1_programmer/fv1_programmer.ino $fw/fv1_programmer/fv1_protocol.h $top/tarvik-cli.exe $top/tarvik.exe $top/tarvik.html"
 [ "$members" = "$expected" ] || fail "the zip holds '$members', expected '$expected'"
 unzip -q "$one/dist/$zip" -d "$work/zip"
-for text in README.md:README.txt LICENSE:LICENSE.txt CHANGELOG.md:CHANGELOG.txt; do
+for text in LICENSE:LICENSE.txt CHANGELOG.md:CHANGELOG.txt; do
     cmp "$one/${text%:*}" "$work/zip/$top/${text#*:}" || fail "${text#*:} is not ${text%:*}"
+done
+# The packages' README: README.md without its blocks marked source only, and
+# so without a word of what only a clone holds: no folder of the repository
+# but firmware/, and of that only what the zip holds; no image.
+cmake -DSOURCE="$one/README.md" -DOUTPUT="$work/README" -P "$one/packaging/package_readme.cmake"
+readme=$work/zip/$top/README.txt
+cmp "$work/README" "$readme" || fail "README.txt is not README.md without its source-only blocks"
+cmp -s "$one/README.md" "$readme" && fail "README.txt is README.md with its source-only blocks"
+folders=$(git -C "$one" ls-tree -d --name-only HEAD | grep -vx firmware | paste -sd'|')
+named=$(grep -noE "(^|[^[:alnum:]_./~-])($folders|build|dist)/|<!--|\]\(" "$readme" || true)
+[ -z "$named" ] || fail "README.txt names what the zip does not hold: $named"
+for path in $(grep -oE '(^|[^[:alnum:]_./~-])firmware/[^` )"]*' "$readme" | sed 's/^[^f]//' | sort -u); do
+    [ -e "$work/zip/$top/$path" ] || fail "README.txt names $path, which the zip does not hold"
+done
+for part in "## Programming the EEPROM" "### With tarvik-cli.exe under Wine" \
+            '$ wine tarvik-cli.exe --flash COM9 bank.hex'; do
+    grep -qxF -- "$part" "$readme" || fail "README.txt lacks '$part'"
 done
 windows_dlls=" ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll KERNEL32.dll msvcrt.dll ole32.dll SHELL32.dll USER32.dll VERSION.dll "
 for program in tarvik.exe tarvik-cli.exe; do
@@ -65,7 +83,7 @@ done
 # program.
 files=$(dpkg-deb -c "$one/dist/$deb" | awk '{ print $1, $6 }' | paste -sd' ')
 fw=./usr/share/tarvik/firmware
-expected="drwxr-xr-x ./usr/ drwxr-xr-x ./usr/bin/ -rwxr-xr-x ./usr/bin/tarvik-cli drwxr-xr-x ./usr/share/ drwxr-xr-x ./usr/share/doc/ drwxr-xr-x ./usr/share/doc/tarvik-cli/ -rw-r--r-- ./usr/share/doc/tarvik-cli/changelog.gz -rw-r--r-- ./usr/share/doc/tarvik-cli/copyright drwxr-xr-x ./usr/share/man/ drwxr-xr-x ./usr/share/man/man1/ -rw-r--r-- ./usr/share/man/man1/tarvik-cli.1.gz drwxr-xr-x ./usr/share/tarvik/ drwxr-xr-x $fw/ -rw-r--r-- $fw/FLASHING.txt -rw-r--r-- $fw/PROTOCOL.md drwxr-xr-x $fw/fv1_programmer/ -rw-r--r-- $fw/fv1_programmer.hex -rw-r--r-- $fw/fv1_programmer/fv1_programmer.ino -rw-r--r-- $fw/fv1_programmer/fv1_protocol.h -rw-r--r-- ./usr/share/tarvik/tarvik.html"
+expected="drwxr-xr-x ./usr/ drwxr-xr-x ./usr/bin/ -rwxr-xr-x ./usr/bin/tarvik-cli drwxr-xr-x ./usr/share/ drwxr-xr-x ./usr/share/doc/ drwxr-xr-x ./usr/share/doc/tarvik-cli/ -rw-r--r-- ./usr/share/doc/tarvik-cli/README.gz -rw-r--r-- ./usr/share/doc/tarvik-cli/changelog.gz -rw-r--r-- ./usr/share/doc/tarvik-cli/copyright drwxr-xr-x ./usr/share/man/ drwxr-xr-x ./usr/share/man/man1/ -rw-r--r-- ./usr/share/man/man1/tarvik-cli.1.gz drwxr-xr-x ./usr/share/tarvik/ drwxr-xr-x $fw/ -rw-r--r-- $fw/FLASHING.txt -rw-r--r-- $fw/PROTOCOL.md drwxr-xr-x $fw/fv1_programmer/ -rw-r--r-- $fw/fv1_programmer.hex -rw-r--r-- $fw/fv1_programmer/fv1_programmer.ino -rw-r--r-- $fw/fv1_programmer/fv1_protocol.h -rw-r--r-- ./usr/share/tarvik/tarvik.html"
 [ "$files" = "$expected" ] || fail "the deb holds '$files', expected '$expected'"
 maintainer="tarvik contributors <tarvik@users.noreply.github.com>"
 for field in "Package:tarvik-cli" "Version:$version" "Architecture:amd64" \
@@ -73,8 +91,10 @@ for field in "Package:tarvik-cli" "Version:$version" "Architecture:amd64" \
     value=$(dpkg-deb -f "$one/dist/$deb" "${field%%:*}")
     [ "$value" = "${field#*:}" ] || fail "${field%%:*} is '$value', expected '${field#*:}'"
 done
-dpkg-deb -f "$one/dist/$deb" Description | grep -q -- "bank mode (--bank)" ||
-    fail "the Description does not tell of bank mode"
+description=$(dpkg-deb -f "$one/dist/$deb" Description)
+for part in "bank mode (--bank)" --flash --read --show --diff /usr/share/tarvik/firmware/; do
+    grep -qF -- "$part" <<<"$description" || fail "the Description does not name $part"
+done
 # lintian, as Debian runs it on its own packages: no error and no warning.
 if ! report=$(lintian --fail-on error,warning "$one/dist/$deb" 2>&1); then
     fail "lintian finds errors or warnings:
@@ -90,6 +110,8 @@ computed=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "$program" 2>/dev/null | se
 [ "$("$program" --version)" = "tarvik-cli $version" ] || fail "tarvik-cli --version: $("$program" --version)"
 readelf -S "$program" | grep -q '\.symtab' && fail "tarvik-cli is not stripped"
 cmp "$one/LICENSE" "$work/deb/usr/share/doc/tarvik-cli/copyright" || fail "copyright is not LICENSE"
+gzip -dc "$work/deb/usr/share/doc/tarvik-cli/README.gz" | cmp - "$readme" ||
+    fail "the deb's README.gz is not the zip's README.txt"
 # The changelog: the package's version first, in the maintainer's name, and
 # every release of CHANGELOG.md after it; an entry of changes not yet released
 # is dated by the commit, not by the build.
@@ -134,6 +156,13 @@ cmp "$one/firmware/PROTOCOL.md" "$dfw/PROTOCOL.md" || fail "the deb's PROTOCOL.m
 cmp "$one/firmware/PROTOCOL.md" "$zfw/PROTOCOL.txt" || fail "the zip's PROTOCOL.txt"
 grep -qxF '    avrdude -p m328p -c arduino -P PORT -b 115200 -U flash:w:fv1_programmer.hex:i' \
     "$dfw/FLASHING.txt" || fail "FLASHING.txt lacks the avrdude command"
+# Where FLASHING.txt sends its reader for the rest, the README is.
+for readme_in in "README.txt beside this folder in the zip:$zfw/../README.txt" \
+                 "/usr/share/doc/tarvik-cli/README.gz:$work/deb/usr/share/doc/tarvik-cli/README.gz"; do
+    tr -s ' \n' '  ' <"$dfw/FLASHING.txt" | grep -qF "${readme_in%%:*}" ||
+        fail "FLASHING.txt does not name ${readme_in%%:*}"
+    [ -f "${readme_in#*:}" ] || fail "FLASHING.txt names ${readme_in%%:*}, which is missing"
+done
 
 # A change that is not committed: refused before anything is built or written.
 echo "a change" >>"$one/README.md"
