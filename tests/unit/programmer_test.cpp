@@ -292,7 +292,7 @@ private:
         Micros next = Micros::max();
         if (!toBoard_.empty()) next = toBoard_.front().first;
         if (activity_ != Activity::Idle) next = std::min(next, busyUntil_);
-        if (Receiving() && state_ != State::Idle && ring_.empty()) {
+        if (Receiving() && !ready_ && state_ != State::Idle && ring_.empty()) {
             next = std::min(next, lastByte_ + Micros(protocol::kByteGapMs * 1000));
         }
         return std::max(next, now);
