@@ -191,6 +191,7 @@ public:
     std::size_t results = 0;             // of writes
     std::size_t mostWaiting = 0;         // in the receive buffer
     std::vector<std::uint16_t> written;  // pages, in order
+    Bytes sequences;                     // of the writes and reads taken, in order
 
     Time Clock() const { return Time{} + now; }
 
@@ -378,6 +379,7 @@ private:
         Request request{
             body_[1], body_[2],
             Bytes(body_.begin() + 3, body_.begin() + 1 + static_cast<std::ptrdiff_t>(length))};
+        if (request.type != protocol::kHello) sequences.push_back(request.sequence);
         if (request.type == protocol::kWrite) {
             const Bytes& p = request.payload;
             const std::size_t address = p.size() >= 3 ? (p[0] << 8 | p[1]) : 0;
@@ -686,6 +688,23 @@ TEST(Programmer, ReadsTheWholeEeprom) {
     EXPECT_EQ(result.bytes, Bytes(board.memory.begin(), board.memory.end()));
     EXPECT_EQ(last, kBankBytes);
     EXPECT_LE(board.mostWaiting, std::size_t{protocol::kReceiveWindow});
+}
+
+// Sequence numbers run on across the session, so that a late answer to an
+// earlier write never meets a request of the same number.
+TEST(Programmer, NumbersRequestsOnAcrossTheSession) {
+    SimulatedBoard board;
+    Programmer programmer = SessionWith(board);
+    ASSERT_FALSE(programmer.Connect().problem);
+    ASSERT_FALSE(programmer.Write(Pattern(), {0}).problem);
+    ASSERT_FALSE(programmer.Write(Pattern(), {1}).problem);
+    ASSERT_FALSE(programmer.Read().problem);
+    ASSERT_FALSE(programmer.Write(Pattern(), kAllPrograms).problem);
+    Bytes expected;
+    for (std::size_t i = 0; i < 16 + 16 + 32 + 128; ++i) {
+        expected.push_back(static_cast<std::uint8_t>(i % 255 + 1));
+    }
+    EXPECT_EQ(board.sequences, expected);
 }
 
 // A whole-bank flash with one byte lost, flipped or turned into a start
