@@ -28,9 +28,11 @@ constexpr std::chrono::milliseconds kFrameGap{protocol::kByteGapMs};
 // answers go missing.
 constexpr unsigned kMostUnanswered = 4;
 
-// Pieces of a write sent and not confirmed, at most: the page the board
-// writes and the one it holds ready.
-constexpr std::size_t kUnconfirmedWrites = 2;
+// A write goes only within this many pages of the first one unconfirmed:
+// the page the board writes, the one it holds ready and the one on its way.
+// Three pages in a row touch at most two programs.
+constexpr std::size_t kWritesAhead = 3;
+static_assert(kWritesAhead <= kProgramBytes / protocol::kPageBytes + 1);
 
 constexpr std::size_t Body(std::size_t payload) {
     return protocol::kMinBody + payload;
@@ -118,7 +120,7 @@ void Engine::Write(const Image& image, const std::vector<std::size_t>& programs,
     Start(Job::Write, now);
     decoder_.Expect(AnswerLengths(false));
     programs_ = programs;
-    unconfirmedLimit_ = kUnconfirmedWrites;
+    ahead_ = kWritesAhead;
     for (const std::size_t program : programs) {
         for (std::size_t offset = 0; offset < kProgramBytes; offset += protocol::kPageBytes) {
             const auto address = static_cast<std::uint16_t>(program * kProgramBytes + offset);
@@ -136,7 +138,7 @@ void Engine::Read(Time now) {
     decoder_.Expect(AnswerLengths(true));
     programs_.clear();
     bytes_.assign(kBankBytes, 0);
-    unconfirmedLimit_ = 0;  // reads change nothing: as many as the window takes
+    ahead_ = 0;  // reads change nothing: as many as the window takes
     for (std::size_t address = 0; address < kBankBytes; address += protocol::kMaxRead) {
         std::uint8_t payload[3] = {0, 0, protocol::kMaxRead};
         protocol::putAddress(payload, static_cast<std::uint16_t>(address));
@@ -235,13 +237,6 @@ void Engine::HelloTimers(Time now) {
 
 bool Engine::Outstanding(const Piece& piece) const {
     return piece.sent && piece.state != Piece::State::Done && piece.state != Piece::State::Failed;
-}
-
-std::size_t Engine::Unconfirmed() const {
-    const std::span<const Piece> open = Open();
-    return static_cast<std::size_t>(std::count_if(open.begin(), open.end(), [](const Piece& piece) {
-        return piece.sent && piece.state != Piece::State::Done;
-    }));
 }
 
 // The piece an answer is for: among those sent and not done, which span far
@@ -388,7 +383,7 @@ void Engine::SendPieces(Time now) {
         if (!again_.empty()) {
             index = again_.front();
         } else if (next_ == pieces_.size() || cancelling_ || failure_ ||
-                   (unconfirmedLimit_ != 0 && Unconfirmed() >= unconfirmedLimit_)) {
+                   (ahead_ != 0 && next_ >= first_ + ahead_)) {
             return;
         }
         Piece& piece = pieces_[index];

@@ -9,10 +9,11 @@
 // soon as it has left its receive buffer, so the next piece travels while
 // the EEPROM writes the last one; the board reads every page back and
 // compares it, so verifying costs no trip over the wire. Never more than the
-// board's receive buffer holds is on its way unaccepted, and never more than
-// two pieces are sent and unconfirmed: the one the board writes and the one
-// it holds ready. A piece the board refuses as damaged, or does not answer,
-// is sent again; the pieces go in order, program after program.
+// board's receive buffer holds is on its way unaccepted, and a piece goes only
+// within three of the first one unconfirmed: the one the board writes, the
+// one it holds ready and the one on its way. A piece the board refuses as
+// damaged, or does not answer, is sent again; the pieces go in order, program
+// after program.
 #pragma once
 
 #include <array>
@@ -118,9 +119,9 @@ struct ConnectResult {
 
 // Which programs are in the EEPROM as they were meant: every page confirmed
 // written and verified. And which may be incomplete: a page of them was sent
-// and not every page confirmed. As at most two pieces are ever sent and
-// unconfirmed, and a piece is sent only when all before it were sent, that
-// is at most two programs; none after a cancellation at a program's end.
+// and not every page confirmed. As the pieces go in order, and only within
+// three of the first unconfirmed, those are among three pages in a row: at
+// most two programs; none after a cancellation at a program's end.
 struct WriteResult {
     std::optional<Problem> problem;
     std::vector<std::size_t> written;
@@ -204,7 +205,6 @@ private:
     std::span<Piece> Open();
     std::span<const Piece> Open() const;
     bool Outstanding(const Piece& piece) const;
-    std::size_t Unconfirmed() const;
 
     Timing timing_;
     FrameDecoder decoder_;
@@ -232,7 +232,7 @@ private:
     std::size_t next_ = 0;             // the first piece never sent
     std::deque<std::size_t> again_;    // pieces to send again, in order
     std::size_t inFlight_ = 0;         // bytes sent and not accepted
-    std::size_t unconfirmedLimit_ = 0;
+    std::size_t ahead_ = 0;            // pieces sent from the first not done on, at most; 0: any
     std::size_t done_ = 0;
     std::size_t total_ = 0;
     std::optional<Problem> failure_;

@@ -649,7 +649,7 @@ TEST(Programmer, AccountsForEveryProgramWhenAWriteStops) {
         // Ctrl-C: the pieces on their way are finished, no more are sent.
         {"cancelled", [](SimulatedBoard&) {}, 40, problem::Cancelled{}, {0, 1}, {2}},
         // The pieces on their way end program 0; program 1 is not begun.
-        {"cancelled at a program's end", [](SimulatedBoard&) {}, 14, problem::Cancelled{}, {0}, {}},
+        {"cancelled at a program's end", [](SimulatedBoard&) {}, 13, problem::Cancelled{}, {0}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
