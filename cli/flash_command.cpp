@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "bank_image.h"
@@ -19,8 +20,6 @@
 namespace tarvik::cli {
 
 namespace {
-
-using Kind = board::Problem::Kind;
 
 // An open port and the name it was opened by ("auto" resolved).
 struct Board {
@@ -68,42 +67,56 @@ std::optional<Board> OpenBoard(std::u16string_view requested, Printer& printer) 
     return Board{std::move(opened.port), ShownName(name)};
 }
 
+// One call for each kind of a variant.
+template <class... Calls>
+struct Overloaded : Calls... {
+    using Calls::operator()...;
+};
+
 // What went wrong with the programmer, after "PORT: ".
 std::u16string Words(Language language, const board::Problem& problem) {
     const auto say = [language](Message message, std::initializer_list<MessageArg> args = {}) {
         return Say(language, message, args);
     };
-    switch (problem.kind) {
-        case Kind::None:
-            return {};
-        case Kind::NoAnswer:
-            return problem.strayBytes == 0 ? say(Message::NoProgrammer)
-                                           : say(Message::NoProgrammerStray, {problem.strayBytes});
-        case Kind::Version:
-            return say(Message::ProgrammerVersion, {problem.version, board::kProtocolVersion});
-        case Kind::NoEeprom:
-            return say(Message::NoEeprom, {Hex(board::kEepromBusAddress, 2)});
-        case Kind::LineDropped:
-            return say(Message::LineDropped) +
-                   (problem.reason.empty() ? u"" : u" (" + problem.reason + u")");
-        case Kind::Silent:
-            return say(Message::ProgrammerSilent);
-        case Kind::Refused:
-            return say(Message::ProgrammerRefused);
-        case Kind::EepromSilent:
-            return say(Message::EepromSilent, {Hex(problem.address, 4)});
-        case Kind::WriteFailed:
-            return say(Message::EepromWriteFailed, {Hex(problem.address, 4)});
-        case Kind::ReadFailed:
-            return say(Message::EepromReadFailed, {Hex(problem.address, 4)});
-        case Kind::Mismatch:
-            return say(Message::VerifyMismatch,
-                       {problem.address / kProgramBytes, Hex(problem.address, 4),
-                        Hex(problem.read, 2), Hex(problem.expected, 2)});
-        case Kind::Cancelled:
-            return say(Message::Interrupted);
-    }
-    return {};
+    namespace p = board::problem;
+    return std::visit(
+        Overloaded{
+            [&](const p::NoAnswer& no) {
+                return no.strayBytes == 0 ? say(Message::NoProgrammer)
+                                          : say(Message::NoProgrammerStray, {no.strayBytes});
+            },
+            [&](const p::Version& other) {
+                return say(Message::ProgrammerVersion, {other.version, board::kProtocolVersion});
+            },
+            [&](const p::NoEeprom&) {
+                return say(Message::NoEeprom, {Hex(board::kEepromBusAddress, 2)});
+            },
+            [&](const p::LineDropped& dropped) {
+                return say(Message::LineDropped) +
+                       (dropped.reason.empty() ? u"" : u" (" + dropped.reason + u")");
+            },
+            [&](const p::Silent&) { return say(Message::ProgrammerSilent); },
+            [&](const p::AnswersMissing& missing) {
+                return say(Message::AnswersMissing, {missing.times});
+            },
+            [&](const p::Refused&) { return say(Message::ProgrammerRefused); },
+            [&](const p::EepromSilent& silent) {
+                return say(Message::EepromSilent, {Hex(silent.address, 4)});
+            },
+            [&](const p::WriteFailed& failed) {
+                return say(Message::EepromWriteFailed, {Hex(failed.address, 4)});
+            },
+            [&](const p::ReadFailed& failed) {
+                return say(Message::EepromReadFailed, {Hex(failed.address, 4)});
+            },
+            [&](const p::Mismatch& wrong) {
+                return say(Message::VerifyMismatch,
+                           {wrong.address / kProgramBytes, Hex(wrong.address, 4),
+                            Hex(wrong.read, 2), Hex(wrong.expected, 2)});
+            },
+            [&](const p::Cancelled&) { return say(Message::Interrupted); },
+        },
+        problem);
 }
 
 // "program 3", "programs 0, 1, 2"
@@ -201,7 +214,7 @@ std::optional<Board> Connect(const Options& options, Printer& printer,
     const board::ConnectResult connected =
         programmer->Connect([&interrupt] { return interrupt.Interrupted(); });
     if (connected.problem) {
-        printer.Problem(board->shown, Words(printer.language(), connected.problem));
+        printer.Problem(board->shown, Words(printer.language(), *connected.problem));
         return std::nullopt;
     }
     if (options.verbosity == Verbosity::Verbose) {
@@ -238,7 +251,7 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
         [&interrupt] { return interrupt.Interrupted(); });
     bar.Clear();
     if (result.problem) {
-        printer.Problem(board->shown, Words(language, result.problem));
+        printer.Problem(board->shown, Words(language, *result.problem));
         printer.Problem(board->shown, Account(language, result));
         return kExitFailure;
     }
@@ -285,7 +298,7 @@ int RunRead(const Options& options, const Surroundings& surroundings, Printer& p
                          [&interrupt] { return interrupt.Interrupted(); });
     bar.Clear();
     if (result.problem) {
-        printer.Problem(board->shown, Words(language, result.problem));
+        printer.Problem(board->shown, Words(language, *result.problem));
         return kExitFailure;
     }
     try {

@@ -130,6 +130,12 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"プルアップ、A0～A2とWPのGND接続、FV-1がバスを握っていないかを確かめてください"},
     {u"the line dropped", u"回線が切れました"},
     {u"the programmer stopped answering", u"プログラマーが応答しなくなりました"},
+    {u"the programmer's answers went missing again and again (a request unanswered {0} times "
+     u"while others were answered); another program reading the port, such as a serial "
+     u"monitor, may be taking them",
+     u"プログラマーの応答が何度も失われました（ほかの要求には応答があるなか、ある要求に{0}回"
+     u"応答がありませんでした）。シリアルモニターなど、ポートを読むほかのプログラムが応答を"
+     u"奪っているかもしれません"},
     {u"the programmer refused a request: is it the fv1_programmer of this tarvik-cli?",
      u"プログラマーが要求を拒みました: このtarvik-cliのfv1_programmerですか?"},
     {u"the EEPROM stopped answering at address {0}", u"EEPROMがアドレス{0}で応答しなくなりました"},

@@ -77,6 +77,7 @@ enum class Message {
     NoEeprom,           // {0} the I2C address
     LineDropped,        // the system's reason follows in parentheses, when there is one
     ProgrammerSilent,
+    AnswersMissing,  // {0} how often one request went unanswered
     ProgrammerRefused,
     EepromSilent,       // {0} the address
     EepromWriteFailed,  // {0} the address

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "fv1_protocol.h"
+
 namespace tarvik::board {
+
+namespace protocol = fv1_protocol;
+
+std::size_t FrameSize(std::size_t payload) {
+    return protocol::kHeaderBytes + protocol::kMinBody + payload + protocol::kCrcBytes;
+}
 
 std::uint16_t FrameCrc(std::span<const std::uint8_t> bytes) {
     std::uint16_t crc = protocol::kCrcInitial;
@@ -25,6 +33,14 @@ std::vector<std::uint8_t> EncodeFrame(std::uint8_t type, std::uint8_t sequence,
     return frame;
 }
 
+BodyLengths AnyBodyLength() {
+    BodyLengths lengths;
+    for (std::size_t length = protocol::kMinBody; length <= protocol::kMaxBody; ++length) {
+        lengths.set(length);
+    }
+    return lengths;
+}
+
 void FrameDecoder::Feed(std::span<const std::uint8_t> bytes) {
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }
@@ -34,13 +50,17 @@ void FrameDecoder::Drop(std::size_t count) {
     discarded_ += count;
 }
 
+void FrameDecoder::DropStart() {
+    if (!bytes_.empty()) Drop(1);
+}
+
 std::optional<Frame> FrameDecoder::Next() {
     for (;;) {
         const auto start = std::find(bytes_.begin(), bytes_.end(), protocol::kStart);
         Drop(static_cast<std::size_t>(start - bytes_.begin()));
         if (bytes_.size() < protocol::kHeaderBytes) return std::nullopt;
         const std::size_t length = bytes_[1];
-        if (length < protocol::kMinBody || length > protocol::kMaxBody) {
+        if (length < protocol::kMinBody || !lengths_.test(length)) {
             Drop(1);
             continue;
         }

@@ -63,9 +63,8 @@ public:
         crc_ = crcUpdate(crc_, byte);
         Serial.write(byte);
     }
-    void put16(uint16_t value) {
-        put(highByte(value));
-        put(lowByte(value));
+    void put(const uint8_t* bytes, uint8_t count) {
+        for (uint8_t i = 0; i < count; ++i) put(bytes[i]);
     }
     void end() {
         Serial.write(highByte(crc_));
@@ -76,10 +75,16 @@ private:
     uint16_t crc_;
 };
 
+// Sends an answer whose payload is laid out in `payload`.
+static void answer(uint8_t type, uint8_t sequence, const uint8_t* payload, uint8_t length) {
+    Answer frame(type, sequence, length);
+    frame.put(payload, length);
+    frame.end();
+}
+
 static void refuse(uint8_t sequence, uint8_t reason) {
-    Answer answer(kRefused, sequence, 1);
-    answer.put(reason);
-    answer.end();
+    uint8_t payload[kRefusedBytes];
+    answer(kRefused, sequence, payload, encodeRefused(reason, payload));
 }
 
 // After a write has failed the sketch writes nothing more until the next
@@ -88,7 +93,7 @@ static void refuse(uint8_t sequence, uint8_t reason) {
 static bool halted = false;
 
 static uint16_t addressOf(const Request& request) {
-    return (static_cast<uint16_t>(request.payload[0]) << 8) | request.payload[1];
+    return readAddress(request.payload);
 }
 
 // A write holds one to 32 bytes within one page of the EEPROM.
@@ -173,8 +178,7 @@ private:
                 return;
             }
             // Out of the receive buffer: the host may send the next.
-            Answer accepted(kAccepted, request_.sequence, 0);
-            accepted.end();
+            answer(kAccepted, request_.sequence, 0, kAcceptedBytes);
         }
         ready_ = true;
     }
@@ -331,24 +335,16 @@ static void sayHello(const Request& request) {
         if (Wire.endTransmission() == 0) flags |= kFlagEeprom;
         if (flags != 0 || millis() - start > kBusyLimitMs) break;
     }
-    Answer answer(kHelloAnswer, request.sequence, sizeof kMagic + 2);
-    for (uint8_t i = 0; i < sizeof kMagic; ++i) answer.put(kMagic[i]);
-    answer.put(kVersion);
-    answer.put(flags);
-    answer.end();
+    const HelloAnswer hello = {kVersion, flags};
+    uint8_t payload[kHelloAnswerBytes];
+    answer(kHelloAnswer, request.sequence, payload, encodeHelloAnswer(hello, payload));
 }
 
 static void sendResult(const Request& request, uint8_t status, const Mismatch& mismatch) {
-    const bool detailed = status == kStatusMismatch;
-    Answer answer(kResult, request.sequence, detailed ? 7 : 3);
-    answer.put16(addressOf(request));
-    answer.put(status);
-    if (detailed) {
-        answer.put16(mismatch.address);
-        answer.put(mismatch.read);
-        answer.put(mismatch.expected);
-    }
-    answer.end();
+    const Result result = {addressOf(request), status, mismatch.address, mismatch.read,
+                           mismatch.expected};
+    uint8_t payload[kMismatchResultBytes];
+    answer(kResult, request.sequence, payload, encodeResult(result, payload));
 }
 
 // Writes pieces, each checked and accepted on its way in, one after the
@@ -409,10 +405,12 @@ static void readBytes(const Request& request) {
         sendResult(request, status, none);
         return;
     }
-    Answer answer(kData, request.sequence, 2 + count);
-    answer.put16(address);
-    for (uint8_t i = 0; i < count; ++i) answer.put(bytes[i]);
-    answer.end();
+    const DataHeader data = {address};
+    uint8_t header[kDataHeaderBytes];
+    Answer frame(kData, request.sequence, encodeDataHeader(data, header) + count);
+    frame.put(header, kDataHeaderBytes);
+    frame.put(bytes, count);
+    frame.end();
 }
 
 void setup() {

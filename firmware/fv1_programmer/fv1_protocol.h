@@ -51,6 +51,89 @@ const uint8_t kRefused = 0x85;      // payload: reason; sequence number 0 when u
 const uint8_t kMagic[4] = {'F', 'V', '1', 'P'};
 const uint8_t kFlagEeprom = 0x01;  // an EEPROM acknowledges at kEepromAddress
 
+// The answers' payloads, laid out and read by the same code on both sides.
+// A decoder takes the payload as it came and says whether it has this
+// layout; an encoder writes one into `out` and returns its length.
+const uint8_t kHelloAnswerBytes = sizeof kMagic + 2;  // magic, version, flags
+const uint8_t kAcceptedBytes = 0;
+const uint8_t kResultBytes = 3;          // address, status
+const uint8_t kMismatchResultBytes = 7;  // ... and the wrong byte's address, read, expected
+const uint8_t kDataHeaderBytes = 2;      // address, then the bytes read
+const uint8_t kRefusedBytes = 1;         // reason
+
+inline uint16_t readAddress(const uint8_t* bytes) {
+    return static_cast<uint16_t>((static_cast<uint16_t>(bytes[0]) << 8) | bytes[1]);
+}
+inline void putAddress(uint8_t* out, uint16_t address) {
+    out[0] = static_cast<uint8_t>(address >> 8);
+    out[1] = static_cast<uint8_t>(address & 0xFF);
+}
+
+struct HelloAnswer {
+    uint8_t version;
+    uint8_t flags;
+};
+inline uint8_t encodeHelloAnswer(const HelloAnswer& answer, uint8_t* out) {
+    for (uint8_t i = 0; i < sizeof kMagic; ++i) out[i] = kMagic[i];
+    out[sizeof kMagic] = answer.version;
+    out[sizeof kMagic + 1] = answer.flags;
+    return kHelloAnswerBytes;
+}
+// A later version keeps the magic and the version where they are; the flags
+// count only in ours.
+inline bool decodeHelloAnswer(const uint8_t* payload, uint8_t length, HelloAnswer& answer) {
+    if (length < sizeof kMagic + 1) return false;
+    for (uint8_t i = 0; i < sizeof kMagic; ++i) {
+        if (payload[i] != kMagic[i]) return false;
+    }
+    answer.version = payload[sizeof kMagic];
+    answer.flags = length > sizeof kMagic + 1 ? payload[sizeof kMagic + 1] : 0;
+    return true;
+}
+
+struct Result {
+    uint16_t address;  // of the request
+    uint8_t status;
+    // With kStatusMismatch: the first wrong byte.
+    uint16_t wrongAddress;
+    uint8_t read;
+    uint8_t expected;
+};
+inline uint8_t encodeResult(const Result& result, uint8_t* out);
+inline bool decodeResult(const uint8_t* payload, uint8_t length, Result& result);
+
+struct DataHeader {
+    uint16_t address;  // of the first byte that follows the header
+};
+inline uint8_t encodeDataHeader(const DataHeader& header, uint8_t* out) {
+    putAddress(out, header.address);
+    return kDataHeaderBytes;
+}
+// The bytes read follow the header: length - kDataHeaderBytes of them.
+inline bool decodeData(const uint8_t* payload, uint8_t length, DataHeader& header) {
+    if (length <= kDataHeaderBytes) return false;
+    header.address = readAddress(payload);
+    return true;
+}
+
+inline uint8_t encodeRefused(uint8_t reason, uint8_t* out) {
+    out[0] = reason;
+    return kRefusedBytes;
+}
+inline bool decodeRefused(const uint8_t* payload, uint8_t length, uint8_t& reason) {
+    if (length != kRefusedBytes) return false;
+    reason = payload[0];
+    return true;
+}
+
+// The largest answer payload; an answer is never longer than a frame may be.
+const uint8_t kMaxAnswerPayload = kDataHeaderBytes + kMaxRead;
+static_assert(kMinBody + kMaxAnswerPayload <= kMaxBody, "the largest read fits in a frame");
+static_assert(kHeaderBytes + kMaxRequestBody + kCrcBytes <= kReceiveWindow,
+              "a whole page's write fits in the board's receive buffer");
+static_assert(kEepromBytes % kPageBytes == 0, "the EEPROM is whole pages");
+static_assert(kEepromBytes % kMaxRead == 0, "the EEPROM is read in whole reads");
+
 // kResult's status.
 const uint8_t kStatusOk = 0;           // written and read back equal (or read)
 const uint8_t kStatusNoAnswer = 1;     // the EEPROM did not acknowledge within kBusyLimitMs
@@ -72,6 +155,28 @@ const uint8_t kReasonHalted = 6;      // a write after one failed: nothing is wr
 // gives up after kBusyLimitMs.
 const uint8_t kByteGapMs = 20;
 const uint8_t kBusyLimitMs = 20;
+
+inline uint8_t encodeResult(const Result& result, uint8_t* out) {
+    putAddress(out, result.address);
+    out[2] = result.status;
+    if (result.status != kStatusMismatch) return kResultBytes;
+    putAddress(out + 3, result.wrongAddress);
+    out[5] = result.read;
+    out[6] = result.expected;
+    return kMismatchResultBytes;
+}
+inline bool decodeResult(const uint8_t* payload, uint8_t length, Result& result) {
+    // The wrong byte comes with status kStatusMismatch, and only with it.
+    if (length != kResultBytes && length != kMismatchResultBytes) return false;
+    const bool mismatch = payload[2] == kStatusMismatch;
+    if (mismatch != (length == kMismatchResultBytes)) return false;
+    result.address = readAddress(payload);
+    result.status = payload[2];
+    result.wrongAddress = mismatch ? readAddress(payload + 3) : 0;
+    result.read = mismatch ? payload[5] : 0;
+    result.expected = mismatch ? payload[6] : 0;
+    return true;
+}
 
 // CRC-16/CCITT-FALSE: polynomial 0x1021, initial value 0xFFFF, most
 // significant bit first; "123456789" gives 0x29B1.

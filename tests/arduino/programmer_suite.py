@@ -519,6 +519,19 @@ def cases(ctx):
                                ["--flash", "PORT", "bankA.hex"], out=ALL_WRITTEN, after=bank_a,
                                options=["--damage", str(HELLO + 3 * PIECE + 10)],
                                received=HELLO + 129 * PIECE, damaged=1),
+        # Other bytes damaged on their way: a page's start byte (the board
+        # passes the frame over unseen; it goes again when no answer comes),
+        # its length (refused at once), its last CRC byte (refused), and
+        # hello's length (refused as incomplete after 20 ms, hello again).
+        **{f"damaged_{name}": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
+                                    ["--flash", "PORT", "bankA.hex"], out=ALL_WRITTEN,
+                                    after=bank_a, options=["--damage", str(at)],
+                                    received=received, damaged=1)
+           for name, at, received in [
+               ("start", HELLO + 5 * PIECE, HELLO + 129 * PIECE),
+               ("length", HELLO + 64 * PIECE + 1, HELLO + 129 * PIECE),
+               ("crc", HELLO + 128 * PIECE - 1, HELLO + 129 * PIECE),
+               ("hello", 1, 2 * HELLO + 128 * PIECE)]},
         # A bad FILE: nothing is sent, the port not even opened.
         "bad_file": flash({"good.hex": (ctx.data / "bankA.hex").read_bytes(),
                            "bad.hex": b":0400000001020304F2\n:04x0000001020304F2\n"},

@@ -1,19 +1,20 @@
-// The programmer's frames, and a session with it against a fake board on a
-// fake port: the board answers as the firmware does, one request at a time,
-// and can lose hellos, damage a frame, corrupt a byte, fall silent or lose
-// its line. Time is the fake's: a read that finds nothing moves it on by the
-// read's timeout.
+// The programmer's frames and answers, and a session with it against a
+// board that behaves as the firmware does, byte by byte on simulated time,
+// over a simulated line that can lose or damage any byte either way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "frame.h"
+#include "fv1_protocol.h"
 #include "programmer.h"
 
 namespace tarvik::board {
@@ -21,7 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
-using Kind = Problem::Kind;
+namespace protocol = fv1_protocol;
 
 Bytes Encode(std::uint8_t type, std::uint8_t sequence, const Bytes& payload = {}) {
     return EncodeFrame(type, sequence, payload);
@@ -69,243 +70,513 @@ TEST(Frame, DecoderFindsFramesAndPassesOverTheRest) {
     EXPECT_EQ(decoder.discarded(), noise.size() + damaged.size());
 }
 
-// The firmware as the session sees it. It takes one request from its
-// receive buffer per read of the host that finds nothing waiting, and
-// answers a write with "accepted" at once and its result at the next turn.
-class FakeBoard final : public SerialPort {
-public:
-    std::chrono::steady_clock::time_point now{};
-    std::array<std::uint8_t, kBankBytes> memory{};
+// A start byte whose length is none the reader takes is passed over at
+// once, and one whose frame never ends is given up on: the frames after it
+// are found all the same.
+TEST(Frame, DecoderGivesUpOnAStartThatBeginsNoFrame) {
+    const Bytes accepted = Encode(protocol::kAccepted, 9);
+    BodyLengths lengths;
+    lengths.set(2);
+    // An answer that lost its length: its type 0x82 reads as a length of 130.
+    Bytes stream{0x7E, protocol::kAccepted, 8, 0x12, 0x34};
+    stream.insert(stream.end(), accepted.begin(), accepted.end());
+    FrameDecoder strict(lengths);
+    strict.Feed(stream);
+    const std::optional<Frame> frame = strict.Next();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->sequence, 9);
+    EXPECT_FALSE(strict.Pending());
 
-    // How the board behaves.
-    bool answers = true;  // false: nothing on the line
+    FrameDecoder any;
+    any.Feed(stream);
+    EXPECT_FALSE(any.Next());  // waits for 130 bytes
+    EXPECT_TRUE(any.Pending());
+    any.DropStart();
+    const std::optional<Frame> found = any.Next();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->sequence, 9);
+    EXPECT_EQ(any.discarded(), 5u);
+}
+
+// The answers' payloads, as the sketch lays them out and the host reads
+// them: each comes back as it went, and a payload of another length is no
+// such answer.
+TEST(Protocol, AnswersReadBackAsTheyWereLaidOut) {
+    std::uint8_t out[protocol::kMaxAnswerPayload] = {};
+    const protocol::Result results[] = {
+        {0x0DE0, protocol::kStatusOk, 0, 0, 0},
+        {0x0FE0, protocol::kStatusWriteFailed, 0, 0, 0},
+        {0x05A0, protocol::kStatusMismatch, 0x05A7, 0x7E, 0x7F},
+    };
+    for (const protocol::Result& result : results) {
+        const std::uint8_t length = protocol::encodeResult(result, out);
+        protocol::Result back{};
+        ASSERT_TRUE(protocol::decodeResult(out, length, back));
+        EXPECT_EQ(Bytes(out, out + length),
+                  result.status == protocol::kStatusMismatch
+                      ? (Bytes{0x05, 0xA0, 4, 0x05, 0xA7, 0x7E, 0x7F})
+                      : (Bytes{static_cast<std::uint8_t>(result.address >> 8),
+                               static_cast<std::uint8_t>(result.address & 0xFF), result.status}));
+        EXPECT_EQ(back.address, result.address);
+        EXPECT_EQ(back.status, result.status);
+        EXPECT_EQ(back.wrongAddress, result.wrongAddress);
+        EXPECT_EQ(back.read, result.read);
+        EXPECT_EQ(back.expected, result.expected);
+        EXPECT_FALSE(protocol::decodeResult(out, static_cast<std::uint8_t>(length - 1), back));
+    }
+    const Bytes mismatchWithoutByte{0x05, 0xA0, protocol::kStatusMismatch};
+    protocol::Result back{};
+    EXPECT_FALSE(protocol::decodeResult(mismatchWithoutByte.data(), 3, back));
+
+    const std::uint8_t length = protocol::encodeHelloAnswer({1, protocol::kFlagEeprom}, out);
+    EXPECT_EQ(Bytes(out, out + length), (Bytes{'F', 'V', '1', 'P', 1, 1}));
+    protocol::HelloAnswer hello{};
+    ASSERT_TRUE(protocol::decodeHelloAnswer(out, length, hello));
+    EXPECT_EQ(hello.version, 1);
+    EXPECT_EQ(hello.flags, protocol::kFlagEeprom);
+    out[0] = 'f';
+    EXPECT_FALSE(protocol::decodeHelloAnswer(out, length, hello));
+}
+
+using Micros = std::chrono::microseconds;
+using Image = Programmer::Image;
+
+// One byte on the line at 115200 baud: ten bits.
+constexpr Micros kByteTime{87};
+
+Image Erased() {
+    Image image;
+    image.fill(0xFF);
+    return image;
+}
+
+// The board on simulated time: the firmware's receiver (a receive buffer of
+// 63 bytes that drops what overruns it, frames taken byte by byte, the 20 ms
+// gap rule, refusals 1 to 3 after 20 ms of silence), its pipeline of writes
+// (accepted as soon as taken; the next taken in while a page is written; a
+// result after the page is written and read back), reads, hello, and the
+// halt after a failed write. The line between host and board carries a byte
+// in 87 us each way and can lose or damage one byte, or a share of the
+// board's bytes (a second reader on the port).
+class SimulatedBoard final : public SerialPort {
+public:
+    enum class Damage { Lose, Flip, MakeStart };
+    struct Fault {
+        bool toBoard;       // a byte the host sends, or one the board sends
+        std::size_t index;  // from 0, in the order sent
+        Damage damage;
+    };
+
+    // The board.
+    Image memory = Erased();
     unsigned version = protocol::kVersion;
     bool eeprom = true;
-    std::size_t hellosLost = 0;              // the boot loader swallows the first ones
-    std::string noise;                       // bytes on the line before anything else
-    std::optional<std::size_t> damageWrite;  // this write frame (from 0) arrives damaged
+    bool runs = true;                        // fv1_programmer runs on it
+    Micros bootFor{0};                       // bytes arriving meanwhile are dropped
+    std::string noise;                       // sent before anything else
     std::optional<std::uint16_t> corrupt;    // stored with bit 0 flipped
-    std::optional<std::size_t> dropAfter;    // the line is gone after this many results
-    std::optional<std::size_t> silentAfter;  // no answer after this many results
+    std::optional<std::size_t> dropAfter;    // the line is gone once this many results came
+    std::optional<std::size_t> silentAfter;  // nothing more after this many results
+    // The line.
+    std::optional<Fault> fault;
+    unsigned stolenPercent = 0;  // of the board's bytes, taken by a second reader
+    std::mt19937 stealing{1};
 
     // What happened.
-    std::vector<std::chrono::steady_clock::time_point> hellos;
-    std::size_t writes = 0;              // write frames taken, damaged ones too
-    std::size_t results = 0;             // write results sent
-    std::size_t mostWaiting = 0;         // the fullest the receive buffer was
-    std::vector<std::uint16_t> written;  // addresses of pieces written, in order
+    Micros now{0};
+    std::vector<Micros> hellos;     // answered
+    std::vector<std::size_t> sent;  // by the host, per write
+    std::size_t toBoardBytes = 0;
+    std::size_t toHostBytes = 0;
+    std::size_t results = 0;             // of writes
+    std::size_t mostWaiting = 0;         // in the receive buffer
+    std::vector<std::uint16_t> written;  // pages, in order
+    Bytes sequences;                     // of the writes and reads taken, in order
 
-    FakeBoard() { memory.fill(0xFF); }
+    Time Clock() const { return Time{} + now; }
 
     void Write(std::span<const std::uint8_t> bytes) override {
-        if (broken_) throw PortError(u"Input/output error");
-        received_.insert(received_.end(), bytes.begin(), bytes.end());
-        mostWaiting = std::max(mostWaiting, received_.size());
+        CheckLine();
+        sent.push_back(bytes.size());
+        for (std::uint8_t byte : bytes) {
+            const std::size_t index = toBoardBytes++;
+            if (!Damaged(true, index, byte)) continue;
+            toBoardFree_ = std::max(toBoardFree_, now) + kByteTime;
+            toBoard_.push_back({toBoardFree_, byte});
+        }
     }
 
     std::size_t Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) override {
-        if (broken_) throw PortError(u"Input/output error");
+        CheckLine();
         if (!noiseSent_) {
-            output_.insert(output_.begin(), noise.begin(), noise.end());
             noiseSent_ = true;
+            for (const char c : noise) Emit(static_cast<std::uint8_t>(c), false);
         }
-        while (output_.empty() && Turn()) {
+        const Micros deadline = now + timeout;
+        for (;;) {
+            const Micros next = std::min(NextEvent(), deadline);
+            const Micros byte = toHost_.empty() ? Micros::max() : toHost_.front().first;
+            if (brokenAt_ && std::min(next, byte) >= *brokenAt_) {
+                now = std::max(now, *brokenAt_);
+                CheckLine();
+            }
+            if (byte <= next) break;
+            now = std::max(now, next);
+            if (now >= deadline) return 0;
+            RunBoard();
         }
-        if (output_.empty()) {
-            now += timeout;
-            return 0;
+        // The bytes that come one after the other.
+        std::size_t count = 0;
+        while (count < buffer.size() && !toHost_.empty() &&
+               toHost_.front().first <= std::max(now, deadline) &&
+               (count == 0 || toHost_.front().first <= now + kByteTime)) {
+            now = std::max(now, toHost_.front().first);
+            buffer[count++] = toHost_.front().second;
+            toHost_.pop_front();
+            RunBoardUntil(now);
         }
-        const std::size_t count = std::min(buffer.size(), output_.size());
-        std::copy_n(output_.begin(), count, buffer.begin());
-        output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(count));
         return count;
     }
 
 private:
-    void Answer(std::uint8_t type, std::uint8_t sequence, const Bytes& payload) {
-        const Bytes frame = Encode(type, sequence, payload);
-        output_.insert(output_.end(), frame.begin(), frame.end());
+    enum class Activity { Idle, Writing, Reading, Hello, Sending };
+    struct Request {
+        std::uint8_t type = 0;
+        std::uint8_t sequence = 0;
+        Bytes payload;
+    };
+
+    void CheckLine() const {
+        if (brokenAt_ && now >= *brokenAt_) throw PortError(u"Input/output error");
     }
 
-    // One step of the firmware's loop; false when there was nothing to do.
-    // As the firmware does, the board takes in the next write (and accepts
-    // it) while it writes the last one.
-    bool Turn() {
-        now += 1ms;
-        if (!answers || (silentAfter && results >= *silentAfter)) {
-            received_.clear();
-            return false;
-        }
-        if (!ready_ && Take()) return true;
-        if (!writing_ && !ready_) return false;
-        if (writing_) {  // written and read back
-            Store(*writing_);
-            writing_.reset();
-        }
-        std::swap(writing_, ready_);
+    // False when the byte is lost.
+    bool Damaged(bool toBoard, std::size_t index, std::uint8_t& byte) {
+        if (!fault || fault->toBoard != toBoard || fault->index != index) return true;
+        if (fault->damage == Damage::Lose) return false;
+        byte = fault->damage == Damage::Flip ? static_cast<std::uint8_t>(byte ^ 0x10)
+                                             : protocol::kStart;
         return true;
     }
 
-    // Takes the next frame out of the receive buffer, if it is all there.
-    bool Take() {
-        if (received_.size() < 2 || received_.size() < std::size_t{received_[1]} + 4) return false;
-        const std::size_t size = std::size_t{received_[1]} + 4;
-        Bytes bytes(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(size));
-        received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(size));
-        if (bytes[2] == protocol::kWrite && writes++ == damageWrite) bytes[8] ^= 0x04;
-        FrameDecoder decoder;
-        decoder.Feed(bytes);
-        const std::optional<Frame> frame = decoder.Next();
-        if (!frame) {
-            Answer(protocol::kRefused, 0, {protocol::kReasonChecksum});
-            return true;
+    void Emit(std::uint8_t byte, bool counted = true) {
+        if (counted && !Damaged(false, toHostBytes++, byte)) return;
+        if (stolenPercent != 0 && stealing() % 100 < stolenPercent) return;
+        toHostFree_ = std::max(toHostFree_, now) + kByteTime;
+        toHost_.push_back({toHostFree_, byte});
+    }
+
+    void Answer(std::uint8_t type, std::uint8_t sequence, const Bytes& payload) {
+        if (silentAfter && results >= *silentAfter) return;
+        for (const std::uint8_t byte : EncodeFrame(type, sequence, payload)) Emit(byte);
+        // Serial.write waits while its 64-byte buffer is full.
+        const Micros free = toHostFree_ - 64 * kByteTime;
+        if (free > now && activity_ == Activity::Idle) Busy(Activity::Sending, free);
+    }
+
+    void Refuse(std::uint8_t sequence, std::uint8_t reason) {
+        Answer(protocol::kRefused, sequence, {reason});
+    }
+
+    void Busy(Activity activity, Micros until) {
+        activity_ = activity;
+        busyUntil_ = until;
+    }
+
+    bool Receiving() const {
+        return runs && (activity_ == Activity::Idle || activity_ == Activity::Writing) &&
+               !(silentAfter && results >= *silentAfter);
+    }
+
+    // The next time the board does something.
+    Micros NextEvent() const {
+        Micros next = Micros::max();
+        if (!toBoard_.empty()) next = toBoard_.front().first;
+        if (activity_ != Activity::Idle) next = std::min(next, busyUntil_);
+        if (Receiving() && !ready_ && state_ != State::Idle && ring_.empty()) {
+            next = std::min(next, lastByte_ + Micros(protocol::kByteGapMs * 1000));
         }
-        const Bytes& p = frame->payload;
-        switch (frame->type) {
+        return std::max(next, now);
+    }
+
+    void RunBoardUntil(Micros until) {
+        const Micros keep = now;
+        while (NextEvent() <= until) {
+            now = NextEvent();
+            RunBoard();
+        }
+        now = keep;
+    }
+
+    // The board at `now`.
+    void RunBoard() {
+        while (!toBoard_.empty() && toBoard_.front().first <= now) {
+            const std::uint8_t byte = toBoard_.front().second;
+            toBoard_.pop_front();
+            if (now < bootFor || ring_.size() == protocol::kReceiveWindow) continue;
+            ring_.push_back(byte);
+            mostWaiting = std::max(mostWaiting, ring_.size());
+        }
+        if (!runs) {
+            ring_.clear();
+            return;
+        }
+        if (activity_ != Activity::Idle && busyUntil_ <= now) Complete();
+        Receive();
+        if (activity_ == Activity::Idle && ready_) {
+            Request request = *std::exchange(ready_, std::nullopt);
+            Begin(std::move(request));
+            Receive();
+        }
+    }
+
+    void Receive() {
+        if (!Receiving()) return;
+        while (!ready_ && !ring_.empty()) {
+            Take(ring_.front());
+            ring_.pop_front();
+            lastByte_ = now;
+        }
+        if (!ready_ && ring_.empty() && state_ != State::Idle &&
+            now - lastByte_ >= Micros(protocol::kByteGapMs * 1000)) {
+            Refuse(0, state_ == State::Draining ? reason_ : protocol::kReasonIncomplete);
+            state_ = State::Idle;
+        }
+    }
+
+    void Take(std::uint8_t byte) {
+        switch (state_) {
+            case State::Idle:
+                if (byte == protocol::kStart) state_ = State::Length;
+                break;
+            case State::Length:
+                if (byte < protocol::kMinBody || byte > protocol::kMaxRequestBody) {
+                    state_ = State::Draining;
+                    reason_ = protocol::kReasonLength;
+                    break;
+                }
+                body_ = {byte};
+                state_ = State::Body;
+                break;
+            case State::Body:
+                body_.push_back(byte);
+                if (body_.size() == std::size_t{body_[0]} + 1 + protocol::kCrcBytes) Finish();
+                break;
+            case State::Draining:
+                break;
+        }
+    }
+
+    void Finish() {
+        const std::size_t length = body_[0];
+        const std::uint16_t crc = FrameCrc(std::span(body_).first(1 + length));
+        if (crc != (body_[1 + length] << 8 | body_[2 + length])) {
+            state_ = State::Draining;
+            reason_ = protocol::kReasonChecksum;
+            return;
+        }
+        state_ = State::Idle;
+        Request request{
+            body_[1], body_[2],
+            Bytes(body_.begin() + 3, body_.begin() + 1 + static_cast<std::ptrdiff_t>(length))};
+        if (request.type != protocol::kHello) sequences.push_back(request.sequence);
+        if (request.type == protocol::kWrite) {
+            const Bytes& p = request.payload;
+            const std::size_t address = p.size() >= 3 ? (p[0] << 8 | p[1]) : 0;
+            const std::size_t last = address + p.size() - 3;
+            if (p.size() < 3 || last >= protocol::kEepromBytes ||
+                address / protocol::kPageBytes != last / protocol::kPageBytes || halted_) {
+                Refuse(request.sequence,
+                       halted_ ? protocol::kReasonHalted : protocol::kReasonRequest);
+                return;
+            }
+            Answer(protocol::kAccepted, request.sequence, {});
+        }
+        ready_ = std::move(request);
+    }
+
+    void Begin(Request request) {
+        switch (request.type) {
             case protocol::kHello:
                 halted_ = false;
-                hellos.push_back(now);
-                if (hellos.size() <= hellosLost) return true;
-                Answer(protocol::kHelloAnswer, frame->sequence,
-                       {'F', 'V', '1', 'P', static_cast<std::uint8_t>(version),
-                        static_cast<std::uint8_t>(eeprom ? 1 : 0)});
-                return true;
+                Busy(Activity::Hello, now + 100us);
+                break;
             case protocol::kWrite:
-                if (halted_) {  // after a failed write, until hello
-                    Answer(protocol::kRefused, frame->sequence, {protocol::kReasonHalted});
-                    return true;
+                if (halted_) {
+                    Refuse(request.sequence, protocol::kReasonHalted);
+                    return;
                 }
-                Answer(protocol::kAccepted, frame->sequence, {});
-                ready_ = *frame;
-                return true;
-            case protocol::kRead: {
-                const std::size_t address = p[0] << 8 | p[1];
-                Bytes data{p[0], p[1]};
-                data.insert(data.end(), memory.begin() + static_cast<std::ptrdiff_t>(address),
-                            memory.begin() + static_cast<std::ptrdiff_t>(address + p[2]));
-                Answer(protocol::kData, frame->sequence, data);
-                return true;
-            }
+                Busy(Activity::Writing, now + 11ms);
+                break;
+            case protocol::kRead:
+                if (request.payload.size() != 3) {
+                    Refuse(request.sequence, protocol::kReasonRequest);
+                    return;
+                }
+                Busy(Activity::Reading, now + 3ms);
+                break;
+            default:
+                Refuse(request.sequence, protocol::kReasonCommand);
+                return;
         }
-        return true;
+        current_ = std::move(request);
     }
 
-    void Store(const Frame& frame) {
-        const Bytes& p = frame.payload;
+    void Complete() {
+        const Activity activity = std::exchange(activity_, Activity::Idle);
+        if (activity == Activity::Sending) return;
+        const Request request = std::move(current_);
+        const Bytes& p = request.payload;
+        if (activity == Activity::Hello) {
+            hellos.push_back(now);
+            Bytes answer(protocol::kHelloAnswerBytes);
+            protocol::encodeHelloAnswer(
+                {static_cast<std::uint8_t>(version),
+                 static_cast<std::uint8_t>(eeprom ? protocol::kFlagEeprom : 0)},
+                answer.data());
+            Answer(protocol::kHelloAnswer, request.sequence, answer);
+            return;
+        }
         const auto address = static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+        if (activity == Activity::Reading) {
+            Bytes data{p[0], p[1]};
+            data.insert(data.end(), memory.begin() + address, memory.begin() + address + p[2]);
+            Answer(protocol::kData, request.sequence, data);
+            return;
+        }
+        // A page written: the next write taken in meanwhile goes on at once,
+        // even after a failure.
+        std::optional<Request> following;
+        if (ready_ && ready_->type == protocol::kWrite)
+            following = std::exchange(ready_, std::nullopt);
         written.push_back(address);
-        Bytes result{p[0], p[1], protocol::kStatusOk};
+        protocol::Result result{address, protocol::kStatusOk, 0, 0, 0};
         for (std::size_t i = 2; i < p.size(); ++i) {
             const std::size_t at = address + i - 2;
             memory[at] = static_cast<std::uint8_t>(p[i] ^ (corrupt && *corrupt == at ? 1 : 0));
-            if (memory[at] != p[i] && result[2] == protocol::kStatusOk) {
-                result = {p[0],
-                          p[1],
-                          protocol::kStatusMismatch,
-                          static_cast<std::uint8_t>(at >> 8),
-                          static_cast<std::uint8_t>(at & 0xFF),
-                          memory[at],
-                          p[i]};
+            if (memory[at] != p[i] && result.status == protocol::kStatusOk) {
+                result = {address, protocol::kStatusMismatch, static_cast<std::uint16_t>(at),
+                          memory[at], p[i]};
             }
         }
-        Answer(protocol::kResult, frame.sequence, result);
-        if (result[2] != protocol::kStatusOk) halted_ = true;
-        // The line is gone after this result has reached the host.
-        if (++results == dropAfter) broken_ = true;
+        Bytes payload(protocol::kMismatchResultBytes);
+        payload.resize(protocol::encodeResult(result, payload.data()));
+        Answer(protocol::kResult, request.sequence, payload);
+        if (result.status != protocol::kStatusOk) halted_ = true;
+        if (++results == dropAfter) brokenAt_ = toHostFree_;
+        if (following) {  // already begun: written even after a failure
+            current_ = std::move(*following);
+            Busy(Activity::Writing, now + 11ms);
+        }
     }
 
-    std::deque<std::uint8_t> received_;
-    std::deque<std::uint8_t> output_;
-    std::optional<Frame> ready_;    // taken in and accepted
-    std::optional<Frame> writing_;  // being written
-    bool broken_ = false;
+    enum class State { Idle, Length, Body, Draining };
+
+    std::deque<std::pair<Micros, std::uint8_t>> toBoard_;
+    std::deque<std::pair<Micros, std::uint8_t>> toHost_;
+    Micros toBoardFree_{0};
+    Micros toHostFree_{0};
+    std::optional<Micros> brokenAt_;
     bool noiseSent_ = false;
+
+    std::deque<std::uint8_t> ring_;
+    State state_ = State::Idle;
+    Bytes body_;  // length, body, CRC
+    std::uint8_t reason_ = 0;
+    Micros lastByte_{0};
+    std::optional<Request> ready_;
+    Activity activity_ = Activity::Idle;
+    Micros busyUntil_{0};
+    Request current_;
     bool halted_ = false;
 };
 
-Programmer SessionWith(FakeBoard& board) {
-    return Programmer(board, [&board] { return board.now; });
+Programmer SessionWith(SimulatedBoard& board) {
+    return Programmer(board, [&board] { return board.Clock(); });
 }
 
-Programmer::Image Pattern() {
-    Programmer::Image image;
+Image Pattern() {
+    Image image;
     for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>(i * 7 + i / 256);  // every byte value, 0x7E too
     }
     return image;
 }
 
+const std::vector<std::size_t> kAllPrograms{0, 1, 2, 3, 4, 5, 6, 7};
+
+template <class Kind>
+bool Is(const std::optional<Problem>& problem) {
+    return problem && std::holds_alternative<Kind>(*problem);
+}
+
 TEST(Programmer, Connects) {
     struct Case {
         const char* name;
-        void (*setUp)(FakeBoard&);
-        Kind kind;
-        std::size_t hellos;  // the board took
+        void (*setUp)(SimulatedBoard&);
+        std::optional<Problem> problem;
     };
     const Case cases[] = {
-        {"answers", [](FakeBoard&) {}, Kind::None, 1},
+        {"answers", [](SimulatedBoard&) {}, std::nullopt},
         // Resets as the port opens: its boot loader drops the first hellos.
-        {"resets", [](FakeBoard& b) { b.hellosLost = 5; }, Kind::None, 6},
-        {"another version", [](FakeBoard& b) { b.version = 2; }, Kind::Version, 1},
-        {"no EEPROM", [](FakeBoard& b) { b.eeprom = false; }, Kind::NoEeprom, 1},
+        {"resets", [](SimulatedBoard& b) { b.bootFor = 450ms; }, std::nullopt},
+        {"another version", [](SimulatedBoard& b) { b.version = 2; }, problem::Version{2}},
+        {"no EEPROM", [](SimulatedBoard& b) { b.eeprom = false; }, problem::NoEeprom{}},
         // Hello goes every 100 ms for 3 s; nothing answers for 5 s.
-        {"silent", [](FakeBoard& b) { b.answers = false; }, Kind::NoAnswer, 0},
+        {"silent", [](SimulatedBoard& b) { b.runs = false; }, problem::NoAnswer{0}},
         {"another program",
-         [](FakeBoard& b) {
-             b.answers = false;
+         [](SimulatedBoard& b) {
+             b.runs = false;
              b.noise = "READY\r\n";
          },
-         Kind::NoAnswer, 0},
+         problem::NoAnswer{7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeBoard board;
+        SimulatedBoard board;
         c.setUp(board);
         Programmer programmer = SessionWith(board);
         const ConnectResult result = programmer.Connect();
-        EXPECT_EQ(result.problem.kind, c.kind);
-        EXPECT_EQ(board.hellos.size(), c.hellos);
-        if (c.kind == Kind::None) {
+        EXPECT_EQ(result.problem, c.problem);
+        if (!c.problem) {
             EXPECT_TRUE(result.info.eeprom);
+            ASSERT_FALSE(board.hellos.empty());
+            EXPECT_GE(board.hellos.front(), board.bootFor);
+            EXPECT_LT(board.now, board.bootFor + 150ms);
         }
-        if (c.kind == Kind::Version) {
-            EXPECT_EQ(result.problem.version, 2u);
-        }
-        if (c.kind == Kind::NoAnswer) {
-            EXPECT_EQ(result.problem.strayBytes, board.noise.size());
-            EXPECT_GE(board.now - std::chrono::steady_clock::time_point{}, 5s);
+        if (Is<problem::NoAnswer>(c.problem)) {
+            EXPECT_GE(board.now, 5s);
         }
     }
 }
 
 TEST(Programmer, HelloGoesForThreeSecondsThenWaitsUntilFive) {
-    FakeBoard board;
-    board.hellosLost = 1000;
+    SimulatedBoard board;
+    board.runs = false;
     Programmer programmer = SessionWith(board);
-    EXPECT_EQ(programmer.Connect().problem.kind, Kind::NoAnswer);
-    ASSERT_EQ(board.hellos.size(), 30u);
-    EXPECT_LT(board.hellos.back() - std::chrono::steady_clock::time_point{}, 3s);
-    EXPECT_GE(board.now - std::chrono::steady_clock::time_point{}, 5s);
+    EXPECT_EQ(programmer.Connect().problem, Problem(problem::NoAnswer{0}));
+    EXPECT_EQ(board.sent, std::vector<std::size_t>(30, FrameSize(0)));
+    EXPECT_GE(board.now, 5s);
+    EXPECT_LT(board.now, 5100ms);
 }
 
 TEST(Programmer, StopsSayingHelloWhenCancelled) {
-    FakeBoard board;
-    board.answers = false;
+    SimulatedBoard board;
+    board.runs = false;
     Programmer programmer = SessionWith(board);
-    const auto start = board.now;
-    EXPECT_EQ(programmer.Connect([&] { return board.now - start >= 1s; }).problem.kind,
-              Kind::Cancelled);
-    EXPECT_LT(board.now - start, 1200ms);
+    EXPECT_EQ(programmer.Connect([&] { return board.now >= 1s; }).problem,
+              Problem(problem::Cancelled{}));
+    EXPECT_LT(board.now, 1200ms);
 }
 
 // Only the programs given are written, whole, each page once; the rest of
 // the EEPROM stays as it was. Never more than the receive buffer holds is
 // waiting for the board.
 TEST(Programmer, WritesTheProgramsGivenAndLeavesTheOthers) {
-    FakeBoard board;
+    SimulatedBoard board;
     for (std::size_t i = 0; i < kBankBytes; ++i) board.memory[i] = static_cast<std::uint8_t>(i);
-    const Programmer::Image before = board.memory;
-    const Programmer::Image image = Pattern();
+    const Image before = board.memory;
+    const Image image = Pattern();
     Programmer programmer = SessionWith(board);
     ASSERT_FALSE(programmer.Connect().problem);
     std::vector<std::size_t> progress;
@@ -327,98 +598,86 @@ TEST(Programmer, WritesTheProgramsGivenAndLeavesTheOthers) {
     EXPECT_LE(board.mostWaiting, std::size_t{protocol::kReceiveWindow});
 }
 
-// A damaged write is refused and sent again; nothing of it is written.
-TEST(Programmer, SendsADamagedWriteAgain) {
-    FakeBoard board;
-    board.damageWrite = 2;
-    Programmer programmer = SessionWith(board);
-    ASSERT_FALSE(programmer.Connect().problem);
-    const Programmer::Image image = Pattern();
-    const WriteResult result = programmer.Write(image, {0});
-    EXPECT_FALSE(result.problem);
-    EXPECT_EQ(board.writes, 17u);
-    EXPECT_EQ(board.written.size(), 16u);
-    EXPECT_TRUE(std::equal(image.begin(), image.begin() + kProgramBytes, board.memory.begin()));
-}
-
 // What stops a write, and the exact account of the programs: those written
-// and verified, and those with a piece on its way that may be incomplete.
+// and verified, and those with a piece sent and not confirmed.
 TEST(Programmer, AccountsForEveryProgramWhenAWriteStops) {
     struct Case {
         const char* name;
-        void (*setUp)(FakeBoard&);
-        std::optional<std::size_t> cancelAfter;  // results
-        Kind kind;
+        void (*setUp)(SimulatedBoard&);
+        std::optional<std::size_t> cancelAfter;  // pages done
+        Problem problem;
         std::vector<std::size_t> written;
         std::vector<std::size_t> incomplete;
     };
     const Case cases[] = {
         // 0x5A7 is in program 2. The board finishes the piece after it and
         // refuses the rest.
-        {"wrong byte", [](FakeBoard& b) { b.corrupt = 0x5A7; }, {}, Kind::Mismatch, {0, 1}, {2}},
+        {"wrong byte",
+         [](SimulatedBoard& b) { b.corrupt = 0x5A7; },
+         {},
+         problem::Mismatch{0x5A7, static_cast<std::uint8_t>(Pattern()[0x5A7] ^ 1),
+                           Pattern()[0x5A7]},
+         {0, 1},
+         {2}},
         // In the last page of program 2: the first of program 3 is written.
         {"wrong byte at a program's end",
-         [](FakeBoard& b) { b.corrupt = 0x5FF; },
+         [](SimulatedBoard& b) { b.corrupt = 0x5FF; },
          {},
-         Kind::Mismatch,
+         problem::Mismatch{0x5FF, static_cast<std::uint8_t>(Pattern()[0x5FF] ^ 1),
+                           Pattern()[0x5FF]},
          {0, 1},
          {2, 3}},
-        {"line drops", [](FakeBoard& b) { b.dropAfter = 40; }, {}, Kind::LineDropped, {0, 1}, {2}},
-        // The last page of program 0 unconfirmed, the first of program 1 on its way.
+        {"line drops",
+         [](SimulatedBoard& b) { b.dropAfter = 40; },
+         {},
+         problem::LineDropped{u"Input/output error"},
+         {0, 1},
+         {2}},
+        // The first page of program 1 unconfirmed, its second on its way.
         {"line drops at a program's end",
-         [](FakeBoard& b) { b.dropAfter = 15; },
+         [](SimulatedBoard& b) { b.dropAfter = 16; },
          {},
-         Kind::LineDropped,
-         {},
-         {0, 1}},
+         problem::LineDropped{u"Input/output error"},
+         {0},
+         {1}},
         {"board falls silent",
-         [](FakeBoard& b) { b.silentAfter = 40; },
+         [](SimulatedBoard& b) { b.silentAfter = 40; },
          {},
-         Kind::Silent,
+         problem::Silent{},
          {0, 1},
          {2}},
         // Ctrl-C: the pieces on their way are finished, no more are sent.
-        {"cancelled", [](FakeBoard&) {}, 40, Kind::Cancelled, {0, 1}, {2}},
+        {"cancelled", [](SimulatedBoard&) {}, 40, problem::Cancelled{}, {0, 1}, {2}},
         // The pieces on their way end program 0; program 1 is not begun.
-        {"cancelled at a program's end", [](FakeBoard&) {}, 14, Kind::Cancelled, {0}, {}},
+        {"cancelled at a program's end", [](SimulatedBoard&) {}, 13, problem::Cancelled{}, {0}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeBoard board;
+        SimulatedBoard board;
         c.setUp(board);
         Programmer programmer = SessionWith(board);
         ASSERT_FALSE(programmer.Connect().problem);
         std::size_t done = 0;
         const WriteResult result = programmer.Write(
-            Pattern(), {0, 1, 2, 3, 4, 5, 6, 7},
-            [&done](std::size_t bytes, std::size_t) { done = bytes; },
+            Pattern(), kAllPrograms, [&done](std::size_t bytes, std::size_t) { done = bytes; },
             [&] { return c.cancelAfter && done >= *c.cancelAfter * protocol::kPageBytes; });
-        EXPECT_EQ(result.problem.kind, c.kind);
+        EXPECT_EQ(result.problem, c.problem);
         EXPECT_EQ(result.written, c.written);
         EXPECT_EQ(result.incomplete, c.incomplete);
-        if (c.kind == Kind::Mismatch) {
-            const std::uint16_t address = *board.corrupt;
-            EXPECT_EQ(result.problem.address, address);
-            EXPECT_EQ(result.problem.expected, Pattern()[address]);
-            EXPECT_EQ(result.problem.read, Pattern()[address] ^ 1);
-            // Written: up to the piece after the failed one, nothing beyond.
-            EXPECT_EQ(board.written.back(), (address / 32 + 1) * 32);
-        }
-        if (c.kind == Kind::LineDropped) {
-            EXPECT_EQ(result.problem.reason, u"Input/output error");
-        }
-        if (c.kind == Kind::Cancelled) {
-            // Written: the pieces confirmed, and nothing after them.
-            EXPECT_EQ(board.written.size(), board.results);
-            EXPECT_TRUE(std::all_of(
-                board.memory.begin() + static_cast<std::ptrdiff_t>(board.written.size() * 32),
-                board.memory.end(), [](std::uint8_t b) { return b == 0xFF; }));
+        // Nothing written beyond the programs accounted for.
+        for (std::size_t i = 0; i < kBankBytes; ++i) {
+            const std::size_t program = i / kProgramBytes;
+            if (std::count(c.written.begin(), c.written.end(), program) != 0) {
+                ASSERT_EQ(board.memory[i], Pattern()[i]) << i;
+            } else if (std::count(c.incomplete.begin(), c.incomplete.end(), program) == 0) {
+                ASSERT_EQ(board.memory[i], 0xFF) << i;
+            }
         }
     }
 }
 
 TEST(Programmer, ReadsTheWholeEeprom) {
-    FakeBoard board;
+    SimulatedBoard board;
     board.memory = Pattern();
     Programmer programmer = SessionWith(board);
     ASSERT_FALSE(programmer.Connect().problem);
@@ -429,6 +688,104 @@ TEST(Programmer, ReadsTheWholeEeprom) {
     EXPECT_EQ(result.bytes, Bytes(board.memory.begin(), board.memory.end()));
     EXPECT_EQ(last, kBankBytes);
     EXPECT_LE(board.mostWaiting, std::size_t{protocol::kReceiveWindow});
+}
+
+// Sequence numbers run on across the session, so that a late answer to an
+// earlier write never meets a request of the same number.
+TEST(Programmer, NumbersRequestsOnAcrossTheSession) {
+    SimulatedBoard board;
+    Programmer programmer = SessionWith(board);
+    ASSERT_FALSE(programmer.Connect().problem);
+    ASSERT_FALSE(programmer.Write(Pattern(), {0}).problem);
+    ASSERT_FALSE(programmer.Write(Pattern(), {1}).problem);
+    ASSERT_FALSE(programmer.Read().problem);
+    ASSERT_FALSE(programmer.Write(Pattern(), kAllPrograms).problem);
+    Bytes expected;
+    for (std::size_t i = 0; i < 16 + 16 + 32 + 128; ++i) {
+        expected.push_back(static_cast<std::uint8_t>(i % 255 + 1));
+    }
+    EXPECT_EQ(board.sequences, expected);
+}
+
+// A whole-bank flash with one byte lost, flipped or turned into a start
+// byte: every byte of every request and every answer in turn. Each ends
+// written and verified, within a second of the undisturbed flash.
+TEST(Programmer, AnySingleBadByteEndsInAVerifiedBank) {
+    const Image image = Pattern();
+    const auto flash = [&image](std::optional<SimulatedBoard::Fault> fault) {
+        SimulatedBoard board;
+        board.fault = fault;
+        Programmer programmer = SessionWith(board);
+        const ConnectResult connected = programmer.Connect();
+        const WriteResult result = programmer.Write(image, kAllPrograms);
+        return std::tuple(connected.problem, result, board.memory == image, board.now,
+                          board.toBoardBytes, board.toHostBytes);
+    };
+    const auto [ignored, calm, calmImage, calmTime, requests, answers] = flash(std::nullopt);
+    ASSERT_FALSE(calm.problem);
+    ASSERT_TRUE(calmImage);
+    std::size_t runs = 0;
+    for (const bool toBoard : {true, false}) {
+        for (std::size_t index = 0; index < (toBoard ? requests : answers); ++index) {
+            for (const auto damage : {SimulatedBoard::Damage::Lose, SimulatedBoard::Damage::Flip,
+                                      SimulatedBoard::Damage::MakeStart}) {
+                const auto [connected, result, same, time, toB, toH] =
+                    flash(SimulatedBoard::Fault{toBoard, index, damage});
+                ++runs;
+                if (!connected && !result.problem && same && result.written == kAllPrograms &&
+                    time <= calmTime + 1s) {
+                    continue;
+                }
+                ADD_FAILURE() << (toBoard ? "request" : "answer") << " byte " << index << " damage "
+                              << static_cast<int>(damage) << ": took " << (time - calmTime).count()
+                              << " us more, " << (connected ? "no connection, " : "")
+                              << (result.problem ? "a problem, " : "") << result.written.size()
+                              << " programs written";
+                return;
+            }
+        }
+    }
+    EXPECT_EQ(runs, 3 * (requests + answers));
+}
+
+// A second reader on the port takes a share of the board's bytes. Whatever
+// comes of it, the account is true: the programs said written are, the
+// others are untouched unless said to be incomplete, and those are at most
+// two. Where answers keep going missing, the problem says so.
+TEST(Programmer, AccountStaysTrueWithASecondReader) {
+    const Image image = Pattern();
+    std::size_t missing = 0;
+    for (const unsigned percent : {5u, 20u, 40u, 60u}) {
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE(testing::Message() << percent << "% seed " << seed);
+            SimulatedBoard board;
+            Programmer programmer = SessionWith(board);
+            if (programmer.Connect().problem) continue;
+            board.stolenPercent = percent;
+            board.stealing.seed(seed);
+            const WriteResult result = programmer.Write(image, kAllPrograms);
+            if (Is<problem::AnswersMissing>(result.problem)) ++missing;
+            EXPECT_TRUE(!result.problem || Is<problem::AnswersMissing>(result.problem) ||
+                        Is<problem::Silent>(result.problem));
+            EXPECT_LE(result.incomplete.size(), 2u);
+            for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+                const auto begin = static_cast<std::ptrdiff_t>(program * kProgramBytes);
+                const bool written =
+                    std::equal(image.begin() + begin, image.begin() + begin + kProgramBytes,
+                               board.memory.begin() + begin);
+                const bool erased = std::all_of(board.memory.begin() + begin,
+                                                board.memory.begin() + begin + kProgramBytes,
+                                                [](std::uint8_t b) { return b == 0xFF; });
+                if (std::count(result.written.begin(), result.written.end(), program) != 0) {
+                    EXPECT_TRUE(written) << program;
+                } else if (std::count(result.incomplete.begin(), result.incomplete.end(),
+                                      program) == 0) {
+                    EXPECT_TRUE(erased) << program;
+                }
+            }
+        }
+    }
+    EXPECT_GT(missing, 0u);
 }
 
 }  // namespace
