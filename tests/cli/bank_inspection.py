@@ -16,7 +16,7 @@ import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from suite import check, locale_env, main, run  # noqa: E402
+from suite import CliFolder, check, main, run  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
 PROGRAM_SIZE = 512
@@ -25,28 +25,6 @@ NOP = bytes.fromhex("00000011")
 BANKS = ["bankA", "bankB", "bankC", "bankD", "bankE"]
 
 
-class Context:
-    def __init__(self, tmp, cli):
-        self.tmp = tmp
-        self.cli = cli
-
-    def write(self, name, data):
-        (self.tmp / name).write_bytes(data)
-        return name
-
-    def run(self, args, status, stdout, stderr=""):
-        """Runs tarvik-cli and checks its exit status, its output and that the
-        folder is as it was."""
-        before = {p.name: p.read_bytes() for p in self.tmp.iterdir()}
-        result = run([*self.cli, *args], self.tmp, locale_env())
-        what = " ".join(args)
-        check(result.returncode == status, f"{what}: exit {result.returncode}, expected {status}: "
-                                           f"{result.stderr.decode(errors='replace')}")
-        check(result.stdout.decode() == stdout,
-              f"{what}: stdout:\n{result.stdout.decode(errors='replace')}expected:\n{stdout}")
-        check(result.stderr.decode() == stderr, f"{what}: stderr {result.stderr!r}")
-        after = {p.name: p.read_bytes() for p in self.tmp.iterdir()}
-        check(after == before, f"{what}: the folder changed")
 
 
 def corpus(name, suffix):
@@ -166,5 +144,5 @@ CASES = {
 
 
 if __name__ == "__main__":
-    sys.exit(main(__doc__, CASES, "tarvik-inspect.", lambda args, tmp: Context(tmp, args.command),
+    sys.exit(main(__doc__, CASES, "tarvik-inspect.", lambda args, tmp: CliFolder(tmp, args.command),
                   command="the tarvik-cli command"))

@@ -14,7 +14,7 @@ import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from suite import check, locale_env, main, run  # noqa: E402
+from suite import CliFolder, check, locale_env, main, run  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
 GOLDEN = DATA / "listing"
@@ -24,28 +24,6 @@ LISTED = {f"bank{x}.asm": DATA / f"bank{x}.hex" for x in "ABCDE"}
 LISTED.update({"bankG.asm": GOLDEN / "bankG.bin", "edges.asm": GOLDEN / "edges.bin"})
 
 
-class Context:
-    def __init__(self, tmp, cli):
-        self.tmp = tmp
-        self.cli = cli
-
-    def write(self, name, data):
-        (self.tmp / name).write_bytes(data)
-        return name
-
-    def run(self, args, status, stdout, stderr=""):
-        before = {p.name: p.read_bytes() for p in self.tmp.iterdir()}
-        result = run([*self.cli, *args], self.tmp, locale_env())
-        what = " ".join(args)
-        check(result.returncode == status, f"{what}: exit {result.returncode}, expected {status}: "
-                                           f"{result.stderr.decode(errors='replace')}")
-        check(result.stdout.decode() == stdout,
-              f"{what}: stdout:\n{result.stdout.decode(errors='replace')}expected:\n{stdout}")
-        check(result.stderr.decode() == stderr,
-              f"{what}: stderr:\n{result.stderr.decode(errors='replace')}expected:\n{stderr}")
-        after = {p.name: p.read_bytes() for p in self.tmp.iterdir()}
-        check(after == before, f"{what}: the folder changed")
-        return result
 
 
 def sections(listing):
@@ -154,5 +132,5 @@ CASES = {
 
 
 if __name__ == "__main__":
-    sys.exit(main(__doc__, CASES, "tarvik-list.", lambda args, tmp: Context(tmp, args.command),
+    sys.exit(main(__doc__, CASES, "tarvik-list.", lambda args, tmp: CliFolder(tmp, args.command),
                   command="the tarvik-cli command"))

@@ -31,6 +31,34 @@ def locale_env(locale="C.UTF-8"):
     return env
 
 
+class CliFolder:
+    """A temporary folder in which tarvik-cli (the command `cli`) runs."""
+
+    def __init__(self, tmp, cli):
+        self.tmp = tmp
+        self.cli = cli
+
+    def write(self, name, data):
+        (self.tmp / name).write_bytes(data)
+        return name
+
+    def run(self, args, status, stdout, stderr=""):
+        """Runs tarvik-cli and checks its exit status, its output and that the
+        folder is as it was."""
+        before = {p.name: p.read_bytes() for p in self.tmp.iterdir()}
+        result = run([*self.cli, *args], self.tmp, locale_env())
+        what = " ".join(args)
+        check(result.returncode == status, f"{what}: exit {result.returncode}, expected {status}: "
+                                           f"{result.stderr.decode(errors='replace')}")
+        check(result.stdout.decode() == stdout,
+              f"{what}: stdout:\n{result.stdout.decode(errors='replace')}expected:\n{stdout}")
+        check(result.stderr.decode() == stderr,
+              f"{what}: stderr:\n{result.stderr.decode(errors='replace')}expected:\n{stderr}")
+        after = {p.name: p.read_bytes() for p in self.tmp.iterdir()}
+        check(after == before, f"{what}: the folder changed")
+        return result
+
+
 def run_case(name, prefix, body):
     """Runs body(folder) in a fresh temporary folder; prints the result and
     gives the exit status."""
