@@ -19,10 +19,25 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 
 #ifdef _WIN32
+// Windows ends a program five seconds after its console window is closed
+// (sooner if its handlers return); the work is given most of that time to
+// stop as on Ctrl-C.
+constexpr DWORD kCloseGraceMilliseconds = 4000;
+
+// Runs on a thread of the system's own. When the console is closed, the
+// program goes whatever the handler does: this thread waits while the work
+// stops and the program ends with its own exit status; if the time runs
+// out, the handlers registered before this one (the staged files') run.
 BOOL WINAPI OnConsoleControl(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    interrupted = 1;
-    return TRUE;
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        interrupted = 1;
+        return TRUE;
+    }
+    if (event == CTRL_CLOSE_EVENT) {
+        interrupted = 1;
+        Sleep(kCloseGraceMilliseconds);
+    }
+    return FALSE;
 }
 #else
 void OnInterrupt(int) {

@@ -23,8 +23,9 @@ std::size_t StandardErrorColumns();
 // characters (the Japanese texts) take two.
 std::size_t ColumnsOf(std::u16string_view text);
 
-// While it lives, Ctrl-C, SIGTERM and SIGHUP (Windows: Ctrl-C and
-// Ctrl-Break) do not end the program but are noted, so that the work can
+// While it lives, Ctrl-C, SIGTERM and SIGHUP (Windows: Ctrl-C, Ctrl-Break
+// and, for the few seconds Windows allows, the console window closed) do not
+// end the program but are noted, so that the work can
 // stop at a point of its choosing, say how far it came, and put back what
 // it changed. A signal ignored when it starts (nohup's SIGHUP) stays
 // ignored.

@@ -54,3 +54,14 @@ if(TARVIK_AVR_TESTS)
                                    --firmware ${firmware_build}/fv1_programmer.elf
                             AFTER -- $<TARGET_FILE:tarvik-cli>)
 endif()
+
+# tarvik-cli.exe ended by Ctrl-C and Ctrl-Break while its bank is staged.
+add_executable(tarvik_console_event_tests wine/console_events_test.cpp)
+target_link_libraries(tarvik_console_event_tests PRIVATE tarvik_test_support GTest::gtest_main
+                      tarvik_warnings)
+target_compile_definitions(tarvik_console_event_tests
+                           PRIVATE TARVIK_CLI_EXE=L"Z:$<TARGET_FILE:tarvik-cli>")
+add_dependencies(tarvik_console_event_tests tarvik-cli)
+add_test(NAME wine.console_events
+         COMMAND ${TARVIK_WINE_RUN} $<TARGET_FILE:tarvik_console_event_tests>)
+set_tests_properties(wine.console_events PROPERTIES TIMEOUT 300)

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "failure.h"
 #include "file_io.h"
@@ -115,23 +117,64 @@ Handle Open(std::u16string_view path, DWORD access, DWORD share, DWORD dispositi
     return Handle(INVALID_HANDLE_VALUE);
 }
 
+class Win32StagedFile;
+
+// The staged files that exist now, so that a console event that ends the
+// program (Ctrl-C, Ctrl-Break, its console closed) removes them first. The
+// system runs console handlers on a thread of their own, and a handler reaches
+// only what is global: this list is that state. It, and the handle and name
+// of each file on it, change only under its lock. While a command catches
+// Ctrl-C itself (--flash, --read), its handler comes first and the work
+// unwinds instead, each staged file removing itself.
+struct StagedFiles {
+    std::mutex lock;
+    std::vector<Win32StagedFile*> files;
+};
+
+StagedFiles stagedFiles;
+
+BOOL WINAPI RemoveStagedFilesAndEnd(DWORD event);
+
 // A file named "~NAME.tarvik-NNNNNN" beside its destination, held without
-// sharing until it takes the destination's place.
+// sharing until it takes the destination's place; or, where the destination
+// is a pipe or a device, the destination itself: there is no file to replace,
+// only one to write to.
 class Win32StagedFile final : public StagedFile {
 public:
     Win32StagedFile(HANDLE handle, std::wstring temporary, std::wstring destination)
-        : writer_(handle), temporary_(std::move(temporary)), destination_(std::move(destination)) {}
+        : writer_(handle),
+          handle_(handle),
+          temporary_(std::move(temporary)),
+          destination_(std::move(destination)) {
+        if (temporary_.empty()) return;
+        const std::lock_guard held(stagedFiles.lock);
+        stagedFiles.files.push_back(this);
+        // The first staged file puts the handler in place, the last one gone
+        // takes it away.
+        if (stagedFiles.files.size() == 1) SetConsoleCtrlHandler(RemoveStagedFilesAndEnd, TRUE);
+    }
     ~Win32StagedFile() override {
-        if (committed_) return;
-        try {
-            writer_.Close();
-        } catch (const FileError&) {
+        if (temporary_.empty()) return;
+        const std::lock_guard held(stagedFiles.lock);
+        if (!committed_) {
+            CloseQuietly();
+            DeleteFileW(temporary_.c_str());
         }
-        DeleteFileW(temporary_.c_str());
+        std::erase(stagedFiles.files, this);
+        if (stagedFiles.files.empty()) SetConsoleCtrlHandler(RemoveStagedFilesAndEnd, FALSE);
     }
 
     void Write(const char* bytes, std::size_t size) override { writer_.Write(bytes, size); }
     void Commit() override {
+        if (temporary_.empty()) {
+            writer_.Close();
+            committed_ = true;
+            return;
+        }
+        // Closed and moved in one step for the handler: it finds the file
+        // open, or in its place.
+        const std::lock_guard held(stagedFiles.lock);
+        handle_ = INVALID_HANDLE_VALUE;
         writer_.Close();
         if (!MoveFileExW(temporary_.c_str(), destination_.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -140,11 +183,49 @@ public:
         committed_ = true;
     }
 
+    // Called with the list's lock held, by the handler, which then ends the
+    // program: another thread may be writing through the handle, so it is
+    // not closed but marked to go when the program's handles close. A file
+    // no longer open is removed at once.
+    void RemoveAtEnd() {
+        if (committed_) return;
+        FILE_DISPOSITION_INFO remove{TRUE};
+        if (handle_ == INVALID_HANDLE_VALUE ||
+            !SetFileInformationByHandle(handle_, FileDispositionInfo, &remove, sizeof remove)) {
+            DeleteFileW(temporary_.c_str());
+        }
+    }
+
 private:
+    void CloseQuietly() {
+        handle_ = INVALID_HANDLE_VALUE;
+        try {
+            writer_.Close();
+        } catch (const FileError&) {
+        }
+    }
+
     Win32Writer writer_;
+    HANDLE handle_;  // the writer's, while it is open
     std::wstring temporary_, destination_;
     bool committed_ = false;
 };
+
+BOOL WINAPI RemoveStagedFilesAndEnd(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
+        return FALSE;
+    }
+    // Held until the program ends, so that no staged file is made, moved or
+    // closed meanwhile.
+    stagedFiles.lock.lock();
+    if (stagedFiles.files.empty()) {
+        stagedFiles.lock.unlock();
+        return FALSE;
+    }
+    for (Win32StagedFile* file : stagedFiles.files) file->RemoveAtEnd();
+    // Then the program ends as the system's own handler ends it.
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
 
 class Win32FileSystem final : public FileSystem {
 public:
@@ -166,21 +247,28 @@ public:
     }
 
     OpenResult<StagedFile> Stage(std::u16string_view path) override {
-        // An existing file is replaced only where it could be written in
-        // place (not read-only, not held without sharing), and the new one
-        // keeps its attributes.
+        // A pipe or a device is written to as it is; it is opened only once,
+        // as a pipe's waiting end is taken by every opening. An existing file
+        // is replaced only where it could be written in place (not
+        // read-only, not held without sharing), and the new one keeps its
+        // attributes.
         DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-        if (!TooLong(path) && !HasNul(path)) {
-            const DWORD existing = GetFileAttributesW(Wide(path).c_str());
-            if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
-                Cause cause;
-                if (!Open(path, GENERIC_WRITE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
-                          cause)
-                         .valid()) {
-                    return {nullptr, std::move(cause)};
-                }
-                attributes = existing;
+        Cause cause;
+        if (Handle existing =
+                Open(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     OPEN_EXISTING, cause);
+            existing.valid()) {
+            BY_HANDLE_FILE_INFORMATION information{};
+            if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
+                return {std::make_unique<Win32StagedFile>(existing.release(), L"", Wide(path)), {}};
+            }
+            if (GetFileInformationByHandle(existing.get(), &information)) {
+                attributes = information.dwFileAttributes;
+            }
+        } else if (!TooLong(path) && !HasNul(path)) {
+            const DWORD found = GetFileAttributesW(Wide(path).c_str());
+            if (found != INVALID_FILE_ATTRIBUTES && !(found & FILE_ATTRIBUTE_DIRECTORY)) {
+                return {nullptr, std::move(cause)};
             }
         }
         const PathParts parts = SplitPath(path, PathStyle::Windows);
@@ -192,7 +280,8 @@ public:
             const std::u16string temporary = stem + std::u16string(number.begin(), number.end());
             if (TooLong(temporary)) return {nullptr, Cause::OfSystem(ERROR_FILENAME_EXCED_RANGE)};
             if (HasNul(temporary)) return {nullptr, Cause::OfSystem(ERROR_INVALID_NAME)};
-            Handle handle(CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
+            // DELETE lets a console event remove it through this handle.
+            Handle handle(CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
                                       CREATE_NEW, attributes, nullptr));
             if (handle.valid()) {
                 return {std::make_unique<Win32StagedFile>(handle.release(), Wide(temporary),
