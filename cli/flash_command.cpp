@@ -72,6 +72,9 @@ template <class... Calls>
 struct Overloaded : Calls... {
     using Calls::operator()...;
 };
+// Clang 14 does not deduce an aggregate's template arguments by itself.
+template <class... Calls>
+Overloaded(Calls...) -> Overloaded<Calls...>;
 
 // What went wrong with the programmer, after "PORT: ".
 std::u16string Words(Language language, const board::Problem& problem) {
