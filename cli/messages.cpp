@@ -372,7 +372,9 @@ std::u16string UsageText(Language language) {
         for (std::size_t i = 1; i < items.size(); ++i) {
             const std::size_t width = Columns(items[i]);
             if (i > 1 && column + 1 + width > kUsageColumns) {
-                text += u"\n" + std::u16string(indent, u' ') + items[i];
+                text += u'\n';
+                text.append(indent, u' ');
+                text += items[i];
                 column = indent + width;
             } else {
                 text += u" " + items[i];

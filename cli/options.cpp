@@ -46,9 +46,8 @@ constexpr OptionRow kOptionRows[] = {
     {Option::Version, u"--version", {}, {}},    {Option::Slot, u"--slot", {}, u"N"},
     {Option::From, u"--from", {}, u"N"},        {Option::EndOfOptions, u"--", {}, {}},
     {Option::Bank, u"--bank", {}, u"OUTPUT.h"}, {Option::Show, u"--show", {}, {}},
-    {Option::List, u"--list", {}, {}},
-    {Option::Diff, u"--diff", {}, {}},          {Option::Flash, u"--flash", {}, u"PORT"},
-    {Option::Read, u"--read", {}, u"PORT"},
+    {Option::List, u"--list", {}, {}},          {Option::Diff, u"--diff", {}, {}},
+    {Option::Flash, u"--flash", {}, u"PORT"},   {Option::Read, u"--read", {}, u"PORT"},
 };
 
 const OptionRow& RowOf(Option option) {
@@ -407,10 +406,21 @@ private:
     bool fillGiven_ = false;
 };
 
+// "[TEXT]": what may be left out, as the usage shows it.
+std::u16string Optional(std::u16string_view text) {
+    std::u16string shown(u"[");
+    shown += text;
+    shown += u']';
+    return shown;
+}
+
 // "[--fill WORD]", "[-v | -q]": an option as the usage shows it, without brackets.
 std::u16string Shown(const OptionRow& row) {
     std::u16string shown(row.shortName.empty() ? row.name : row.shortName);
-    if (!row.value.empty()) shown += u" " + std::u16string(row.value);
+    if (!row.value.empty()) {
+        shown += u' ';
+        shown += row.value;
+    }
     return shown;
 }
 
@@ -432,22 +442,27 @@ std::vector<std::vector<std::u16string>> UsageForms() {
                 continue;  // shown with the operands
             }
             if (row.orPrevious && !items.empty()) {
-                items.back().insert(items.back().size() - 1, u" | " + Shown(row));
+                items.back().insert(items.back().size() - 1, u" | ");
+                items.back().insert(items.back().size() - 1, Shown(row));
             } else {
-                items.push_back(u"[" + Shown(row) + u"]");
+                items.push_back(Optional(Shown(row)));
             }
         }
-        const std::u16string end = u"[" + std::u16string(RowOf(Option::EndOfOptions).name) + u"]";
+        const std::u16string end = Optional(RowOf(Option::EndOfOptions).name);
         switch (mode.operands) {
             case Operands::Files:
                 items.push_back(end);
                 items.push_back(u"FILE...");
                 break;
             case Operands::PlacedFiles: {
-                const std::u16string placed = u"[" + Shown(RowOf(Option::Slot)) + u"] [" +
-                                              Shown(RowOf(Option::From)) + u"] " + end + u" FILE";
+                std::u16string placed = Optional(Shown(RowOf(Option::Slot)));
+                placed += u' ';
+                placed += Optional(Shown(RowOf(Option::From)));
+                placed += u' ';
+                placed += end;
+                placed += u" FILE";
                 items.push_back(placed);
-                items.push_back(u"[" + placed + u"]...");
+                items.push_back(Optional(placed) + u"...");
                 break;
             }
             case Operands::TwoFiles:

@@ -285,7 +285,8 @@ std::string NamesText(std::span<const Name> names, std::uint32_t bits) {
     std::string text;
     for (const Name& name : names) {
         if (name.value != 0 && (bits & name.value) == name.value) {
-            text += (text.empty() ? "" : "|") + std::string(name.text);
+            if (!text.empty()) text += '|';
+            text += name.text;
         }
     }
     return text.empty() ? "0" : text;
@@ -327,8 +328,9 @@ std::string FieldText(const Field& field, std::uint32_t word, std::size_t index,
             return Decimal(bits);
         case Kind::Signed: {
             const std::int64_t value = SignedValue(bits, field.width);
-            return value < 0 ? "-" + Decimal(static_cast<std::uint64_t>(-value))
-                             : Decimal(static_cast<std::uint64_t>(value));
+            std::string text = value < 0 ? "-" : "";
+            text += Decimal(static_cast<std::uint64_t>(value < 0 ? -value : value));
+            return text;
         }
         case Kind::Conditions:
             return NamesText(kConditionNames, bits);
@@ -415,11 +417,13 @@ std::string InstructionText(const Form& form, std::uint32_t word, std::size_t in
     std::string text(form.mnemonic);
     std::string_view separator = " ";
     if (!form.keyword.empty()) {
-        text += std::string(separator) + std::string(form.keyword);
+        text += separator;
+        text += form.keyword;
         separator = ", ";
     }
     for (const Field& field : FieldsOf(form)) {
-        text += std::string(separator) + FieldText(field, word, index, targets);
+        text += separator;
+        text += FieldText(field, word, index, targets);
         separator = ", ";
     }
     return text;
@@ -446,7 +450,9 @@ std::vector<std::string_view> Operands(std::string_view text) {
 std::string ExactDecimal(std::uint32_t bits, unsigned width, unsigned fraction) {
     const std::int64_t value = SignedValue(bits, width);
     std::uint64_t magnitude = static_cast<std::uint64_t>(value < 0 ? -value : value);
-    std::string text = (value < 0 ? "-" : "") + Decimal(magnitude >> fraction) + ".";
+    std::string text = value < 0 ? "-" : "";
+    text += Decimal(magnitude >> fraction);
+    text += '.';
     std::uint64_t rest = magnitude & Ones(fraction);
     do {
         rest *= 10;
@@ -517,7 +523,8 @@ SourceLine Disassemble(std::uint32_t word, std::size_t index, const SkipTargets&
         if (form.mnemonic == "log") {
             // The assemblers read LOG's offset as S.10, as for EXP and SOF; the
             // FV-1 adds it to log2 of ACC/16 in S4.6.
-            line.comment = "offset S4.6 = " + ExactDecimal(ValueOf(kS_10, word), 11, 6);
+            line.comment = "offset S4.6 = ";
+            line.comment += ExactDecimal(ValueOf(kS_10, word), 11, 6);
         }
         return line;
     }

@@ -188,7 +188,8 @@ std::vector<std::string> UsageLines() {
         if (line.compare(start, 7, "usage: ") == 0 || line.compare(start, 4, "or: ") == 0) {
             forms.push_back(line.substr(line.find(':') + 2));
         } else {
-            forms.back() += " " + line.substr(start);
+            forms.back() += ' ';
+            forms.back() += line.substr(start);
         }
     }
     return forms;
