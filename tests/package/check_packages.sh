@@ -69,7 +69,7 @@ for part in "## Programming the EEPROM" "### With tarvik-cli.exe under Wine" \
             '$ wine tarvik-cli.exe --flash COM9 bank.hex'; do
     grep -qxF -- "$part" "$readme" || fail "README.txt lacks '$part'"
 done
-windows_dlls=" ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll KERNEL32.dll msvcrt.dll ole32.dll SHELL32.dll USER32.dll VERSION.dll "
+windows_dlls=" ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll KERNEL32.dll msvcrt.dll ole32.dll SETUPAPI.dll SHELL32.dll USER32.dll VERSION.dll "
 for program in tarvik.exe tarvik-cli.exe; do
     symbols=$(x86_64-w64-mingw32-nm "$work/zip/$top/$program" 2>&1 || true)
     [[ "$symbols" == *"no symbols"* ]] || fail "$program is not stripped"
