@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "hex_record.h"
@@ -327,8 +328,11 @@ private:
 
     // --bin, --fill, --slot or --from and the argument after it.
     void TakeValued(const OptionRow& row, const std::u16string& argument) {
-        if (row.option == Option::Bin && binGiven_) return Fail(Message::UsageRepeated, {argument});
-        if (row.option == Option::Fill && fillGiven_) {
+        // --bin and --fill once a call; --slot and --from once a FILE.
+        const bool again = std::count_if(given_.begin(), given_.end(), [&row](const Given& given) {
+                               return given.option == row.option;
+                           }) > 1;
+        if ((row.option == Option::Bin || row.option == Option::Fill) && again) {
             return Fail(Message::UsageRepeated, {argument});
         }
         if (row.option == Option::Slot && slot_) return Fail(Message::UsageSlotTwice);
@@ -342,13 +346,11 @@ private:
             case Option::Bin:
                 if (value.empty()) return Missing(row);
                 options_.binOutput = value;
-                binGiven_ = true;
                 return;
             case Option::Fill:
                 if (!ReadFill(value, options_.fill)) {
                     return Fail(Message::UsageFill, {value, kFillDigits});
                 }
-                fillGiven_ = true;
                 return;
             case Option::Slot:
                 if (!(slot_ = ProgramNumber(value))) {
@@ -402,8 +404,6 @@ private:
     const std::u16string* mode_ = nullptr;  // the mode's option, given
     const OptionRow* pending_ = nullptr;    // the mode's option, waiting for its value
     bool optionsEnded_ = false;
-    bool binGiven_ = false;
-    bool fillGiven_ = false;
 };
 
 // "[TEXT]": what may be left out, as the usage shows it.

@@ -94,24 +94,13 @@ InterruptCatcher::InterruptCatcher() {
 #ifdef _WIN32
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 #else
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        ::sigaction(kSignals[i], nullptr, &previous_[i]);
-        if (previous_[i].sa_handler == SIG_IGN) continue;
-        caught_[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
-    }
+    signals_.emplace(OnInterrupt);
 #endif
 }
 
 InterruptCatcher::~InterruptCatcher() {
 #ifdef _WIN32
     SetConsoleCtrlHandler(OnConsoleControl, FALSE);
-#else
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        if (caught_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
-    }
 #endif
 }
 

@@ -3,12 +3,13 @@
 // program to stop.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string_view>
 
 #ifndef _WIN32
-#include <signal.h>
+#include <optional>
+
+#include "ending_signals_posix.h"
 #endif
 
 namespace tarvik::cli {
@@ -40,9 +41,7 @@ public:
 
 private:
 #ifndef _WIN32
-    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
-    std::array<struct sigaction, kSignals.size()> previous_{};
-    std::array<bool, kSignals.size()> caught_{};
+    std::optional<EndingSignalsCaught> signals_;
 #endif
 };
 

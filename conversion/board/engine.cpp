@@ -256,10 +256,16 @@ std::span<const Engine::Piece> Engine::Open() const {
     return std::span(pieces_).subspan(first_, next_ - first_);
 }
 
+// A piece sent and not accepted takes room in the board's receive buffer
+// until it leaves that state.
+void Engine::Move(Piece& piece, Piece::State state) {
+    if (piece.state == Piece::State::Sent) inFlight_ -= piece.frame.size();
+    piece.state = state;
+}
+
 // Puts a piece back in line, in its order among those waiting.
 void Engine::Again(Piece& piece) {
-    if (piece.state == Piece::State::Sent) inFlight_ -= piece.frame.size();
-    piece.state = Piece::State::Waiting;
+    Move(piece, Piece::State::Waiting);
     const auto index = static_cast<std::size_t>(&piece - pieces_.data());
     again_.insert(std::upper_bound(again_.begin(), again_.end(), index), index);
 }
@@ -268,8 +274,7 @@ void Engine::Again(Piece& piece) {
 // their way are awaited: the board finishes one it has begun and refuses the
 // others, so that each piece is known written or not.
 void Engine::Fail(Piece& piece, Problem problem) {
-    if (piece.state == Piece::State::Sent) inFlight_ -= piece.frame.size();
-    piece.state = Piece::State::Failed;
+    Move(piece, Piece::State::Failed);
     if (!failure_) failure_ = std::move(problem);
     again_.clear();
 }
@@ -296,8 +301,7 @@ void Engine::TakeAnswer(const Frame& frame, Time now) {
             }
             if (reason == protocol::kReasonHalted && piece != nullptr) {
                 // Not written: the board writes nothing after a failure.
-                if (piece->state == Piece::State::Sent) inFlight_ -= piece->frame.size();
-                piece->state = Piece::State::Waiting;
+                Move(*piece, Piece::State::Waiting);
                 if (piece->sends == 1) piece->sent = false;
                 return;
             }
@@ -307,10 +311,7 @@ void Engine::TakeAnswer(const Frame& frame, Time now) {
         case protocol::kAccepted:
             if (piece == nullptr || length != protocol::kAcceptedBytes) return;
             heard_ = now;
-            if (piece->state == Piece::State::Sent) {
-                inFlight_ -= piece->frame.size();
-                piece->state = Piece::State::Accepted;
-            }
+            if (piece->state == Piece::State::Sent) Move(*piece, Piece::State::Accepted);
             return;
         case protocol::kResult: {
             protocol::Result result{};
@@ -338,8 +339,7 @@ void Engine::TakeAnswer(const Frame& frame, Time now) {
         default:
             return;  // a late hello answer, say
     }
-    if (piece->state == Piece::State::Sent) inFlight_ -= piece->frame.size();
-    piece->state = Piece::State::Done;
+    Move(*piece, Piece::State::Done);
     done_ += piece->bytes;
 }
 

@@ -198,6 +198,7 @@ private:
     void TakeAnswer(const Frame& frame, Time now);
     void PieceTimers(Time now);
     void SendPieces(Time now);
+    void Move(Piece& piece, Piece::State state);
     void Fail(Piece& piece, Problem problem);
     void Again(Piece& piece);
     Piece* Find(std::uint8_t sequence);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include "descriptor_posix.h"
+#include "ending_signals_posix.h"
 #include "failure.h"
 #include "file_io.h"
 #include "path_parts.h"
@@ -90,10 +90,6 @@ private:
 };
 
 #ifndef __EMSCRIPTEN__
-// The signals that end a program unless it catches them, each of which it
-// could catch.
-constexpr std::array<int, 3> kEndingSignals{SIGINT, SIGTERM, SIGHUP};
-
 // Holds those signals back while it lives, so that the list below never
 // changes under the handler.
 class SignalsHeld {
@@ -126,8 +122,7 @@ struct StagedName {
 
 struct StagedNames {
     StagedName* first = nullptr;
-    std::array<struct sigaction, kEndingSignals.size()> previous{};
-    std::array<bool, kEndingSignals.size()> caught{};
+    std::optional<EndingSignalsCaught> signals;  // while the list is not empty
 };
 
 StagedNames stagedNames;
@@ -151,27 +146,14 @@ public:
         entry_.next = stagedNames.first;
         if (entry_.next != nullptr) entry_.next->previous = &entry_;
         stagedNames.first = &entry_;
-        if (entry_.next != nullptr) return;
-        struct sigaction action {};
-        action.sa_handler = RemoveStagedFilesAndEnd;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-            ::sigaction(kEndingSignals[i], nullptr, &stagedNames.previous[i]);
-            stagedNames.caught[i] = stagedNames.previous[i].sa_handler != SIG_IGN &&
-                                    ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
-        }
+        if (entry_.next == nullptr) stagedNames.signals.emplace(RemoveStagedFilesAndEnd);
     }
     ~SignalSafeName() {
         const SignalsHeld held;
         if (entry_.previous != nullptr) entry_.previous->next = entry_.next;
         if (entry_.next != nullptr) entry_.next->previous = entry_.previous;
         if (stagedNames.first == &entry_) stagedNames.first = entry_.next;
-        if (stagedNames.first != nullptr) return;
-        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-            if (stagedNames.caught[i]) {
-                ::sigaction(kEndingSignals[i], &stagedNames.previous[i], nullptr);
-            }
-        }
+        if (stagedNames.first == nullptr) stagedNames.signals.reset();
     }
     SignalSafeName(const SignalSafeName&) = delete;
     SignalSafeName& operator=(const SignalSafeName&) = delete;

@@ -206,27 +206,24 @@ PortOpenResult OpenSerialPort(std::u16string_view name) {
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         return {nullptr, PortProblem::Busy, Reason(EBUSY), {}};
     }
-    // From here on, an open by another program fails with EBUSY (root's
-    // opens excepted; a program that locks as we do still finds the lock).
-    ::ioctl(fd.get(), TIOCEXCL);
     termios original{};
     if (::tcgetattr(fd.get(), &original) != 0) {
-        const int error = errno;
-        ::ioctl(fd.get(), TIOCNXCL);
-        return {nullptr, PortProblem::NotSerial, Reason(error), {}};
+        return {nullptr, PortProblem::NotSerial, Reason(errno), {}};
     }
+    // From here on, an open by another program fails with EBUSY (root's
+    // opens excepted; a program that locks as we do still finds the lock).
+    // The port owns the hold and the settings, and gives both back.
+    ::ioctl(fd.get(), TIOCEXCL);
+    auto port = std::make_unique<PosixSerialPort>(fd.release(), original);
+    const int own = port->descriptor();
 #ifdef __linux__
     // One that opened it before would take the board's answers.
     if (device) {
         if (std::optional<PortHolder> holder = OtherHolderOf(*device)) {
-            ::ioctl(fd.get(), TIOCNXCL);
             return {nullptr, PortProblem::HeldElsewhere, {}, std::move(*holder)};
         }
     }
 #endif
-    // Owned from here: the settings and the exclusive hold go back with it.
-    auto port = std::make_unique<PosixSerialPort>(fd.release(), original);
-    const int own = port->descriptor();
     termios settings = original;
     ::cfmakeraw(&settings);
     settings.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CSIZE | CRTSCTS);
