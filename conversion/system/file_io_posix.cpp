@@ -297,6 +297,10 @@ public:
 
 }  // namespace
 
+PathStyle NativePathStyle() {
+    return PathStyle::Posix;
+}
+
 FileSystem& NativeFileSystem() {
     static PosixFileSystem fileSystem;
     return fileSystem;

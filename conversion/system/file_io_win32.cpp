@@ -328,6 +328,10 @@ public:
 
 }  // namespace
 
+PathStyle NativePathStyle() {
+    return PathStyle::Windows;
+}
+
 FileSystem& NativeFileSystem() {
     static Win32FileSystem fileSystem;
     return fileSystem;
