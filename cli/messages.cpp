@@ -85,6 +85,8 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"--readにはPORTの後に、書き出すIMAGE.binを1つ指定します"},
     {u"IMAGE.bin '{0}' ends in {1}, as an input does: the output name is probably missing",
      u"IMAGE.bin '{0}' は入力のように{1}で終わっています: 出力ファイル名が抜けているようです"},
+    {u"--install-programmer takes only the PORT, not '{0}'",
+     u"--install-programmerにはPORTだけを指定します。'{0}'は指定できません"},
     // The serial port
     {u"cannot open the serial port ({0})", u"シリアルポートを開けません（{0}）"},
     {u"cannot open the serial port ({0}); another program, such as a serial monitor, may "
@@ -265,11 +267,19 @@ constexpr Wording kHelpOptions{
     u"                   filled each program\n"
     u"  --read PORT IMAGE.bin  read the EEPROM's 4096 bytes into IMAGE.bin, which\n"
     u"                         is replaced only when all were read\n"
+    u"  --install-programmer PORT  put fv1_programmer, which this tarvik-cli\n"
+    u"                   carries, on the Arduino Uno at PORT through the Uno's own\n"
+    u"                   boot loader (Optiboot at 115200 baud, or the older one at\n"
+    u"                   57600): reset the board, check that it is an ATmega328P,\n"
+    u"                   write the firmware, read every page back and compare, and\n"
+    u"                   say hello to it. The boot loader stays; running it again\n"
+    u"                   always works\n"
     u"\n"
     u"Exit status: 0 when every FILE was converted, 1 when any failed (or, with\n"
     u"--strict, had warnings), 2 for a usage error. --diff: 0 when the banks are\n"
     u"the same, 1 when they differ or a FILE cannot be read, 2 for a usage error.\n"
-    u"--flash and --read: 0 when done, 1 on a failure, 2 for a usage error.\n",
+    u"--flash, --read and --install-programmer: 0 when done, 1 on a failure, 2 for\n"
+    u"a usage error.\n",
     u"\n"
     u"オプション:\n"
     u"  -v, --verbose    変換した各FILEについて \"FILE -> OUTPUT: 配列N個、M行\"（HEX）\n"
@@ -323,11 +333,18 @@ constexpr Wording kHelpOptions{
     u"                   各プログラムを埋めたFILEを示す\n"
     u"  --read PORT IMAGE.bin  EEPROMの4096バイトをIMAGE.binに読み込む。\n"
     u"                         すべて読めたときだけ置き換える\n"
+    u"  --install-programmer PORT  このtarvik-cliが持つfv1_programmerを、PORTの\n"
+    u"                   Arduino Unoに、Uno自身のブートローダー（115200ボーの\n"
+    u"                   Optiboot、または57600ボーの古いもの）を通して書き込む:\n"
+    u"                   ボードをリセットし、ATmega328Pであることを確かめ、\n"
+    u"                   ファームウェアを書き込み、全ページを読み返して比べ、\n"
+    u"                   ファームウェアに挨拶する。ブートローダーは残るので、\n"
+    u"                   何度でもやり直せる\n"
     u"\n"
     u"終了ステータス: すべてのFILEを変換できたとき0、失敗があったとき（--strictでは\n"
     u"警告があったときも）1、使い方の誤りは2。--diffでは、バンクが同じとき0、\n"
-    u"違うときやFILEを読めないとき1、使い方の誤りは2。--flashと--readは、できたとき\n"
-    u"0、失敗したとき1、使い方の誤りは2。\n"};
+    u"違うときやFILEを読めないとき1、使い方の誤りは2。--flash、--read、\n"
+    u"--install-programmerは、できたとき0、失敗したとき1、使い方の誤りは2。\n"};
 
 }  // namespace
 
