@@ -10,11 +10,16 @@ under timeout: avrdude 7.1 spins forever when the port goes during its
 sync) and compared with fv1_programmer.hex, the boot loader and erased
 flash; then --flash and --read must work with the firmware installed.
 
+With --wine, tarvik-cli is tarvik-cli.exe run by wine-run, its COM9 the
+simulator's pseudo-terminal (the cases that say so).
+
 usage: install_suite.py --sim FV1_PROGRAMMER_SIM --optiboot OPTIBOOT_ELF
-                        --hex FV1_PROGRAMMER_HEX --core CORE_A --cli TARVIK_CLI CASE
-       install_suite.py --list
+                        --hex FV1_PROGRAMMER_HEX [--core CORE_A] [--wine WINE_RUN]
+                        --cli TARVIK_CLI CASE
+       install_suite.py --list [--wine]
 """
 
+import argparse
 import shutil
 import subprocess
 import sys
@@ -24,7 +29,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 from programmer_suite import (ScriptSimulator, SilentLine, Simulator, run_cli, snapshot,  # noqa: E402
                               writer_sketch)
-from suite import check, main  # noqa: E402
+from suite import check, run_case  # noqa: E402
 
 FLASH = 0x8000
 BOOT_SECTION = 0x7E00
@@ -89,7 +94,7 @@ class Context:
         self.firmware = None
         self.core = args.core
         self.cli = args.cli
-        self.wine = None
+        self.wine = args.wine
         self.data = Path(__file__).resolve().parents[1] / "data"
         self.programmer = hex_bytes(args.hex)
         self.optiboot = boot_section(args.optiboot, tmp)
@@ -127,21 +132,28 @@ def avrdude_flash(ctx):
     return data + b"\xff" * (FLASH - len(data))  # avrdude leaves erased bytes at the end off
 
 
-def install(ctx, port, status=0, err=""):
-    code, out, error = run_cli(ctx, ["--install-programmer", "PORT"], port, port)
+def port_of(ctx, line):
+    """The port's name for tarvik-cli, and the terminal behind it."""
+    return ("COM9" if ctx.wine else str(line.link)), line.terminal
+
+
+def install(ctx, line, status=0, err=""):
+    port, terminal = port_of(ctx, line)
+    code, out, error = run_cli(ctx, ["--install-programmer", "PORT"], port, terminal)
     installed = (f"{port}: programmer firmware installed ({len(ctx.programmer)} bytes, "
                  "protocol version 1)\n")
     check((code, out, error) == (status, installed if status == 0 else "", err.format(port=port)),
           f"--install-programmer: exit {code}, out {out!r}, err {error!r}")
 
 
-def programmer_works(ctx, port):
+def programmer_works(ctx, line):
     """The installed firmware writes and reads the EEPROM."""
+    port, terminal = port_of(ctx, line)
     bank = (ctx.data / "bankA.bin").read_bytes()
     shutil.copy(ctx.data / "bankA.hex", ctx.tmp / "bankA.hex")
-    code, out, err = run_cli(ctx, ["--flash", "PORT", "bankA.hex"], port, port)
+    code, out, err = run_cli(ctx, ["--flash", "PORT", "bankA.hex"], port, terminal)
     check(code == 0 and err == "", f"--flash: exit {code}, {out!r} {err!r}")
-    code, out, err = run_cli(ctx, ["-q", "--read", "PORT", "read.bin"], port, port)
+    code, out, err = run_cli(ctx, ["-q", "--read", "PORT", "read.bin"], port, terminal)
     check(code == 0 and (ctx.tmp / "read.bin").read_bytes() == bank, f"--read: {code} {err!r}")
 
 
@@ -151,16 +163,15 @@ def installed_board(ctx, sketch=None, damage=None):
     board = BareUno(ctx) if sketch is None and damage is None else Uno(
         ctx, sketch, ["--damage", str(damage)] if damage else ())
     with board as uno:
-        port = str(uno.link)
         if damage:
-            install(ctx, port, 1, "tarvik-cli: {port}: the flash page at 0x0180 reads back "
+            install(ctx, uno, 1, "tarvik-cli: {port}: the flash page at 0x0180 reads back "
                                   "different from what was written; run this again\n")
-        install(ctx, port)
+        install(ctx, uno)
         expected = flash_after(ctx, sketch)
         flash = avrdude_flash(ctx)
         wrong = next((i for i in range(FLASH) if flash[i] != expected[i]), None)
         check(wrong is None, f"the flash differs at 0x{wrong or 0:04X}")
-        programmer_works(ctx, port)
+        programmer_works(ctx, uno)
 
 
 def bare(ctx):
@@ -180,15 +191,32 @@ def again_after_a_failure(ctx):
 def no_boot_loader(ctx):
     with SilentLine(ctx) as line:
         before = snapshot(ctx.tmp, {"port"})
-        install(ctx, str(line.link), 1, NO_BOOT_LOADER)
+        install(ctx, line, 1, NO_BOOT_LOADER)
         check(snapshot(ctx.tmp, {"port"}) == before, "files in the folder changed")
 
 
-CASES = {"bare": bare, "writer_sketch": writer, "again_after_a_failure": again_after_a_failure,
-         "no_boot_loader": no_boot_loader}
+# Each case, and whether it runs under Wine too.
+CASES = {"bare": (bare, True), "writer_sketch": (writer, False),
+         "again_after_a_failure": (again_after_a_failure, False),
+         "no_boot_loader": (no_boot_loader, True)}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--list", action="store_true", help="list the cases")
+    for name in ["--sim", "--optiboot", "--hex", "--core", "--wine", "--cli"]:
+        parser.add_argument(name, type=Path)
+    parser.add_argument("case", nargs="?")
+    args = parser.parse_args()
+    names = [name for name, (_, wine) in CASES.items() if wine or not args.wine]
+    if args.list:
+        print("\n".join(names))
+        return 0
+    if not (args.sim and args.optiboot and args.hex and args.cli and args.case in names):
+        parser.error("--sim, --optiboot, --hex, --cli and a CASE of --list are needed")
+    return run_case(args.case, "tarvik-install.",
+                    lambda tmp: CASES[args.case][0](Context(args, tmp)))
+
 
 if __name__ == "__main__":
-    sys.exit(main(__doc__, CASES, "tarvik-install.", Context,
-                  options=[("--sim", "fv1-programmer-sim"), ("--optiboot", "Optiboot's ELF"),
-                           ("--hex", "fv1_programmer.hex"), ("--core", "core.a"),
-                           ("--cli", "tarvik-cli")]))
+    sys.exit(main())
