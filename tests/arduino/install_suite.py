@@ -137,9 +137,10 @@ def port_of(ctx, line):
     return ("COM9" if ctx.wine else str(line.link)), line.terminal
 
 
-def install(ctx, line, status=0, err=""):
+def install(ctx, line, status=0, err="", locale="C.UTF-8"):
     port, terminal = port_of(ctx, line)
-    code, out, error = run_cli(ctx, ["--install-programmer", "PORT"], port, terminal)
+    code, out, error = run_cli(ctx, ["--install-programmer", "PORT"], port, terminal,
+                               locale=locale)
     installed = (f"{port}: programmer firmware installed ({len(ctx.programmer)} bytes, "
                  "protocol version 1)\n")
     check((code, out, error) == (status, installed if status == 0 else "", err.format(port=port)),
@@ -159,13 +160,14 @@ def programmer_works(ctx, line):
 
 def installed_board(ctx, sketch=None, damage=None):
     """Installs onto the board; with `damage`, the first install fails with
-    a page that reads back wrong, and the second one works."""
+    a page that reads back wrong (said in Japanese), and the second one works."""
     board = BareUno(ctx) if sketch is None and damage is None else Uno(
         ctx, sketch, ["--damage", str(damage)] if damage else ())
     with board as uno:
         if damage:
-            install(ctx, uno, 1, "tarvik-cli: {port}: the flash page at 0x0180 reads back "
-                                  "different from what was written; run this again\n")
+            install(ctx, uno, 1, "tarvik-cli: {port}: 0x0180のフラッシュのページを読み返すと"
+                                 "書いた内容と違います。もう一度実行してください\n",
+                    locale="ja_JP.UTF-8")
         install(ctx, uno)
         expected = flash_after(ctx, sketch)
         flash = avrdude_flash(ctx)
@@ -188,6 +190,12 @@ def again_after_a_failure(ctx):
     installed_board(ctx, damage=479)
 
 
+def line_drops(ctx):
+    # The board is unplugged in the middle of the fourth page.
+    with Uno(ctx, None, ["--unplug-after", "479"]) as uno:
+        install(ctx, uno, 1, "tarvik-cli: {port}: the line dropped\n")
+
+
 def no_boot_loader(ctx):
     with SilentLine(ctx) as line:
         before = snapshot(ctx.tmp, {"port"})
@@ -198,7 +206,7 @@ def no_boot_loader(ctx):
 # Each case, and whether it runs under Wine too.
 CASES = {"bare": (bare, True), "writer_sketch": (writer, False),
          "again_after_a_failure": (again_after_a_failure, False),
-         "no_boot_loader": (no_boot_loader, True)}
+         "line_drops": (line_drops, False), "no_boot_loader": (no_boot_loader, True)}
 
 
 def main():
