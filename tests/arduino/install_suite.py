@@ -20,6 +20,7 @@ usage: install_suite.py --sim FV1_PROGRAMMER_SIM --optiboot OPTIBOOT_ELF
 """
 
 import argparse
+import re
 import shutil
 import subprocess
 import sys
@@ -137,12 +138,19 @@ def port_of(ctx, line):
     return ("COM9" if ctx.wine else str(line.link)), line.terminal
 
 
-def install(ctx, line, status=0, err="", locale="C.UTF-8"):
+def install(ctx, line, status=0, err="", locale="C.UTF-8", bar=False):
+    """--install-programmer; with `bar`, standard error is a terminal, which
+    shows a progress bar of the bytes written and read back, and nothing else."""
     port, terminal = port_of(ctx, line)
     code, out, error = run_cli(ctx, ["--install-programmer", "PORT"], port, terminal,
-                               locale=locale)
+                               locale=locale, stderr_terminal=(0, False) if bar else None)
     installed = (f"{port}: programmer firmware installed ({len(ctx.programmer)} bytes, "
                  "protocol version 1)\n")
+    if bar:
+        total = 2 * 128 * len({address // 128 for address in ctx.programmer})
+        check(re.fullmatch(rf"(\r\[[#-]{{32}}\] \d+/{total} bytes\r)+\r +\r", error)
+              and f"\r[{'#' * 32}] {total}/{total} bytes" in error, f"progress bar: {error!r}")
+        error = ""
     check((code, out, error) == (status, installed if status == 0 else "", err.format(port=port)),
           f"--install-programmer: exit {code}, out {out!r}, err {error!r}")
 
@@ -168,7 +176,7 @@ def installed_board(ctx, sketch=None, damage=None):
             install(ctx, uno, 1, "tarvik-cli: {port}: 0x0180のフラッシュのページを読み返すと"
                                  "書いた内容と違います。もう一度実行してください\n",
                     locale="ja_JP.UTF-8")
-        install(ctx, uno)
+        install(ctx, uno, bar=sketch is not None)
         expected = flash_after(ctx, sketch)
         flash = avrdude_flash(ctx)
         wrong = next((i for i in range(FLASH) if flash[i] != expected[i]), None)
