@@ -64,6 +64,8 @@ int Run(const std::vector<std::u16string>& arguments, const Surroundings& surrou
             return RunFlash(options, surroundings, printer);
         case Options::Action::Read:
             return RunRead(options, surroundings, printer);
+        case Options::Action::Install:
+            return RunInstall(options, surroundings, printer);
         case Options::Action::Show:
             return RunShow(options, surroundings, printer);
         case Options::Action::List:

@@ -10,12 +10,15 @@
 
 #include "bank_image.h"
 #include "bank_sources.h"
+#include "carried_firmware.h"
 #include "header_format.h"
+#include "install_words.h"
 #include "message_format.h"
 #include "messages.h"
 #include "programmer.h"
 #include "serial_port.h"
 #include "terminal.h"
+#include "uploader.h"
 
 namespace tarvik::cli {
 
@@ -324,6 +327,60 @@ int RunRead(const Options& options, const Surroundings& surroundings, Printer& p
     if (options.verbosity != Verbosity::Quiet) {
         printer.Out(
             Say(language, Message::ReadDone, {ShownName(path), result.bytes.size(), board->shown}));
+    }
+    return kExitSuccess;
+}
+
+int RunInstall(const Options& options, const Surroundings& surroundings, Printer& printer) {
+    const Language language = printer.language();
+    const std::vector<board::FlashBytes> firmware = CarriedFirmware();
+    if (firmware.empty()) {
+        printer.Problem(InstallWords(InstallWord::NoFirmware, language));
+        return kExitFailure;
+    }
+    std::size_t dataBytes = 0;
+    for (const board::FlashBytes& part : firmware) dataBytes += part.bytes.size();
+
+    const InterruptCatcher interrupt;
+    const std::optional<Board> board = OpenBoard(options.port, printer);
+    if (!board) return kExitFailure;
+    const auto cancelled = [&interrupt] { return interrupt.Interrupted(); };
+    std::optional<board::UploadProblem> problem;
+    {
+        ProgressBar bar(surroundings.console, language,
+                        options.verbosity != Verbosity::Quiet && StandardErrorIsTerminal());
+        problem = board::Upload(
+            *board->port, firmware,
+            [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); }, cancelled);
+    }
+    if (problem) {
+        namespace up = board::upload_problem;
+        std::u16string words = UploadProblemWords(*problem, language);
+        if (const auto* dropped = std::get_if<up::LineDropped>(&*problem)) {
+            words = Words(language, board::problem::LineDropped{dropped->reason});
+        } else if (std::holds_alternative<up::Cancelled>(*problem)) {
+            words = Words(language, board::problem::Cancelled{});
+        }
+        printer.Problem(board->shown, words);
+        return kExitFailure;
+    }
+
+    // The boot loader starts the firmware it was given; the firmware answers
+    // hello. An EEPROM not wired yet is no failure of the install.
+    board::Programmer programmer(*board->port);
+    const board::ConnectResult connected = programmer.Connect(cancelled);
+    if (connected.problem &&
+        !std::holds_alternative<board::problem::NoEeprom>(*connected.problem)) {
+        printer.Problem(board->shown, Words(language, *connected.problem));
+        return kExitFailure;
+    }
+    if (options.verbosity == Verbosity::Verbose && !connected.problem) {
+        printer.Out(Say(language, Message::ProgrammerFound,
+                        {board->shown, connected.info.version, Hex(board::kEepromBusAddress, 2)}));
+    }
+    if (options.verbosity != Verbosity::Quiet) {
+        printer.Out(InstallWords(InstallWord::Installed, language,
+                                 {board->shown, dataBytes, connected.info.version}));
     }
     return kExitSuccess;
 }

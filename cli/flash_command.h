@@ -18,4 +18,8 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
 // when all were read.
 int RunRead(const Options& options, const Surroundings& surroundings, Printer& printer);
 
+// Installs the programmer firmware tarvik-cli carries through the Uno's boot
+// loader, then says hello to it.
+int RunInstall(const Options& options, const Surroundings& surroundings, Printer& printer);
+
 }  // namespace tarvik::cli

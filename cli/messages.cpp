@@ -85,6 +85,8 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"--readにはPORTの後に、書き出すIMAGE.binを1つ指定します"},
     {u"IMAGE.bin '{0}' ends in {1}, as an input does: the output name is probably missing",
      u"IMAGE.bin '{0}' は入力のように{1}で終わっています: 出力ファイル名が抜けているようです"},
+    {u"--install-programmer takes only the PORT, not '{0}'",
+     u"--install-programmerにはPORTだけを指定します。'{0}'は指定できません"},
     // The serial port
     {u"cannot open the serial port ({0})", u"シリアルポートを開けません（{0}）"},
     {u"cannot open the serial port ({0}); another program, such as a serial monitor, may "
@@ -265,11 +267,20 @@ constexpr Wording kHelpOptions{
     u"                   filled each program\n"
     u"  --read PORT IMAGE.bin  read the EEPROM's 4096 bytes into IMAGE.bin, which\n"
     u"                         is replaced only when all were read\n"
+    u"  --install-programmer PORT  put fv1_programmer, which this\n"
+    u"                             tarvik-cli carries, on the Arduino Uno at PORT\n"
+    u"                             through the Uno's own boot loader (Optiboot at\n"
+    u"                             115200 baud, or the older one at 57600): reset\n"
+    u"                             the board, check that it is an ATmega328P, write\n"
+    u"                             the firmware, read every page back and compare,\n"
+    u"                             and say hello to it. The boot loader stays:\n"
+    u"                             running it again always works\n"
     u"\n"
     u"Exit status: 0 when every FILE was converted, 1 when any failed (or, with\n"
     u"--strict, had warnings), 2 for a usage error. --diff: 0 when the banks are\n"
     u"the same, 1 when they differ or a FILE cannot be read, 2 for a usage error.\n"
-    u"--flash and --read: 0 when done, 1 on a failure, 2 for a usage error.\n",
+    u"--flash, --read and --install-programmer: 0 when done, 1 on a failure, 2 for\n"
+    u"a usage error.\n",
     u"\n"
     u"オプション:\n"
     u"  -v, --verbose    変換した各FILEについて \"FILE -> OUTPUT: 配列N個、M行\"（HEX）\n"
@@ -323,11 +334,20 @@ constexpr Wording kHelpOptions{
     u"                   各プログラムを埋めたFILEを示す\n"
     u"  --read PORT IMAGE.bin  EEPROMの4096バイトをIMAGE.binに読み込む。\n"
     u"                         すべて読めたときだけ置き換える\n"
+    u"  --install-programmer PORT  このtarvik-cliが持つ\n"
+    u"                             fv1_programmerを、PORTのArduino Unoに、\n"
+    u"                             Uno自身のブートローダー（115200ボーの\n"
+    u"                             Optiboot、または57600ボーの古いもの）を\n"
+    u"                             通して書き込む: ボードをリセットし、\n"
+    u"                             ATmega328Pであることを確かめ、書き込み、\n"
+    u"                             全ページを読み返して比べ、ファームウェアに\n"
+    u"                             挨拶する。ブートローダーは残るので、\n"
+    u"                             何度でもやり直せる\n"
     u"\n"
     u"終了ステータス: すべてのFILEを変換できたとき0、失敗があったとき（--strictでは\n"
     u"警告があったときも）1、使い方の誤りは2。--diffでは、バンクが同じとき0、\n"
-    u"違うときやFILEを読めないとき1、使い方の誤りは2。--flashと--readは、できたとき\n"
-    u"0、失敗したとき1、使い方の誤りは2。\n"};
+    u"違うときやFILEを読めないとき1、使い方の誤りは2。--flash、--read、\n"
+    u"--install-programmerは、できたとき0、失敗したとき1、使い方の誤りは2。\n"};
 
 }  // namespace
 

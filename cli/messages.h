@@ -58,9 +58,10 @@ enum class Message {
     ZeroTwoPrograms,  // {0} is 1
     ZeroPrograms,     // {0} is 2 or more
     // --flash and --read: usage errors
-    UsagePort,       // {0} the option
-    UsageReadImage,  // no IMAGE.bin, or more than one
-    UsageImageName,  // {0} the name, {1} its extension
+    UsagePort,            // {0} the option
+    UsageReadImage,       // no IMAGE.bin, or more than one
+    UsageImageName,       // {0} the name, {1} its extension
+    UsageInstallOperand,  // {0} the argument after --install-programmer PORT
     // The serial port, after "PORT: "
     PortNotOpened,     // {0} the system's reason
     PortBusy,          // {0} the system's reason

@@ -29,6 +29,7 @@ enum class Option {
     Diff,
     Flash,
     Read,
+    InstallProgrammer,
 };
 
 struct OptionRow {
@@ -41,14 +42,23 @@ struct OptionRow {
 
 // Every option, in the order the usage shows them.
 constexpr OptionRow kOptionRows[] = {
-    {Option::Bin, u"--bin", {}, u"IMAGE.bin"},  {Option::Fill, u"--fill", {}, u"WORD"},
-    {Option::Verbose, u"--verbose", u"-v", {}}, {Option::Quiet, u"--quiet", u"-q", {}, true},
-    {Option::Strict, u"--strict", {}, {}},      {Option::Help, u"--help", {}, {}},
-    {Option::Version, u"--version", {}, {}},    {Option::Slot, u"--slot", {}, u"N"},
-    {Option::From, u"--from", {}, u"N"},        {Option::EndOfOptions, u"--", {}, {}},
-    {Option::Bank, u"--bank", {}, u"OUTPUT.h"}, {Option::Show, u"--show", {}, {}},
-    {Option::List, u"--list", {}, {}},          {Option::Diff, u"--diff", {}, {}},
-    {Option::Flash, u"--flash", {}, u"PORT"},   {Option::Read, u"--read", {}, u"PORT"},
+    {Option::Bin, u"--bin", {}, u"IMAGE.bin"},
+    {Option::Fill, u"--fill", {}, u"WORD"},
+    {Option::Verbose, u"--verbose", u"-v", {}},
+    {Option::Quiet, u"--quiet", u"-q", {}, true},
+    {Option::Strict, u"--strict", {}, {}},
+    {Option::Help, u"--help", {}, {}},
+    {Option::Version, u"--version", {}, {}},
+    {Option::Slot, u"--slot", {}, u"N"},
+    {Option::From, u"--from", {}, u"N"},
+    {Option::EndOfOptions, u"--", {}, {}},
+    {Option::Bank, u"--bank", {}, u"OUTPUT.h"},
+    {Option::Show, u"--show", {}, {}},
+    {Option::List, u"--list", {}, {}},
+    {Option::Diff, u"--diff", {}, {}},
+    {Option::Flash, u"--flash", {}, u"PORT"},
+    {Option::Read, u"--read", {}, u"PORT"},
+    {Option::InstallProgrammer, u"--install-programmer", {}, u"PORT"},
 };
 
 const OptionRow& RowOf(Option option) {
@@ -82,7 +92,7 @@ constexpr bool Has(OptionSet set, Option option) {
 
 // What follows a mode's options: FILEs (with --slot and --from before each,
 // where the mode places them), two FILEs or the IMAGE.bin to write.
-enum class Operands { Files, PlacedFiles, TwoFiles, Image };
+enum class Operands { Files, PlacedFiles, TwoFiles, Image, None };
 
 struct ModeRow {
     Action action;
@@ -115,6 +125,8 @@ constexpr ModeRow kModes[] = {
      Operands::PlacedFiles},
     {Action::Read, Option::Read, Set({Option::Verbose, Option::Quiet, Option::EndOfOptions}),
      Operands::Image},
+    {Action::Install, Option::InstallProgrammer, Set({Option::Verbose, Option::Quiet}),
+     Operands::None},
 };
 
 const ModeRow& ModeOf(Action action) {
@@ -188,6 +200,11 @@ public:
             case Operands::Image:
                 if (options_.files.size() != 1) return Problem(Message::UsageReadImage);
                 return CheckImage();
+            case Operands::None:
+                if (!options_.files.empty()) {
+                    return Problem(Message::UsageInstallOperand, {options_.files.front()});
+                }
+                break;
         }
         // "--bank prog*.hex" takes the first input for the output: refused
         // before anything is read or written.
@@ -219,6 +236,7 @@ private:
             case Action::Diff:
             case Action::Flash:
             case Action::Read:
+            case Action::Install:
                 return true;
             case Action::Help:
             case Action::Version:
@@ -312,6 +330,7 @@ private:
             case Option::Diff:
             case Option::Flash:
             case Option::Read:
+            case Option::InstallProgrammer:
                 given_.pop_back();  // its own option: every mode takes it
                 for (const ModeRow& mode : kModes) {
                     if (mode.option == row->option) ChooseMode(argument, mode.action);
@@ -472,6 +491,8 @@ std::vector<std::vector<std::u16string>> UsageForms() {
             case Operands::Image:
                 items.push_back(end);
                 items.push_back(u"IMAGE.bin");
+                break;
+            case Operands::None:
                 break;
         }
         forms.push_back(std::move(items));

@@ -25,7 +25,19 @@ struct ModeList {
 using UsageValue = std::variant<std::u16string_view, unsigned, ModeList>;
 
 struct Options {
-    enum class Action { Convert, Bank, Show, List, Diff, Flash, Read, Help, Version, UsageError };
+    enum class Action {
+        Convert,
+        Bank,
+        Show,
+        List,
+        Diff,
+        Flash,
+        Read,
+        Install,
+        Help,
+        Version,
+        UsageError
+    };
     Action action = Action::Convert;
     Verbosity verbosity = Verbosity::Normal;
     bool strict = false;
@@ -40,7 +52,7 @@ struct Options {
     std::u16string_view bankOutput;
     std::u16string_view binOutput;
     InstructionWord fill = kNoOperation;
-    // --flash and --read: the serial port.
+    // --flash, --read and --install-programmer: the serial port.
     std::u16string_view port;
     // A usage error: what is wrong, and the values its words take, {0} first.
     Message problem = Message::NoFile;

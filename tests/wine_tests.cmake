@@ -53,6 +53,24 @@ if(TARVIK_AVR_TESTS)
                             BEFORE --wine ${TARVIK_WINE_RUN} --sim ${native_sim}/fv1-programmer-sim
                                    --firmware ${firmware_build}/fv1_programmer.elf
                             AFTER -- $<TARGET_FILE:tarvik-cli>)
+    # tarvik-cli.exe --install-programmer through the simulated Uno's boot
+    # loader: the cases of install_suite.py --wine.
+    find_program(TARVIK_AVRDUDE avrdude)
+    if(TARVIK_AVRDUDE AND TARGET tarvik_firmware_image)
+        set(optiboot_build ${CMAKE_CURRENT_BINARY_DIR}/optiboot)
+        add_custom_target(tarvik_wine_optiboot ALL
+            COMMAND make -s -C ${PROJECT_SOURCE_DIR}/firmware optiboot BUILD=${optiboot_build}
+            BYPRODUCTS ${optiboot_build}/optiboot_atmega328.elf
+            COMMENT "Optiboot for the simulated Uno"
+            VERBATIM)
+        tarvik_add_script_cases(wine.install ${CMAKE_CURRENT_SOURCE_DIR}/arduino/install_suite.py
+                                LIST --wine ${TARVIK_WINE_RUN}
+                                BEFORE --wine ${TARVIK_WINE_RUN}
+                                       --sim ${native_sim}/fv1-programmer-sim
+                                       --optiboot ${optiboot_build}/optiboot_atmega328.elf
+                                       --hex ${PROJECT_BINARY_DIR}/firmware/fv1_programmer.hex
+                                       --cli $<TARGET_FILE:tarvik-cli>)
+    endif()
 endif()
 
 # tarvik-cli.exe ended by Ctrl-C and Ctrl-Break while its bank is staged.

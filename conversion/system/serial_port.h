@@ -38,6 +38,16 @@ public:
     // buffer: what has arrived, up to its size, or 0 when nothing came in
     // time. Throws PortError when the line is gone.
     virtual std::size_t Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) = 0;
+
+    // Sets the line to another baud rate (8N1 stays); throws PortError when
+    // the port refuses it. The port opens at 115200.
+    virtual void SetBaud(unsigned /*baud*/) {}
+
+    // Pulls DTR and RTS low, then raises them again, as an Arduino's reset
+    // circuit needs to reset the board, and discards the input that was
+    // waiting. False on a port without modem-control lines (a
+    // pseudo-terminal): nothing was reset.
+    virtual bool PulseReset() { return false; }
 };
 
 // Why a port could not be opened.

@@ -112,8 +112,28 @@ public:
         throw PortError(count < 0 ? Reason(errno) : std::u16string());
     }
 
+    void SetBaud(unsigned baud) override {
+        termios settings{};
+        if (::tcgetattr(fd_.get(), &settings) != 0) throw PortError(Reason(errno));
+        const speed_t speed = baud == 57600 ? B57600 : baud == 115200 ? B115200 : B0;
+        if (speed == B0) throw PortError(Reason(EINVAL));
+        ::cfsetispeed(&settings, speed);
+        ::cfsetospeed(&settings, speed);
+        if (::tcsetattr(fd_.get(), TCSANOW, &settings) != 0) throw PortError(Reason(errno));
+    }
+
+    bool PulseReset() override {
+        int lines = TIOCM_DTR | TIOCM_RTS;
+        if (::ioctl(fd_.get(), TIOCMBIC, &lines) != 0) return false;
+        ::poll(nullptr, 0, kResetLowMs);
+        ::ioctl(fd_.get(), TIOCMBIS, &lines);
+        ::tcflush(fd_.get(), TCIFLUSH);
+        return true;
+    }
+
 private:
     static constexpr int kWriteWaitMs = 2000;
+    static constexpr int kResetLowMs = 100;  // the lines low: long enough for any board
     Descriptor fd_;
     termios original_;
 };

@@ -109,7 +109,31 @@ public:
         return count;
     }
 
+    void SetBaud(unsigned baud) override {
+        DCB settings{};
+        settings.DCBlength = sizeof settings;
+        if (!GetCommState(handle_.get(), &settings)) {
+            throw PortError(SystemErrorText(GetLastError()));
+        }
+        settings.BaudRate = baud;
+        if (!SetCommState(handle_.get(), &settings)) {
+            throw PortError(SystemErrorText(GetLastError()));
+        }
+    }
+
+    bool PulseReset() override {
+        if (!EscapeCommFunction(handle_.get(), CLRDTR)) return false;
+        EscapeCommFunction(handle_.get(), CLRRTS);
+        Sleep(kResetLowMs);
+        EscapeCommFunction(handle_.get(), SETDTR);
+        EscapeCommFunction(handle_.get(), SETRTS);
+        PurgeComm(handle_.get(), PURGE_RXCLEAR);
+        return true;
+    }
+
 private:
+    static constexpr DWORD kResetLowMs = 100;  // the lines low: long enough for any board
+
     // Bytes that have arrived and wait to be read.
     DWORD Waiting() {
         DWORD errors = 0;

@@ -116,8 +116,8 @@ ParsedCommandLine<Options> ParseCommandLine(const std::vector<std::string>& args
 
 const char kProgrammerUsage[] =
     "usage: fv1-programmer-sim [--eeprom IMAGE] [--corrupt ADDRESS] [--no-eeprom]\n"
-    "                          [--reset-on-open] [--damage N] [--unplug-after N] LINK "
-    "FIRMWARE_ELF\n"
+    "                          [--reset-on-open] [--damage N] [--unplug-after N]\n"
+    "                          [--boot-loader BOOT_ELF] LINK [FIRMWARE_ELF]\n"
     "Runs FIRMWARE_ELF on a simulated Arduino Uno whose I2C bus holds a 24LC32A EEPROM at\n"
     "address 0x50 and whose serial line is a new pseudo-terminal, named by the symbolic\n"
     "link LINK, at 115200 baud, in real time. Prints \"fv1-programmer-sim: ready on LINK\"\n"
@@ -132,7 +132,10 @@ const char kProgrammerUsage[] =
     "                     arrives in its first 0.5 s, as an Uno's boot loader does\n"
     "  --damage N         byte N (from 0) that the host sends arrives with a bit flipped\n"
     "  --unplug-after N   the line is gone after N bytes from the host, as when the board\n"
-    "                     is unplugged\n";
+    "                     is unplugged\n"
+    "  --boot-loader BOOT_ELF  the boot loader (Optiboot, at 0x7E00) is in the flash too and\n"
+    "                     the chip starts there; a reset on open runs it, and it may\n"
+    "                     write the flash. Without FIRMWARE_ELF the board is bare\n";
 
 ParsedCommandLine<ProgrammerOptions> ParseProgrammerCommandLine(
     const std::vector<std::string>& args) {
@@ -155,6 +158,9 @@ ParsedCommandLine<ProgrammerOptions> ParseProgrammerCommandLine(
             options.attach_eeprom = false;
         } else if (option == "--reset-on-open") {
             options.reset_on_open = true;
+        } else if (option == "--boot-loader") {
+            options.boot_loader = next();
+            if (options.boot_loader.empty()) return "--boot-loader needs an ELF file";
         } else {
             return "unknown option " + option;
         }
@@ -162,12 +168,12 @@ ParsedCommandLine<ProgrammerOptions> ParseProgrammerCommandLine(
     };
     result.error = Walk(args, result.help, operands, take);
     if (result.help || !result.error.empty()) return result;
-    if (operands.size() != 2) {
+    if (operands.size() != 2 && (operands.size() != 1 || options.boot_loader.empty())) {
         result.error = "a link for the serial line and a firmware ELF are needed";
         return result;
     }
     options.link = operands[0];
-    options.firmware = operands[1];
+    if (operands.size() == 2) options.firmware = operands[1];
     result.options = options;
     return result;
 }

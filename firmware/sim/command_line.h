@@ -30,7 +30,8 @@ ParsedCommandLine<Options> ParseCommandLine(const std::vector<std::string>& args
 // fv1-programmer-sim: the programmer firmware on a serial line.
 struct ProgrammerOptions {
     std::string link;                         // names the pseudo-terminal
-    std::string firmware;                     // the ELF
+    std::string firmware;                     // the sketch's ELF; empty: a bare board
+    std::string boot_loader;                  // --boot-loader ELF; empty: none
     std::string image;                        // --eeprom IMAGE; empty: none
     std::optional<uint16_t> corrupt_address;  // --corrupt ADDRESS
     bool attach_eeprom = true;                // --no-eeprom

@@ -36,7 +36,7 @@ int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>&
             return 1;
         }
     }
-    const std::unique_ptr<Uno> uno = LoadUno(options.firmware, kProgram, err);
+    const std::unique_ptr<Uno> uno = LoadUno(options.firmware, kProgram, err, options.boot_loader);
     if (!uno) return 1;
     Eeprom24lc32a eeprom(uno->Avr(), options.corrupt_address);
     if (image) eeprom.Load(*image);
@@ -59,15 +59,26 @@ int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>&
     int status = 0;
     WallClockPace pace(uno->Cycles(), WallClockPace::Clock::now());
     uint64_t cycle = uno->Cycles();
+    bool crashed = false;
     while (!stop() && !line->Unplugged()) {
         cycle += Uno::kCyclesPerSerialByte;
-        if (!uno->RunUntil(cycle)) {
+        if (crashed) {
+            uno->Idle(cycle);
+        } else if (!uno->RunUntil(cycle)) {
+            // A bare board's boot loader runs into the erased flash and
+            // stops; the next reset starts it again.
+            crashed = uno->HasBootLoader() && options.reset_on_open;
+            if (crashed) uno->Idle(cycle);
+        }
+        if (!crashed && uno->Cycles() < cycle) {
             err << kProgram << "the simulated CPU stopped after " << std::fixed
                 << std::setprecision(3) << uno->Seconds() << " s\n";
             status = 1;
             break;
         }
+        const uint64_t opened = line->counts().opened;
         line->Tick();
+        if (line->counts().opened != opened) crashed = false;
         const auto wait = pace.Keep(cycle, WallClockPace::Clock::now());
         if (wait > kShortestWait) std::this_thread::sleep_for(wait);
     }

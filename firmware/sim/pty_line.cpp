@@ -85,7 +85,11 @@ void PtyLine::Tick() {
     ReadHost();
     if (master_ < 0) return;
 
-    if (!from_host_.empty() && uno_.SerialReceiverHasRoom()) {
+    if (!from_host_.empty() && uno_.HasBootLoader() &&
+        uno_.SerialReceiverHeld() >= Uno::kChipReceiverBytes) {
+        from_host_.pop_front();  // an overrun
+        ++counts_.dropped;
+    } else if (!from_host_.empty() && uno_.SerialReceiverHasRoom()) {
         uint8_t byte = from_host_.front();
         from_host_.pop_front();
         if (hooks_.damage_byte && *hooks_.damage_byte == counts_.received) {
@@ -134,6 +138,7 @@ void PtyLine::Opened() {
     uno_.Reset();
     from_host_.clear();
     to_host_.clear();
+    if (uno_.HasBootLoader()) return;  // it drops what it drops itself
     booting_until_ =
         uno_.Cycles() + static_cast<uint64_t>(std::llround(kBootSeconds * Uno::kFrequency));
 }

@@ -56,11 +56,21 @@ void Uno::AvrDeleter::operator()(avr_t* avr) const {
     std::free(avr);
 }
 
-Uno::Uno(const std::string& elf_path) {
-    Firmware firmware;
+Uno::Uno(const std::string& elf_path, const std::string& boot_loader_path) {
+    if (elf_path.empty() && boot_loader_path.empty()) {
+        throw std::runtime_error("neither a sketch nor a boot loader to run");
+    }
     const ScopedLogger quiet_loader(ErrorsOnly);
-    if (elf_read_firmware(elf_path.c_str(), &firmware.elf) != 0 || !firmware.elf.flash) {
+    Firmware firmware;
+    if (!elf_path.empty() &&
+        (elf_read_firmware(elf_path.c_str(), &firmware.elf) != 0 || !firmware.elf.flash)) {
         throw std::runtime_error(elf_path + ": cannot load it as AVR firmware");
+    }
+    Firmware boot_loader;
+    if (!boot_loader_path.empty() &&
+        (elf_read_firmware(boot_loader_path.c_str(), &boot_loader.elf) != 0 ||
+         !boot_loader.elf.flash || boot_loader.elf.flashsize > 0x8000 - kBootLoaderStart)) {
+        throw std::runtime_error(boot_loader_path + ": cannot load it as a boot loader at 0x7E00");
     }
     avr_.reset(avr_make_mcu_by_name("atmega328p"));
     if (!avr_) throw std::runtime_error("simavr knows no atmega328p");
@@ -68,8 +78,17 @@ Uno::Uno(const std::string& elf_path) {
     avr_init(avr_.get());
     avr_->frequency = kFrequency;
     avr_->sleep = NoSleep;
-    avr_load_firmware(avr_.get(), &firmware.elf);
+    if (!elf_path.empty()) avr_load_firmware(avr_.get(), &firmware.elf);
     avr_->frequency = kFrequency;
+    if (!boot_loader_path.empty()) {
+        boot_loader_ = true;
+        // simavr hands over the .text bytes (the boot loader's code) without
+        // their address: they go to the boot section.
+        avr_loadcode(avr_.get(), boot_loader.elf.flash, boot_loader.elf.flashsize,
+                     kBootLoaderStart);
+        avr_->reset_pc = kBootLoaderStart;  // the BOOTRST fuse
+        avr_->pc = kBootLoaderStart;
+    }
 
     // Serial output to our callback, not to simavr's console; and no real
     // time sleeps when the firmware polls an empty receiver.
@@ -118,9 +137,28 @@ void Uno::KeepSerialByteTime() {
     }
 }
 
+std::size_t Uno::SerialReceiverHeld() const {
+    for (avr_io_t* io = avr_->io_port; io != nullptr; io = io->next) {
+        if (io->irq_ioctl_get != AVR_IOCTL_UART_GETIRQ('0')) continue;
+        // simavr declares the FIFO's accessors without defining them here.
+        const uart_fifo_t& input = reinterpret_cast<avr_uart_t*>(io)->input;
+        return static_cast<std::size_t>((input.write + uart_fifo_fifo_size - input.read) &
+                                        (uart_fifo_fifo_size - 1));
+    }
+    return 0;
+}
+
 void Uno::Reset() {
     avr_reset(avr_.get());
     receiver_has_room_ = true;
+    // MCUSR (data address 0x54), EXTRF (bit 1).
+    constexpr uint16_t kMcusr = 0x54;
+    constexpr uint8_t kExtrf = 1 << 1;
+    avr_->data[kMcusr] = static_cast<uint8_t>(avr_->data[kMcusr] | kExtrf);
+}
+
+void Uno::Idle(uint64_t cycle) {
+    if (avr_->cycle < cycle) avr_->cycle = cycle;
 }
 
 bool Uno::RunUntil(uint64_t cycle) {
@@ -139,9 +177,10 @@ bool Uno::Step() {
     return state != cpu_Done && state != cpu_Crashed;
 }
 
-std::unique_ptr<Uno> LoadUno(const std::string& elf_path, const char* program, std::ostream& err) {
+std::unique_ptr<Uno> LoadUno(const std::string& elf_path, const char* program, std::ostream& err,
+                             const std::string& boot_loader_path) {
     try {
-        return std::make_unique<Uno>(elf_path);
+        return std::make_unique<Uno>(elf_path, boot_loader_path);
     } catch (const std::runtime_error& e) {
         err << program << e.what() << '\n';
         return nullptr;

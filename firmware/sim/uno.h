@@ -1,8 +1,14 @@
 // An ATmega328P at 16 MHz, as on an Arduino Uno, running a firmware ELF in
 // simavr. Serial (USART0) output goes to a callback instead of the console;
 // bytes can be handed to its receiver, as if they had arrived on RX.
+//
+// With a boot loader (Optiboot's ELF, linked at 0x7E00) the chip starts
+// there, as the Uno's BOOTRST fuse makes it, and the boot loader may write
+// the flash (SPM). Without a sketch the rest of the flash is erased, as on a
+// bare board.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,8 +26,13 @@ public:
     // One byte of 8N1 at 115200 baud: ten bits, 1,389 cycles at 16 MHz.
     static constexpr uint64_t kCyclesPerSerialByte = 1389;
 
-    // Loads the ELF; throws std::runtime_error when it cannot be read.
-    explicit Uno(const std::string& elf_path);
+    // Where the boot loader starts: the last 512 bytes of the flash.
+    static constexpr uint32_t kBootLoaderStart = 0x7E00;
+
+    // Loads the sketch's ELF (none when empty) and the boot loader's (none
+    // when empty); throws std::runtime_error when one cannot be read, or when
+    // neither is given.
+    explicit Uno(const std::string& elf_path, const std::string& boot_loader_path = {});
     ~Uno();
     Uno(const Uno&) = delete;
     Uno& operator=(const Uno&) = delete;
@@ -36,6 +47,12 @@ public:
     void ReceiveSerialByte(uint8_t byte);
     // Whether the receiver takes another byte now: simavr's XON and XOFF.
     bool SerialReceiverHasRoom() const { return receiver_has_room_; }
+    // Bytes in the receiver that the firmware has not read: the chip holds
+    // two and the one it is shifting in, and loses what comes after.
+    std::size_t SerialReceiverHeld() const;
+    static constexpr std::size_t kChipReceiverBytes = 3;
+
+    bool HasBootLoader() const { return boot_loader_; }
 
     // simavr counts a parity bit in every byte that 8N1 does not send, and
     // times USART0's bytes by that; this makes a byte take
@@ -44,8 +61,13 @@ public:
     void KeepSerialByteTime();
 
     // The reset line: the firmware starts over. Memory, the cycle count and
-    // what is attached stay.
+    // what is attached stay. MCUSR tells the boot loader it was the reset
+    // line (EXTRF), as a port's DTR pulls it.
     void Reset();
+
+    // Moves the cycle count on without running: a crashed chip waits so for
+    // its next reset.
+    void Idle(uint64_t cycle);
 
     // Runs until the cycle count reaches `cycle`; false when the CPU stops.
     bool RunUntil(uint64_t cycle);
@@ -78,10 +100,12 @@ private:
     std::unique_ptr<avr_t, AvrDeleter> avr_;
     std::function<void(uint8_t)> serial_sink_;
     bool receiver_has_room_ = true;
+    bool boot_loader_ = false;
 };
 
 // The Uno running the ELF, or nullptr after writing PROGRAM and why it
 // could not be loaded to ERR.
-std::unique_ptr<Uno> LoadUno(const std::string& elf_path, const char* program, std::ostream& err);
+std::unique_ptr<Uno> LoadUno(const std::string& elf_path, const char* program, std::ostream& err,
+                             const std::string& boot_loader_path = {});
 
 }  // namespace fv1sim

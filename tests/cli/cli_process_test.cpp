@@ -69,7 +69,8 @@ constexpr const char* kUsage =
     "   or: tarvik-cli --flash PORT [--fill WORD] [-v | -q]\n"
     "                  [--slot N] [--from N] [--] FILE\n"
     "                  [[--slot N] [--from N] [--] FILE]...\n"
-    "   or: tarvik-cli --read PORT [-v | -q] [--] IMAGE.bin\n";
+    "   or: tarvik-cli --read PORT [-v | -q] [--] IMAGE.bin\n"
+    "   or: tarvik-cli --install-programmer PORT [-v | -q]\n";
 
 // A header that bank mode may replace: its first line of code declares ROM_00.
 constexpr const char* kOldBank =
@@ -500,6 +501,15 @@ TEST(CliBoard, UsageErrorsTouchNothing) {
          "IMAGE.bin 'out.H' ends in .H, as an input does: the output name is probably missing"},
         {{"--read", "port", "--slot", "1", "x.bin"}, "--slot is no option of --read"},
         {{"--read", "port", "--fill", "00000000", "x.bin"}, "--fill is no option of --read"},
+        {{"--install-programmer"},
+         "--install-programmer needs the serial PORT: a device such as /dev/ttyACM0 or COM3, "
+         "or auto"},
+        {{"--install-programmer", "port", "good.hex"},
+         "--install-programmer takes only the PORT, not 'good.hex'"},
+        {{"--install-programmer", "port", "--strict"},
+         "--strict is no option of --install-programmer"},
+        {{"--install-programmer", "port", "--flash", "port"},
+         "--install-programmer and --flash are modes of their own: give one of them"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -657,7 +667,8 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
          "--from is given twice for one FILE"},
         {{"--from", "1", "bank.h"},
          2,
-         "--from is no option of a plain conversion; it works with --bank, --show, --list, --flash"},
+         "--from is no option of a plain conversion; it works with --bank, --show, --list, "
+         "--flash"},
         {{"--diff", "--fill", "FFFFFFFF", "prog0.hex", "bank.h"},
          2,
          "--fill is no option of --diff"},
@@ -757,7 +768,8 @@ TEST(CliOptions, EachModeTakesWhatItsUsageLineLists) {
         {{"--bin", "x.bin", "prog0.hex"},
          "--bin is no option of a plain conversion; it works with --bank"},
         {{"--fill", "FFFFFFFF", "prog0.hex"},
-         "--fill is no option of a plain conversion; it works with --bank, --show, --list, --flash"},
+         "--fill is no option of a plain conversion; it works with --bank, --show, --list, "
+         "--flash"},
         // The first of several is named.
         {{"--diff", "--slot", "1", "-v", "bank.h", "prog0.hex"}, "--slot is no option of --diff"},
         // A value missing at the end, or another option where it should stand.
@@ -782,7 +794,8 @@ TEST(CliOptions, EachModeTakesWhatItsUsageLineLists) {
          "--strictは--showのオプションではありません",
          "ja_JP.UTF-8"},
         {{"--slot", "1", "prog0.hex"},
-         "--slotは通常の変換のオプションではありません。--bank、--show、--list、--flashと共に使えます",
+         "--slotは通常の変換のオプションではありません。--bank、--show、--list、--"
+         "flashと共に使えます",
          "ja_JP.UTF-8"},
         {{"--bank", "out.h", "--slot"},
          "--slotには0から7のプログラム番号が必要です",

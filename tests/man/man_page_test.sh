@@ -63,8 +63,8 @@ while IFS=$'\t' read -r option described; do
     described=$(squeeze <<<"$described")
     on_page=$(section OPTIONS | awk -v tag="       $option" '
         !found && (index($0, tag " ") == 1 || $0 == tag) { found = 1; print substr($0, length(tag) + 1); next }
-        found && /^        +[^ ]/ { print; next }
-        found { exit }
+        found == 1 && /^        +[^ ]/ { print; next }
+        found == 1 { found = 2 }  # read on to the end: the writer before it must not lose its pipe
         END { if (!found) print "(no such entry)" }' | squeeze)
     [ "$on_page" = "$described" ] || fail "option '$option' is not one entry: the page gives '$on_page' under it, --help '$described'"
 done <<<"$entries"
@@ -74,6 +74,7 @@ for part in "EXIT STATUS:0 when every FILE was converted" \
             "EXAMPLES:.DELETE_ON_ERROR:" "EXAMPLES:tarvik-cli -v --strict \"<saved file>\"" \
             "EXAMPLES:$ tarvik-cli --flash auto bank.hex" \
             "EXAMPLES:$ tarvik-cli --read /dev/ttyACM0 backup.bin" \
+            "EXAMPLES:$ tarvik-cli --install-programmer auto" \
             "FILES:/usr/share/tarvik/firmware/" "FILES:The firmware that --flash and --read talk to"; do
     section "${part%%:*}" | tr -s " " | grep -qF -- "${part#*:}" || fail "${part%%:*} lacks '${part#*:}'"
 done

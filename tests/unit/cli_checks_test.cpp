@@ -200,14 +200,14 @@ std::vector<std::string> UsageLines() {
 // taken, before or after the operands, and every other option is refused,
 // named; a value missing says what it needs.
 TEST(Usage, EachFormIsWhatItsModeAccepts) {
-    EXPECT_EQ(UsageLines().size(), 7u);
+    EXPECT_EQ(UsageLines().size(), 8u);
     const std::map<std::string, std::string> values = {
         {"OUTPUT.h", "out.h"}, {"PORT", "port"}, {"IMAGE.bin", "image.bin"},
         {"WORD", "00000011"},  {"N", "1"},
     };
     const std::vector<std::string> options = {"-v",    "--verbose", "-q",     "--quiet", "--strict",
                                               "--bin", "--fill",    "--slot", "--from"};
-    const std::regex mode("^tarvik-cli (--[a-z]+)(?: ([A-Z][A-Za-z.]*))?");
+    const std::regex mode("^tarvik-cli (--[a-z-]+)(?: ([A-Z][A-Za-z.]*))?");
     const std::regex option(R"(\[(-[-a-z]*)(?: ([A-Z][A-Za-z.]*))?[\] ]|\| (-[a-z])\])");
     for (const std::string& form : UsageLines()) {
         SCOPED_TRACE(form);
@@ -220,6 +220,7 @@ TEST(Usage, EachFormIsWhatItsModeAccepts) {
         std::vector<std::u16string> operands = {u"a.hex"};
         if (form.ends_with(" A B")) operands = {u"a.hex", u"b.hex"};
         if (form.ends_with(" IMAGE.bin")) operands = {u"x.bin"};
+        if (form.starts_with("tarvik-cli --install-programmer ")) operands = {};
         std::map<std::string, std::string> shown;  // option: its value, if any
         for (auto it = std::sregex_iterator(form.begin(), form.end(), option);
              it != std::sregex_iterator(); ++it) {
@@ -228,7 +229,8 @@ TEST(Usage, EachFormIsWhatItsModeAccepts) {
         }
         shown.erase("--help");
         shown.erase("--version");
-        EXPECT_TRUE(shown.contains("--")) << "every form ends the options with --";
+        EXPECT_EQ(shown.contains("--"), !operands.empty())
+            << "every form with operands ends the options with --";
         for (const auto& [name, value] : shown) {
             SCOPED_TRACE(name);
             std::vector<std::u16string> given = {Utf16(name)};

@@ -1,0 +1,78 @@
+#include "install_words.h"
+
+#include <variant>
+
+namespace tarvik {
+
+namespace {
+
+namespace up = board::upload_problem;
+
+constexpr Wording kInstalled{
+    u"{0}: programmer firmware installed ({1} bytes, protocol version {2})",
+    u"{0}: プログラマーのファームウェアを書き込みました（{1}バイト、プロトコルバージョン{2}）"};
+constexpr Wording kNoFirmware{
+    u"this build of tarvik-cli carries no programmer firmware (it was built without avr-gcc "
+    u"or srec_cat): flash fv1_programmer.hex with avrdude or the Arduino IDE instead",
+    u"このtarvik-cliはプログラマーのファームウェアを持っていません（avr-gccかsrec_catなしで"
+    u"ビルドされました）: 代わりにavrdudeかArduino IDEでfv1_programmer.hexを書き込んで"
+    u"ください"};
+
+constexpr Wording kNoBootLoader{
+    u"no boot loader answers within 10 s at 115200 or 57600 baud; press the Uno's reset "
+    u"button just before you run this, or it is not an Uno",
+    u"115200でも57600ボーでも10秒以内に応答するブートローダーがありません。実行する直前に"
+    u"Unoのリセットボタンを押してください。そうでなければUnoではありません"};
+constexpr Wording kSignature{
+    u"the boot loader runs on another chip (signature {0} {1} {2}), not the Uno's ATmega328P "
+    u"(1E 95 0F); nothing was written",
+    u"ブートローダーが動いているのは別のチップ（シグネチャ {0} {1} {2}）で、UnoのATmega328P"
+    u"（1E 95 0F）ではありません。何も書き込んでいません"};
+constexpr Wording kMismatch{
+    u"the flash page at {0} reads back different from what was written; run this again",
+    u"{0}のフラッシュのページを読み返すと書いた内容と違います。もう一度実行してください"};
+constexpr Wording kSilent{u"the boot loader stopped answering; run this again",
+                          u"ブートローダーが応答しなくなりました。もう一度実行してください"};
+constexpr Wording kGarbled{u"the boot loader answered out of step; run this again",
+                           u"ブートローダーの応答が手順に合いません。もう一度実行してください"};
+constexpr Wording kBootSection{
+    u"the firmware reaches the boot loader's section at {0}; nothing was written",
+    u"ファームウェアが{0}でブートローダーの領域にかかります。何も書き込んでいません"};
+
+std::u16string Byte(std::uint8_t value) {
+    return Hex(value, 2).substr(2);
+}
+
+}  // namespace
+
+std::u16string InstallWords(InstallWord word, Language language,
+                            std::initializer_list<MessageArg> args) {
+    switch (word) {
+        case InstallWord::Installed:
+            return FillIn(kInstalled, language, args);
+        case InstallWord::NoFirmware:
+            return FillIn(kNoFirmware, language, args);
+    }
+    return {};
+}
+
+std::u16string UploadProblemWords(const board::UploadProblem& problem, Language language) {
+    if (const auto* other = std::get_if<up::Signature>(&problem)) {
+        return FillIn(kSignature, language,
+                      {Byte(other->bytes[0]), Byte(other->bytes[1]), Byte(other->bytes[2])});
+    }
+    if (const auto* wrong = std::get_if<up::Mismatch>(&problem)) {
+        return FillIn(kMismatch, language, {Hex(wrong->address, 4)});
+    }
+    if (const auto* section = std::get_if<up::BootSection>(&problem)) {
+        return FillIn(kBootSection, language, {Hex(section->address, 4)});
+    }
+    if (std::holds_alternative<up::NoBootLoader>(problem)) {
+        return FillIn(kNoBootLoader, language, {});
+    }
+    if (std::holds_alternative<up::Silent>(problem)) return FillIn(kSilent, language, {});
+    if (std::holds_alternative<up::Garbled>(problem)) return FillIn(kGarbled, language, {});
+    return {};  // LineDropped and Cancelled: the caller's words
+}
+
+}  // namespace tarvik

@@ -1,0 +1,25 @@
+// The words of installing the programmer firmware through the Uno's boot
+// loader, in both languages, keyed by code, for every front end.
+#pragma once
+
+#include <string>
+
+#include "boot_loader.h"
+#include "language.h"
+#include "message_format.h"
+
+namespace tarvik {
+
+enum class InstallWord {
+    Installed,   // {0} the port, {1} the firmware's data bytes, {2} the protocol version
+    NoFirmware,  // this build carries no firmware
+};
+
+std::u16string InstallWords(InstallWord word, Language language,
+                            std::initializer_list<MessageArg> args = {});
+
+// What went wrong, after "PORT: ". The line dropping and a cancellation have
+// the programmer's words (the caller's), as they mean the same there.
+std::u16string UploadProblemWords(const board::UploadProblem& problem, Language language);
+
+}  // namespace tarvik
