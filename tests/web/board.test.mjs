@@ -5,6 +5,7 @@
 // simulator saved afterwards, byte for byte.
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import path from "node:path";
 import test from "node:test";
 
 import { openPage } from "./browser.mjs";
@@ -202,6 +203,11 @@ test("read and compare: the chip's table, same or differs as tarvik-cli --diff s
     const read = await click(page, "read");
     const rows = () => page.$$eval("#chip tbody tr", (trs) => trs.map((tr) => [tr.className, ...[...tr.cells].map((td) => td.textContent)]));
     const first = await rows();
+    // The page after a read that differs in one program (the README's picture).
+    if (process.env.TARVIK_ARTIFACTS) {
+      fs.mkdirSync(process.env.TARVIK_ARTIFACTS, { recursive: true });
+      await page.screenshot({ path: path.join(process.env.TARVIK_ARTIFACTS, "page-board-read.png"), fullPage: true });
+    }
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#chip a[download]")]);
     const saved = fs.readFileSync(await download.path());
     await dropFiles(page, [hexOf("bankA.hex")]);
