@@ -97,11 +97,12 @@ async function onBoard({ eeprom = ERASED, options = [], silent = false, locale =
 
 const WRITE_CASES = [
   {
-    name: "a whole bank, after a drop refused as tarvik-cli --flash refuses it, before a byte is sent",
+    name: "a whole bank, after drops refused as tarvik-cli --flash refuses them, before a byte is sent",
     drops: [[hexOf("bankA.hex"), { name: "bad.hex", bytes: Buffer.from(":0400000001020304F2\n:04x0000001020304F2\n") }],
+            // As an assembler writes a program for slot 3: zero bytes before it.
+            [{ name: "slot3.bin", bytes: Buffer.concat([Buffer.alloc(3 * PROGRAM), delay]) }],
             [hexOf("bankA.hex")]],
-    refused: "bad.hex:2: not a record: 'x' in column 4 is no hexadecimal digit",
-    status: ALL, progress: [BANK, BANK], after: bankA,
+    refused: true, status: ALL, progress: [BANK, BANK], after: bankA,
   },
   {
     name: "one program with a slot onto a chip that holds another bank: the other seven stay",
@@ -146,11 +147,15 @@ for (const c of WRITE_CASES) {
       const connected = await click(page, "connect");
       assert.equal(connected.board, "ready");
       assert.match(connected.named, /(version |バージョン)1\b.*EEPROM/);
-      if (c.refused) {
-        await dropFiles(page, c.drops[0]);
+      // A refused drop: tarvik-cli's words for it, nothing sent.
+      for (const files of c.refused ? c.drops.slice(0, -1) : []) {
+        await dropFiles(page, files);
         const sent = serial.sent.length;
         const refused = await click(page, "write");
-        assert.equal(refused.status, c.refused);
+        const cli = runCli(settingsFor("utf-8", false), locales, ["--flash", "/nonexistent/port", ...files.map((f) => f.name)], files);
+        assert.equal(cli.status, 1);
+        assert.ok(cli.lines.length > 0);
+        assert.equal(refused.status, cli.lines.map((line) => line.replace(/^tarvik-cli: /, "")).join("\n"));
         assert.equal(serial.sent.length, sent, "nothing sent for a refused drop");
       }
       await dropFiles(page, c.drops.at(-1), c.placements);
