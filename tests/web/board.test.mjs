@@ -206,7 +206,8 @@ test("read and compare: the chip's table, same or differs as tarvik-cli --diff s
     await click(page, "connect");
     await dropFiles(page, [hexOf("bankD.hex")]);
     const read = await click(page, "read");
-    const rows = () => page.$$eval("#chip tbody tr", (trs) => trs.map((tr) => [tr.className, ...[...tr.cells].map((td) => td.textContent)]));
+    assert.equal(await page.locator("#chip tr").count(), 8, "a row a program");
+    const rows = () => page.$$eval("#chip tr", (trs) => trs.map((tr) => [tr.className, ...[...tr.cells].map((td) => td.textContent)]));
     const first = await rows();
     // The page after a read that differs in one program (the README's picture).
     if (process.env.TARVIK_ARTIFACTS) {
