@@ -44,7 +44,7 @@ int RunConvert(const Options& options, const Surroundings& surroundings, Printer
             failed = true;
             continue;
         }
-        FileReport report(language, surroundings.encoder);
+        FileReport report(surroundings.encoder);
         const ConversionContext context{surroundings.files, surroundings.encoder,
                                         WriteMode::Buffered, &report};
         const ConversionResult result = ConvertFile(path, context);
@@ -57,9 +57,9 @@ int RunConvert(const Options& options, const Surroundings& surroundings, Printer
             failed = true;
             continue;
         }
-        const std::size_t warnings = report.log().total();
+        const std::size_t warnings = report.findings().total();
         warned = warned || warnings > 0;
-        if (options.verbosity != Verbosity::Quiet) printer.Warnings(path, report.log());
+        if (options.verbosity != Verbosity::Quiet) printer.Warnings(path, report.findings());
         if (options.verbosity == Verbosity::Quiet && options.strict && warnings > 0) {
             printer.Problem(ShownName(path), Say(language, Message::StrictCount, {warnings}));
         }

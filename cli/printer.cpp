@@ -32,7 +32,7 @@ void Printer::Warning(std::u16string_view place, std::u16string_view text) {
     console_.Error(std::u16string(kProgram) + u": " + WarningLine(place, text, language_) + u"\n");
 }
 
-void Printer::Warnings(std::u16string_view path, const WarningLog& log) {
+void Printer::Warnings(std::u16string_view path, const FindingLog& log) {
     for (const std::u16string& line : WarningLines(path, log, language_, ShownName)) {
         console_.Error(std::u16string(kProgram) + u": " + line + u"\n");
     }

@@ -8,8 +8,8 @@
 
 #include "console.h"
 #include "failure.h"
+#include "finding_log.h"
 #include "language.h"
-#include "warning_log.h"
 
 namespace tarvik::cli {
 
@@ -34,7 +34,7 @@ public:
     void Warning(std::u16string_view place, std::u16string_view text);
     // "tarvik-cli: FILE:LINE: warning: text", or "FILE: warning: text" for the
     // file as a whole.
-    void Warnings(std::u16string_view path, const WarningLog& log);
+    void Warnings(std::u16string_view path, const FindingLog& log);
     // A line on standard output.
     void Out(std::u16string_view text);
 

@@ -7,6 +7,8 @@
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "ending_signals_posix.h"
 #endif
 
 namespace tarvik::cli {
@@ -89,20 +91,25 @@ std::size_t ColumnsOf(std::u16string_view text) {
     return columns;
 }
 
+#ifdef _WIN32
+struct InterruptCatcher::Held {
+    Held() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
+    ~Held() { SetConsoleCtrlHandler(OnConsoleControl, FALSE); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+};
+#else
+struct InterruptCatcher::Held {
+    EndingSignalsCaught signals{OnInterrupt};
+};
+#endif
+
 InterruptCatcher::InterruptCatcher() {
     interrupted = 0;
-#ifdef _WIN32
-    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
-#else
-    signals_.emplace(OnInterrupt);
-#endif
+    held_ = std::make_unique<Held>();
 }
 
-InterruptCatcher::~InterruptCatcher() {
-#ifdef _WIN32
-    SetConsoleCtrlHandler(OnConsoleControl, FALSE);
-#endif
-}
+InterruptCatcher::~InterruptCatcher() = default;
 
 bool InterruptCatcher::Interrupted() const {
     return interrupted != 0;

@@ -4,13 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
-
-#ifndef _WIN32
-#include <optional>
-
-#include "ending_signals_posix.h"
-#endif
 
 namespace tarvik::cli {
 
@@ -40,9 +35,9 @@ public:
     bool Interrupted() const;
 
 private:
-#ifndef _WIN32
-    std::optional<EndingSignalsCaught> signals_;
-#endif
+    // What the system keeps while the signals are caught.
+    struct Held;
+    std::unique_ptr<Held> held_;
 };
 
 }  // namespace tarvik::cli

@@ -26,6 +26,10 @@ std::u16string Hex(std::uint64_t value, std::size_t width) {
 
 std::u16string FillIn(const Wording& wording, Language language,
                       std::initializer_list<MessageArg> args) {
+    return FillIn(wording, language, std::span<const MessageArg>(args.begin(), args.size()));
+}
+
+std::u16string FillIn(const Wording& wording, Language language, std::span<const MessageArg> args) {
     if (args.size() != wording.arity) {
         std::fprintf(stderr, "tarvik: a message takes %zu arguments, but was given %zu\n",
                      wording.arity, args.size());
@@ -48,7 +52,7 @@ std::u16string FillIn(const Wording& wording, Language language,
         pattern.remove_prefix(close == std::u16string_view::npos ? pattern.size() : close + 1);
 
         const std::size_t index = static_cast<std::size_t>(field[0] - u'0');
-        const MessageArg& arg = *(args.begin() + index);
+        const MessageArg& arg = args[index];
         const bool wordOnly = field.size() > 1 && field[1] == u':';
         if (!wordOnly) out += arg.isNumber() ? Decimal(arg.number()) : std::u16string(arg.text());
         if (field.size() == 1) continue;

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,7 @@ private:
 // is a mistake in the program, and ends it with a message.
 std::u16string FillIn(const Wording& wording, Language language,
                       std::initializer_list<MessageArg> args);
+std::u16string FillIn(const Wording& wording, Language language, std::span<const MessageArg> args);
 
 // value in decimal digits.
 std::u16string Decimal(std::uint64_t value);

@@ -1,6 +1,7 @@
 #include "report_lines.h"
 
 #include "message_format.h"
+#include "warning_words.h"
 
 namespace tarvik {
 
@@ -20,10 +21,10 @@ std::u16string WarningLine(std::u16string_view place, std::u16string_view text, 
                        std::u16string(kWarningLabel.In(language)) + u": " + std::u16string(text));
 }
 
-std::vector<std::u16string> WarningLines(std::u16string_view file, const WarningLog& log,
+std::vector<std::u16string> WarningLines(std::u16string_view file, const FindingLog& log,
                                          Language language, const NameShower& showName) {
     std::vector<std::u16string> lines;
-    for (const Warning& warning : log.Warnings()) {
+    for (const Warning& warning : WarningsIn(log, language)) {
         lines.push_back(WarningLine(PlaceWords({std::u16string(file), warning.line}, showName),
                                     warning.text, language));
     }

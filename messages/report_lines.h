@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bank_error_words.h"
+#include "finding_log.h"
 #include "language.h"
-#include "warning_log.h"
 
 namespace tarvik {
 
@@ -17,7 +17,7 @@ std::u16string ProblemLine(std::u16string_view place, std::u16string_view text);
 std::u16string WarningLine(std::u16string_view place, std::u16string_view text, Language language);
 
 // The shown warnings of a file, each as its line.
-std::vector<std::u16string> WarningLines(std::u16string_view file, const WarningLog& log,
+std::vector<std::u16string> WarningLines(std::u16string_view file, const FindingLog& log,
                                          Language language, const NameShower& showName);
 
 }  // namespace tarvik

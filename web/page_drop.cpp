@@ -53,7 +53,7 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     PageEntry entry{file.name, {}, {}, {}};
     MemoryFileSystem files;
     PutDropped(files, file);
-    FileReport report(language, encoder);
+    FileReport report(encoder);
     const ConversionContext context{files, encoder, WriteMode::Buffered, &report};
     const ConversionResult result = ConvertFile(file.name, context);
     if (!result.converted()) {
@@ -64,7 +64,7 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     }
     const std::u16string output = OutputPath(file.name);
     entry.outputs.push_back({output, *files.Find(output)});
-    for (std::u16string& line : WarningLines(file.name, report.log(), language, Shown)) {
+    for (std::u16string& line : WarningLines(file.name, report.findings(), language, Shown)) {
         entry.notes.push_back({false, std::move(line)});
     }
     // Its programs, when it makes a bank alone with its placement.

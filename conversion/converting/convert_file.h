@@ -33,7 +33,7 @@ struct ConversionResult {
 
 // The output the job writes for an input, beside it: NAME.h for NAME.hex (any
 // letter case), NAME_c.h for any other NAME.EXT.
-std::u16string OutputPath(std::u16string_view input, PathStyle style = kNativePathStyle);
+std::u16string OutputPath(std::u16string_view input, PathStyle style = NativePathStyle());
 
 // Converts one file and says how it went; both files are closed when it
 // returns. An input that cannot be opened leaves nothing created; after a read

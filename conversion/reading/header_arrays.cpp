@@ -11,10 +11,6 @@ namespace {
 // no byte literal, and a message shows fewer characters still.
 constexpr std::size_t kKeptLength = 64;
 
-bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
-}
-
 int DigitValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -56,127 +52,27 @@ std::optional<std::uint64_t> IntegerLiteral(std::u16string_view text) {
 
 std::optional<HeaderProblem> HeaderArrayReader::Read(std::u16string_view line) {
     if (problem_) return problem_;
-    ++line_;
-    // A backslash at the end joins the next line to this one before anything
-    // else is read, comments included.
-    const bool joined = !line.empty() && line.back() == u'\\';
-    if (joined) line.remove_suffix(1);
-    const auto endLine = [this] {
-        if (lexing_ == Lexing::LineComment || lexing_ == Lexing::Literal) lexing_ = Lexing::Code;
-        if (directive_) Directive();
-        directive_ = false;
-        directiveText_.clear();
-        lineStart_ = true;
-        Blank();
-    };
-    for (std::size_t i = 0; i < line.size() && !problem_; ++i) {
-        const char16_t c = line[i];
-        const char16_t next = i + 1 < line.size() ? line[i + 1] : u'\0';
-        // A CR alone ends a line for a compiler too, though not for the reader.
-        if (c == u'\r') {
-            if (lexing_ != Lexing::BlockComment) endLine();
-            continue;
-        }
-        if (!IsBlank(c)) textSeen_ = true;
-        switch (lexing_) {
-            case Lexing::BlockComment:
-                if (c == u'*' && next == u'/') lexing_ = Lexing::Code, ++i;
-                continue;
-            case Lexing::LineComment:
-                continue;
-            case Lexing::Literal: {
-                // A literal among an array's values is one, and no byte.
-                const bool value = parsing_ == Parsing::Values && !directive_ && Compiled();
-                if (value) Append(value_, c);
-                if (c == u'\\' && i + 1 < line.size()) {
-                    if (value) Append(value_, next);
-                    ++i;
-                } else if (c == quote_) {
-                    lexing_ = Lexing::Code;
-                }
-                continue;
-            }
-            case Lexing::Code:
-                break;
-        }
-        if (c == u'/' && next == u'*') {
-            lexing_ = Lexing::BlockComment;
-            commentLine_ = line_;
-            ++i;
-            Blank();  // a comment is a blank
-            continue;
-        }
-        if (c == u'/' && next == u'/') {
-            lexing_ = Lexing::LineComment;
-            continue;
-        }
-        if (IsBlank(c)) {
-            if (directive_) Append(directiveText_, u' ');
-            Blank();
-            continue;
-        }
-        codeSeen_ = true;
-        if (lineStart_ && c == u'#') directive_ = true;
-        lineStart_ = false;
-        if (c == u'"' || c == u'\'') {
-            lexing_ = Lexing::Literal;
-            quote_ = c;
-        }
-        if (directive_) {
-            Append(directiveText_, c);
-        } else if (Compiled()) {
-            Code(c);
-        }
-    }
-    if (!joined) endLine();
+    lexer_.Read(line, *this);
     return problem_;
 }
 
 std::optional<HeaderProblem> HeaderArrayReader::Finish() {
     if (problem_) return problem_;
-    if (lexing_ == Lexing::BlockComment) {
-        Fail({HeaderProblem::Kind::UnclosedComment, commentLine_, 0, {}});
+    if (lexer_.inComment()) {
+        Fail({HeaderProblem::Kind::UnclosedComment, lexer_.commentLine(), 0, {}});
     } else if (parsing_ == Parsing::Values || parsing_ == Parsing::ArrayEquals) {
         Fail({HeaderProblem::Kind::UnclosedArray, declarationLine_, 0, {}});
     }
     return problem_;
 }
 
-bool HeaderArrayReader::Compiled() const {
-    return std::all_of(conditions_.begin(), conditions_.end(),
-                       [](const Condition& condition) { return condition.taken; });
-}
-
-// #if 0 and #if 1 are known, with their #else; any other condition may hold,
-// so what it guards is read, and so is its #else.
-void HeaderArrayReader::Directive() {
-    std::u16string_view text = directiveText_;
-    text.remove_prefix(std::min(text.find_first_not_of(u"# "), text.size()));
-    const std::size_t wordEnd = std::min(text.find_first_of(u" ("), text.size());
-    const std::u16string_view word = text.substr(0, wordEnd);
-    std::u16string_view rest = text.substr(wordEnd);
-    rest.remove_prefix(std::min(rest.find_first_not_of(u' '), rest.size()));
-    while (!rest.empty() && rest.back() == u' ') rest.remove_suffix(1);
-    if (word == u"if" || word == u"ifdef" || word == u"ifndef") {
-        const bool known = word == u"if" && (rest == u"0" || rest == u"1");
-        conditions_.push_back({known, !known || rest == u"1", !known || rest == u"1"});
-    } else if (conditions_.empty()) {
-        return;
-    } else if (word == u"else" || word == u"elif") {
-        Condition& condition = conditions_.back();
-        if (!condition.known) return;
-        // A branch is compiled when no earlier one was; #elif's own condition
-        // is not known.
-        condition.taken = !condition.anyTaken;
-        condition.anyTaken = true;
-        if (word == u"elif") condition.known = !condition.taken;
-    } else if (word == u"endif") {
-        conditions_.pop_back();
-    }
-}
-
 void HeaderArrayReader::Blank() {
     if (parsing_ == Parsing::Values && valueLength_ > 0) blankInValue_ = true;
+}
+
+// A literal among an array's values is one, and no byte.
+void HeaderArrayReader::Literal(char16_t c) {
+    if (parsing_ == Parsing::Values) Append(value_, c);
 }
 
 void HeaderArrayReader::Code(char16_t c) {
@@ -213,7 +109,7 @@ void HeaderArrayReader::Code(char16_t c) {
 }
 
 void HeaderArrayReader::CodeInDeclaration(char16_t c) {
-    if (declarationLine_ == 0) declarationLine_ = line_;
+    if (declarationLine_ == 0) declarationLine_ = lexer_.line();
     if (inBracket_) {
         if (c == u']') {
             inBracket_ = false;
@@ -262,7 +158,7 @@ void HeaderArrayReader::CodeInValues(char16_t c) {
     } else {
         if (blankInValue_) Append(value_, u' ');
         blankInValue_ = false;
-        if (valueLength_++ == 0) valueLine_ = line_;
+        if (valueLength_++ == 0) valueLine_ = lexer_.line();
         Append(value_, c);
     }
 }
@@ -275,7 +171,7 @@ void HeaderArrayReader::EndValue(bool closing) {
     if (valueLength_ == 0) {
         // Nothing between the braces, or after the last comma, is no value.
         if (!closing) {
-            Fail({HeaderProblem::Kind::NotAByte, line_, 0, u","});
+            Fail({HeaderProblem::Kind::NotAByte, lexer_.line(), 0, u","});
         }
     } else {
         const std::optional<std::uint64_t> value =

@@ -8,7 +8,8 @@
 // What it understands of C: comments (a comment is a blank), lines joined by
 // a backslash at their end, string and character literals, preprocessor
 // lines (what #if 0 leaves out is left out; other conditions may hold, so
-// what they guard is read), and declarations. A declaration with brackets
+// what they guard is read), and declarations. The lexing is CLexer's; the
+// reader holds the grammar of declarations and arrays. A declaration with brackets
 // followed by "= {" (or by "{" alone, as C++ allows) is an array; its values
 // are integer literals (0x1F, 31, 037, 0b11111, with u/U/l/L suffixes) from 0
 // to 255, separated by commas, a last comma allowed. Declarations without
@@ -23,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "c_lexer.h"
 
 namespace tarvik {
 
@@ -50,7 +53,7 @@ struct HeaderProblem {
     static constexpr std::size_t kShownLength = 40;
 };
 
-class HeaderArrayReader {
+class HeaderArrayReader : private CSink {
 public:
     // Every array must hold exactly arrayBytes values; more than maxArrays
     // arrays are a problem.
@@ -68,11 +71,10 @@ public:
 
     // Whether anything other than comments and blanks has stood in the lines
     // so far (also a preprocessor line), and whether anything but blanks has.
-    bool codeSeen() const { return codeSeen_; }
-    bool textSeen() const { return textSeen_; }
+    bool codeSeen() const { return lexer_.codeSeen(); }
+    bool textSeen() const { return lexer_.textSeen(); }
 
 private:
-    enum class Lexing { Code, BlockComment, LineComment, Literal };
     enum class Parsing {
         Declaration,  // outside any initializer
         Skipping,     // an initializer that is not an array's brace list: up to its ';'
@@ -80,12 +82,12 @@ private:
         Values,       // inside an array's braces
     };
 
-    // A preprocessor line ended: #if, #ifdef, #ifndef, #else, #elif, #endif.
-    void Directive();
-    // Whether the lines now read are compiled, as far as the conditions tell.
-    bool Compiled() const;
-    void Blank();
-    void Code(char16_t c);
+    // What the lexer passes on.
+    void Blank() override;
+    void Code(char16_t c) override;
+    void Literal(char16_t c) override;
+    bool Stopped() const override { return problem_.has_value(); }
+
     void CodeInDeclaration(char16_t c);
     void CodeInValues(char16_t c);
     void Append(std::u16string& text, char16_t c);
@@ -98,25 +100,7 @@ private:
     std::size_t arrayBytes_;
     std::vector<HeaderArray> arrays_;
     std::optional<HeaderProblem> problem_;
-    bool codeSeen_ = false;
-    bool textSeen_ = false;
-
-    // Lexing
-    std::size_t line_ = 0;
-    Lexing lexing_ = Lexing::Code;
-    char16_t quote_ = 0;            // the quote that ends the literal
-    std::size_t commentLine_ = 0;   // where the block comment began
-    bool lineStart_ = true;         // nothing but blanks so far in the (joined) line
-    bool directive_ = false;        // a preprocessor line, up to its end
-    std::u16string directiveText_;  // its beginning, blanks as one
-
-    // The preprocessor's conditions around the lines now read, outermost first.
-    struct Condition {
-        bool known;     // #if 0 or #if 1 (and the #else after it)
-        bool taken;     // the branch now read is compiled
-        bool anyTaken;  // a branch of it so far was
-    };
-    std::vector<Condition> conditions_;
+    CLexer lexer_;
 
     // Parsing
     Parsing parsing_ = Parsing::Declaration;

@@ -1,6 +1,27 @@
 #include "file_io.h"
 
+#include <random>
+
 namespace tarvik {
+
+bool HasNul(std::u16string_view path) {
+    return path.find(u'\0') != std::u16string_view::npos;
+}
+
+Staging MakeStagedFile(const PathParts& destination, char16_t mark,
+                       const std::function<Staging(const std::u16string& name)>& make) {
+    constexpr int kNamesTried = 100;
+    constexpr unsigned kNumbers = 1000000;
+    const std::u16string stem = destination.drive + destination.directory + mark +
+                                destination.name + destination.extension + u".tarvik-";
+    std::random_device random;
+    for (int attempt = 0; attempt < kNamesTried; ++attempt) {
+        const std::string number = std::to_string(random() % kNumbers);
+        const Staging made = make(stem + std::u16string(number.begin(), number.end()));
+        if (made != Staging::Exists) return made;
+    }
+    return Staging::Exists;
+}
 
 std::optional<WriteFailure> WriteTogether(FileSystem& files,
                                           const std::vector<FileToWrite>& outputs) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "path_parts.h"
 
 namespace tarvik {
 
@@ -88,6 +90,24 @@ public:
 
 // The file system of the platform the program runs on.
 FileSystem& NativeFileSystem();
+
+// What every platform's file system does alike, over the few calls that
+// differ.
+//
+// A path with a NUL inside is refused: the system would take it only up to
+// the NUL and open another file than the one named.
+bool HasNul(std::u16string_view path);
+
+// A staged file is made beside its destination under a name nobody else
+// holds, "<mark>NAME.tarvik-N" with N drawn at random below 1,000,000 (the
+// mark hides it on POSIX, ".", and sets it apart on Windows, "~"); a file
+// found there already under the name drawn makes another draw, up to 100.
+// `make` creates the file under the name it is given and says how it went;
+// the result is Made once it made one, Exists when every name drawn was
+// taken, Failed as soon as it failed otherwise.
+enum class Staging { Made, Exists, Failed };
+Staging MakeStagedFile(const PathParts& destination, char16_t mark,
+                       const std::function<Staging(const std::u16string& name)>& make);
 
 // Several files written together: each is staged beside its place, then all
 // are put in place. A failure before that leaves every place as it was.

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -30,12 +29,6 @@ Cause ErrnoCause(int error) {
 FileId IdOf(const struct stat& info) {
     return FileId{true, static_cast<std::uint64_t>(info.st_dev),
                   static_cast<std::uint64_t>(info.st_ino)};
-}
-
-// The system would take a path only up to its first NUL and open another file
-// than the one named.
-bool HasNul(std::u16string_view path) {
-    return path.find(u'\0') != std::u16string_view::npos;
 }
 
 // Opens without blocking (a FIFO must not hang the job), then switches the
@@ -259,24 +252,29 @@ public:
             }
             mode = info.st_mode & 07777;
         }
-        const PathParts parts = SplitPath(FromUtf8Name(destination), PathStyle::Posix);
-        const std::string stem = ToUtf8Name(parts.directory) + "." +
-                                 ToUtf8Name(parts.name + parts.extension) + ".tarvik-";
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string temporary = stem + std::to_string(random() % 1000000);
+        OpenResult<StagedFile> result;
+        const Staging made = MakeStagedFile(
+            SplitPath(FromUtf8Name(destination), PathStyle::Posix), u'.',
+            [&](const std::u16string& name) {
+                const std::string temporary = ToUtf8Name(name);
 #ifndef __EMSCRIPTEN__
-            const SignalsHeld held;
+                const SignalsHeld held;
 #endif
-            const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                auto staged = std::make_unique<PosixStagedFile>(fd, temporary, destination);
-                if (mode && ::fchmod(fd, *mode) != 0) return {nullptr, ErrnoCause(errno)};
-                return {std::move(staged), {}};
-            }
-            if (errno != EEXIST) return {nullptr, ErrnoCause(errno)};
-        }
-        return {nullptr, ErrnoCause(EEXIST)};
+                const int fd =
+                    ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                if (fd < 0) {
+                    result.cause = ErrnoCause(errno);
+                    return errno == EEXIST ? Staging::Exists : Staging::Failed;
+                }
+                result.file = std::make_unique<PosixStagedFile>(fd, temporary, destination);
+                if (mode && ::fchmod(fd, *mode) != 0) {
+                    result = {nullptr, ErrnoCause(errno)};
+                    return Staging::Failed;
+                }
+                return Staging::Made;
+            });
+        if (made == Staging::Made) result.cause = {};
+        return result;
     }
 
     FileId Identify(std::u16string_view path) override {
@@ -296,6 +294,10 @@ public:
 };
 
 }  // namespace
+
+PathStyle NativePathStyle() {
+    return PathStyle::Posix;
+}
 
 FileSystem& NativeFileSystem() {
     static PosixFileSystem fileSystem;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,12 +39,6 @@ private:
 // Refuse longer paths the same way on every version of Windows and under Wine.
 bool TooLong(std::u16string_view path) {
     return path.size() > kMaxPathLength;
-}
-
-// The system would take a path only up to its first NUL and open another file
-// than the one named.
-bool HasNul(std::u16string_view path) {
-    return path.find(u'\0') != std::u16string_view::npos;
 }
 
 // The volume and the file's index on it.
@@ -271,27 +264,30 @@ public:
                 return {nullptr, std::move(cause)};
             }
         }
-        const PathParts parts = SplitPath(path, PathStyle::Windows);
-        const std::u16string stem =
-            parts.drive + parts.directory + u"~" + parts.name + parts.extension + u".tarvik-";
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string number = std::to_string(random() % 1000000);
-            const std::u16string temporary = stem + std::u16string(number.begin(), number.end());
-            if (TooLong(temporary)) return {nullptr, Cause::OfSystem(ERROR_FILENAME_EXCED_RANGE)};
-            if (HasNul(temporary)) return {nullptr, Cause::OfSystem(ERROR_INVALID_NAME)};
-            // DELETE lets a console event remove it through this handle.
-            Handle handle(CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                                      CREATE_NEW, attributes, nullptr));
-            if (handle.valid()) {
-                return {std::make_unique<Win32StagedFile>(handle.release(), Wide(temporary),
-                                                          Wide(path)),
-                        {}};
-            }
-            const DWORD error = GetLastError();
-            if (error != ERROR_FILE_EXISTS) return {nullptr, Cause::OfSystem(error)};
-        }
-        return {nullptr, Cause::OfSystem(ERROR_FILE_EXISTS)};
+        OpenResult<StagedFile> result;
+        const Staging made = MakeStagedFile(
+            SplitPath(path, PathStyle::Windows), u'~', [&](const std::u16string& temporary) {
+                DWORD error = ERROR_SUCCESS;
+                if (TooLong(temporary)) {
+                    error = ERROR_FILENAME_EXCED_RANGE;
+                } else if (HasNul(temporary)) {
+                    error = ERROR_INVALID_NAME;
+                } else {
+                    // DELETE lets a console event remove it through this handle.
+                    Handle handle(CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE | DELETE, 0,
+                                              nullptr, CREATE_NEW, attributes, nullptr));
+                    if (handle.valid()) {
+                        result.file = std::make_unique<Win32StagedFile>(
+                            handle.release(), Wide(temporary), Wide(path));
+                        return Staging::Made;
+                    }
+                    error = GetLastError();
+                }
+                result.cause = Cause::OfSystem(error);
+                return error == ERROR_FILE_EXISTS ? Staging::Exists : Staging::Failed;
+            });
+        if (made == Staging::Made) result.cause = {};
+        return result;
     }
 
     // Read through a handle that asks for no access and lets every other
@@ -327,6 +323,10 @@ public:
 };
 
 }  // namespace
+
+PathStyle NativePathStyle() {
+    return PathStyle::Windows;
+}
 
 FileSystem& NativeFileSystem() {
     static Win32FileSystem fileSystem;

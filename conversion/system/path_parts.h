@@ -20,13 +20,10 @@ struct PathParts {
 // paths have only "/".
 enum class PathStyle { Windows, Posix };
 
-#ifdef _WIN32
-inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
-#else
-inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
-#endif
+// The style of the system the program runs on; its file system's side says.
+PathStyle NativePathStyle();
 
-PathParts SplitPath(std::u16string_view path, PathStyle style = kNativePathStyle);
+PathParts SplitPath(std::u16string_view path, PathStyle style = NativePathStyle());
 
 // Whether the extension is `lower` (".hex", say) in any letter case: A to Z
 // match a to z, nothing else is changed.

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "finding_log.h"
 #include "hex_checks.h"
 #include "hex_record.h"
 #include "messages.h"
 #include "narrow_encoder.h"
 #include "options.h"
 #include "outcome_words.h"
-#include "warning_log.h"
 #include "warning_table.h"
+#include "warning_words.h"
 #include "written_line_check.h"
 
 namespace tarvik::cli {
@@ -30,9 +31,9 @@ std::u16string Utf16(std::string_view ascii) {
     return std::u16string(ascii.begin(), ascii.end());
 }
 
-std::string Lines(const WarningLog& log) {
+std::string Lines(const FindingLog& log) {
     std::string lines;
-    for (const Warning& warning : log.Warnings()) {
+    for (const Warning& warning : WarningsIn(log, Language::English)) {
         lines += std::to_string(warning.line) + ": " + Ascii(warning.text) + "\n";
     }
     return lines;
@@ -80,7 +81,7 @@ TEST(WrittenLineCheck, FindsLinesEndingInADoubleByteCharacterThatEndsInABackslas
     ShiftJisSample encoder;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.writes.size()) + " writes");
-        WarningLog log(Language::English);
+        FindingLog log;
         WrittenLineCheck check(log, encoder);
         std::size_t line = 0;
         std::string bytes;
@@ -95,7 +96,7 @@ TEST(WrittenLineCheck, FindsLinesEndingInADoubleByteCharacterThatEndsInABackslas
 // Warnings of the whole file come first, then the others by line, then the
 // counts of those not shown.
 TEST(HexChecks, FileWarningsComeFirstAndEachKindIsShownThreeTimes) {
-    WarningLog log(Language::English);
+    FindingLog log;
     HexChecks checks(log);
     const std::u16string lines[] = {
         u":020000000102FB", std::u16string(u":00\0", 4), u":020000000102FB",

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "conversion_observer.h"
+#include "finding_log.h"
 #include "header_checks.h"
 #include "hex_checks.h"
-#include "warning_log.h"
 #include "written_line_check.h"
 
 namespace tarvik {
@@ -17,8 +17,8 @@ namespace tarvik {
 class FileReport final : public ConversionObserver {
 public:
     // encoder: the one the header is written with.
-    FileReport(Language language, NarrowEncoder& encoder)
-        : log_(language), written_(log_, encoder), hex_(log_), header_(log_) {}
+    explicit FileReport(NarrowEncoder& encoder)
+        : written_(log_, encoder), hex_(log_), header_(log_) {}
 
     void OnStart(const ConversionStart& start) override;
     void OnHexLine(const HexLine& line, bool converted) override;
@@ -26,7 +26,7 @@ public:
     void OnWrite(std::u16string_view text, std::string_view bytes) override;
     void OnEnd(const InputFacts& facts) override;
 
-    const WarningLog& log() const { return log_; }
+    const FindingLog& findings() const { return log_; }
 
     // What the conversion made: its mode, the rows written (HEX mode), the
     // declarations replaced (header mode) and the lines read.
@@ -38,7 +38,7 @@ public:
     std::size_t lines() const { return lines_; }
 
 private:
-    WarningLog log_;
+    FindingLog log_;
     WrittenLineCheck written_;
     HexChecks hex_;
     HeaderChecks header_;

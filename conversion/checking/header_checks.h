@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
+#include "finding_log.h"
 #include "line_reader.h"
-#include "warning_log.h"
 
 namespace tarvik {
 
 class HeaderChecks {
 public:
-    explicit HeaderChecks(WarningLog& log) : log_(log) {}
+    explicit HeaderChecks(FindingLog& log) : log_(log) {}
 
     void OnLine(bool declaration) { declarations_ += declaration; }
     void OnEnd(const InputFacts& facts);
@@ -19,7 +19,7 @@ public:
     std::uint64_t declarations() const { return declarations_; }
 
 private:
-    WarningLog& log_;
+    FindingLog& log_;
     std::uint64_t declarations_ = 0;
 };
 

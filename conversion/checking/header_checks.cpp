@@ -7,16 +7,16 @@ void HeaderChecks::OnEnd(const InputFacts& facts) {
         case TextLook::AsRead:
             break;
         case TextLook::SingleByte:
-            log_.Warn(WarningKind::NoMarkSingleByte, 0);
+            log_.Add(WarningKind::NoMarkSingleByte, 0);
             break;
         case TextLook::Utf8:
-            log_.Warn(WarningKind::NoMarkUtf8, 0);
+            log_.Add(WarningKind::NoMarkUtf8, 0);
             break;
         case TextLook::Utf16Be:
-            log_.Warn(WarningKind::NoMarkUtf16Be, 0);
+            log_.Add(WarningKind::NoMarkUtf16Be, 0);
             break;
     }
-    if (facts.crSplitLines > 0) log_.Warn(WarningKind::HeaderCrLineEnds, 0, {facts.crSplitLines});
+    if (facts.crSplitLines > 0) log_.Add(WarningKind::HeaderCrLineEnds, 0, {facts.crSplitLines});
 }
 
 }  // namespace tarvik

@@ -1,17 +1,8 @@
 #include "hex_checks.h"
 
-#include "message_format.h"
 #include "program_layout.h"
 
 namespace tarvik {
-
-namespace {
-
-std::u16string Address(std::uint64_t address) {
-    return Hex(address, address > 0xFFFF ? 8 : 4);
-}
-
-}  // namespace
 
 void HexChecks::OnLine(const HexLine& line, bool converted, std::size_t number) {
     const HexItem item = records_.Take(line);
@@ -37,24 +28,24 @@ void HexChecks::CheckSkipped(const HexItem& item, std::size_t number) {
         return;
     }
     if (line.rowShape) {  // a row but for what stands around it
-        log_.Warn(line.surround == HexLine::Surround::Utf8Mark ? WarningKind::MarkBeforeRecord
-                                                               : WarningKind::Blanks,
-                  number);
+        log_.Add(line.surround == HexLine::Surround::Utf8Mark ? WarningKind::MarkBeforeRecord
+                                                              : WarningKind::Blanks,
+                 number);
         return;
     }
     switch (item.kind) {
         case HexItem::Kind::NotARecord:
-            if (line.shape == HexLine::Shape::Malformed) log_.Warn(WarningKind::Malformed, number);
+            if (line.shape == HexLine::Shape::Malformed) log_.Add(WarningKind::Malformed, number);
             break;
         case HexItem::Kind::BadAddressRecord:
-            log_.Warn(WarningKind::Malformed, number);
+            log_.Add(WarningKind::Malformed, number);
             break;
         case HexItem::Kind::Data:
             ++otherLengths_;
-            log_.Warn(WarningKind::OtherByteCount, number, {line.count});
+            log_.Add(WarningKind::OtherByteCount, number, {std::uint64_t{line.count}});
             break;
         case HexItem::Kind::Start:
-            log_.Warn(WarningKind::StartAddress, number, {Hex(line.type, 2).substr(2)});
+            log_.Add(WarningKind::StartAddress, number, {RecordType{line.type}});
             break;
         case HexItem::Kind::Blank:
         case HexItem::Kind::Address:
@@ -68,21 +59,20 @@ void HexChecks::CheckConverted(const HexItem& item, std::size_t number) {
     const HexLine& line = *item.read;
     ++rows_;
     if (!line.IsRecord()) {
-        log_.Warn(WarningKind::NotHex, number);
+        log_.Add(WarningKind::NotHex, number);
         if (haveAddress_) next_ += kInstructionBytes;  // it takes the place of a row all the same
         return;
     }
     if (!line.checksumValid) {
-        log_.Warn(WarningKind::Checksum, number,
-                  {Hex(line.checksum, 2), Hex(line.expectedChecksum, 2)});
+        log_.Add(WarningKind::Checksum, number,
+                 {ByteValue{line.checksum}, ByteValue{line.expectedChecksum}});
     }
     const std::uint64_t address = item.AddressOf(0);
     if (haveAddress_ && address != next_) {
         const bool gap = address > next_;
         const std::uint64_t distance = gap ? address - next_ : next_ - address;
-        log_.Warn(WarningKind::Address, number,
-                  {Address(address), Address(next_),
-                   log_.Words(gap ? kAddressGap : kAddressBack, {distance})});
+        log_.Add(WarningKind::Address, number,
+                 {RecordAddress{address}, RecordAddress{next_}, AddressStep{gap, distance}});
     }
     next_ = address + kInstructionBytes;
     haveAddress_ = true;
@@ -90,12 +80,13 @@ void HexChecks::CheckConverted(const HexItem& item, std::size_t number) {
 
 void HexChecks::OnEnd() {
     if (rows_ == 0) {
-        log_.Warn(otherLengths_ > 0 ? WarningKind::NoRowsButOthers : WarningKind::NoRows, 0);
+        log_.Add(otherLengths_ > 0 ? WarningKind::NoRowsButOthers : WarningKind::NoRows, 0);
     }
-    if (nulLines_ > 0) log_.Warn(WarningKind::NulBytes, 0, {nulLines_});
-    if (crLines_ > 0) log_.Warn(WarningKind::HexCrLineEnds, 0, {crLines_});
+    if (nulLines_ > 0) log_.Add(WarningKind::NulBytes, 0, {nulLines_});
+    if (crLines_ > 0) log_.Add(WarningKind::HexCrLineEnds, 0, {crLines_});
     if (afterEnd_ > 0)
-        log_.Warn(WarningKind::RecordsAfterEnd, firstAfterEnd_, {afterEnd_, endLine_});
+        log_.Add(WarningKind::RecordsAfterEnd, firstAfterEnd_,
+                 {afterEnd_, std::uint64_t{endLine_}});
 }
 
 }  // namespace tarvik

@@ -1,6 +1,5 @@
 #include "written_line_check.h"
 
-#include "message_format.h"
 #include "text.h"
 
 namespace tarvik {
@@ -41,14 +40,6 @@ void SplitLines(std::u16string_view text, std::string_view bytes, std::u16string
     pendingBytes.append(bytes);
 }
 
-// "U+00A5 '¥'": the code point, and the character itself.
-std::u16string CharacterName(std::u16string_view character) {
-    const char32_t codePoint =
-        character.size() == 2 ? CombineSurrogates(character[0], character[1]) : character[0];
-    std::u16string name = u"U+" + Hex(codePoint, 4).substr(2);
-    return name + u" '" + std::u16string(character) + u"'";
-}
-
 }  // namespace
 
 void WrittenLineCheck::OnWrite(std::u16string_view text, std::string_view bytes, std::size_t line) {
@@ -62,7 +53,7 @@ void WrittenLineCheck::CheckLine(std::u16string_view text, std::string_view byte
                                  std::size_t line) {
     bytes = WithoutTrailingBlanks(bytes);
     if (bytes.ends_with("?\?/")) {
-        log_.Warn(WarningKind::Trigraph, line);
+        log_.Add(WarningKind::Trigraph, line);
         return;
     }
     if (bytes.empty() || bytes.back() != '\\') return;
@@ -71,10 +62,10 @@ void WrittenLineCheck::CheckLine(std::u16string_view text, std::string_view byte
     const std::u16string_view last = text.substr(text.size() - LastCharacterLength(text));
     encoder_.Encode(last, character_);
     if (character_.size() == 1) {
-        log_.Warn(WarningKind::BackslashCharacter, line, {CharacterName(last)});
+        log_.Add(WarningKind::BackslashCharacter, line, {Character{std::u16string(last)}});
     } else {
         const auto lead = static_cast<unsigned char>(character_[character_.size() - 2]);
-        log_.Warn(WarningKind::BackslashDoubleByte, line, {Hex(lead, 2)});
+        log_.Add(WarningKind::BackslashDoubleByte, line, {ByteValue{lead}});
     }
 }
 

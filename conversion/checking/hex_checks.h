@@ -5,15 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "finding_log.h"
 #include "hex_record.h"
 #include "hex_record_stream.h"
-#include "warning_log.h"
 
 namespace tarvik {
 
 class HexChecks {
 public:
-    explicit HexChecks(WarningLog& log) : log_(log) {}
+    explicit HexChecks(FindingLog& log) : log_(log) {}
 
     void OnLine(const HexLine& line, bool converted, std::size_t number);
     void OnEnd();
@@ -24,7 +24,7 @@ private:
     void CheckSkipped(const HexItem& item, std::size_t number);
     void CheckConverted(const HexItem& item, std::size_t number);
 
-    WarningLog& log_;
+    FindingLog& log_;
     HexRecordStream records_;
     std::uint64_t rows_ = 0;
     std::uint64_t next_ = 0;          // where the next converted record belongs

@@ -11,15 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "finding_log.h"
 #include "narrow_encoder.h"
-#include "warning_log.h"
 
 namespace tarvik {
 
 class WrittenLineCheck {
 public:
     // encoder: the one the header is written with.
-    WrittenLineCheck(WarningLog& log, NarrowEncoder& encoder) : log_(log), encoder_(encoder) {}
+    WrittenLineCheck(FindingLog& log, NarrowEncoder& encoder) : log_(log), encoder_(encoder) {}
 
     // A text and its bytes as written; line is the input line they belong to.
     void OnWrite(std::u16string_view text, std::string_view bytes, std::size_t line);
@@ -27,7 +27,7 @@ public:
 private:
     void CheckLine(std::u16string_view text, std::string_view bytes, std::size_t line);
 
-    WarningLog& log_;
+    FindingLog& log_;
     NarrowEncoder& encoder_;
     std::u16string pendingText_;  // the start of a line whose end was not written yet
     std::string pendingBytes_;
