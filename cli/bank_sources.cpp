@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bank_error_words.h"
+#include "board_words.h"
 #include "messages.h"
 
 namespace tarvik::cli {
@@ -19,28 +20,19 @@ bool Add(BankImage& image, const BankSource& source, const Surroundings& surroun
     return false;
 }
 
-// "programs 0 to 2 are all zero bytes, ...", naming the FILE to give --from.
-std::u16string ZeroProgramWords(const ZeroPadding& padding, Language language) {
-    const unsigned last = padding.program - 1;
-    const Message message = last == 0   ? Message::ZeroProgram
-                            : last == 1 ? Message::ZeroTwoPrograms
-                                        : Message::ZeroPrograms;
-    return Say(language, message, {last, padding.program, ShownName(padding.place.file)});
-}
-
 }  // namespace
 
 void WarnOfZeroPrograms(const BankImage& image, Printer& printer) {
     for (const ZeroPadding& padding : image.zeroPaddings()) {
         printer.Warning(PlaceWords(padding.place, ShownName),
-                        ZeroProgramWords(padding, printer.language()));
+                        ZeroPaddingWords(padding, printer.language(), ShownName));
     }
 }
 
 bool RefuseZeroPrograms(const BankImage& image, Printer& printer) {
     for (const ZeroPadding& padding : image.zeroPaddings()) {
         printer.Problem(PlaceWords(padding.place, ShownName),
-                        ZeroProgramWords(padding, printer.language()));
+                        ZeroPaddingWords(padding, printer.language(), ShownName));
     }
     return image.zeroPaddings().empty();
 }

@@ -6,6 +6,7 @@
 #include "bank_image.h"
 #include "bank_inspection.h"
 #include "bank_sources.h"
+#include "board_words.h"
 #include "message_format.h"
 #include "messages.h"
 
@@ -22,14 +23,10 @@ int RunDiff(const Options& options, const Surroundings& surroundings, Printer& p
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         const std::optional<ProgramDifference> difference =
             CompareProgram(a->bytes(), b->bytes(), program);
-        if (!difference) {
-            printer.Out(Say(surroundings.language, Message::DiffSame, {program}));
-            continue;
-        }
-        same = false;
-        printer.Out(Say(surroundings.language, Message::DiffDiffers,
-                        {program, difference->bytes, Hex(difference->first, 4), ShownName(nameA),
-                         Hex(difference->a, 2), ShownName(nameB), Hex(difference->b, 2)}));
+        same = same && !difference;
+        printer.Out(Say(surroundings.language, Message::DiffLine,
+                        {program, DifferenceWords(difference, ShownName(nameA), ShownName(nameB),
+                                                  surroundings.language)}));
     }
     return same ? kExitSuccess : kExitFailure;
 }

@@ -10,6 +10,7 @@
 
 #include "bank_image.h"
 #include "bank_sources.h"
+#include "board_words.h"
 #include "carried_firmware.h"
 #include "header_format.h"
 #include "install_words.h"
@@ -68,82 +69,6 @@ std::optional<Board> OpenBoard(std::u16string_view requested, Printer& printer) 
         return std::nullopt;
     }
     return Board{std::move(opened.port), ShownName(name)};
-}
-
-// One call for each kind of a variant.
-template <class... Calls>
-struct Overloaded : Calls... {
-    using Calls::operator()...;
-};
-// Clang 14 does not deduce an aggregate's template arguments by itself.
-template <class... Calls>
-Overloaded(Calls...) -> Overloaded<Calls...>;
-
-// What went wrong with the programmer, after "PORT: ".
-std::u16string Words(Language language, const board::Problem& problem) {
-    const auto say = [language](Message message, std::initializer_list<MessageArg> args = {}) {
-        return Say(language, message, args);
-    };
-    namespace p = board::problem;
-    return std::visit(
-        Overloaded{
-            [&](const p::NoAnswer& no) {
-                return no.strayBytes == 0 ? say(Message::NoProgrammer)
-                                          : say(Message::NoProgrammerStray, {no.strayBytes});
-            },
-            [&](const p::Version& other) {
-                return say(Message::ProgrammerVersion, {other.version, board::kProtocolVersion});
-            },
-            [&](const p::NoEeprom&) {
-                return say(Message::NoEeprom, {Hex(board::kEepromBusAddress, 2)});
-            },
-            [&](const p::LineDropped& dropped) {
-                return say(Message::LineDropped) +
-                       (dropped.reason.empty() ? u"" : u" (" + dropped.reason + u")");
-            },
-            [&](const p::Silent&) { return say(Message::ProgrammerSilent); },
-            [&](const p::AnswersMissing& missing) {
-                return say(Message::AnswersMissing, {missing.times});
-            },
-            [&](const p::Refused&) { return say(Message::ProgrammerRefused); },
-            [&](const p::EepromSilent& silent) {
-                return say(Message::EepromSilent, {Hex(silent.address, 4)});
-            },
-            [&](const p::WriteFailed& failed) {
-                return say(Message::EepromWriteFailed, {Hex(failed.address, 4)});
-            },
-            [&](const p::ReadFailed& failed) {
-                return say(Message::EepromReadFailed, {Hex(failed.address, 4)});
-            },
-            [&](const p::Mismatch& wrong) {
-                return say(Message::VerifyMismatch,
-                           {wrong.address / kProgramBytes, Hex(wrong.address, 4),
-                            Hex(wrong.read, 2), Hex(wrong.expected, 2)});
-            },
-            [&](const p::Cancelled&) { return say(Message::Interrupted); },
-        },
-        problem);
-}
-
-// "program 3", "programs 0, 1, 2"
-std::u16string Programs(Language language, const std::vector<std::size_t>& programs) {
-    std::u16string numbers;
-    for (const std::size_t program : programs) {
-        numbers += (numbers.empty() ? u"" : u", ") + Decimal(program);
-    }
-    return Say(language, programs.size() == 1 ? Message::ProgramNumber : Message::ProgramNumbers,
-               {numbers});
-}
-
-// Which programs are written and verified, and which may be incomplete.
-std::u16string Account(Language language, const board::WriteResult& result) {
-    std::u16string written = result.written.empty() ? Say(language, Message::NothingWritten)
-                                                    : Say(language, Message::WrittenAndVerified,
-                                                          {Programs(language, result.written)});
-    if (result.incomplete.empty()) return written;
-    return Say(language, Message::Account,
-               {written,
-                Say(language, Message::MayBeIncomplete, {Programs(language, result.incomplete)})});
 }
 
 // Bytes done of bytes to do, as a bar on standard error, redrawn in place;
@@ -220,12 +145,11 @@ std::optional<Board> Connect(const Options& options, Printer& printer,
     const board::ConnectResult connected =
         programmer->Connect([&interrupt] { return interrupt.Interrupted(); });
     if (connected.problem) {
-        printer.Problem(board->shown, Words(printer.language(), *connected.problem));
+        printer.Problem(board->shown, BoardProblemWords(*connected.problem, printer.language()));
         return std::nullopt;
     }
     if (options.verbosity == Verbosity::Verbose) {
-        printer.Out(Say(printer.language(), Message::ProgrammerFound,
-                        {board->shown, connected.info.version, Hex(board::kEepromBusAddress, 2)}));
+        printer.Out(board->shown + u": " + BoardInfoWords(connected.info, printer.language()));
     }
     return board;
 }
@@ -257,8 +181,8 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
         [&interrupt] { return interrupt.Interrupted(); });
     bar.Clear();
     if (result.problem) {
-        printer.Problem(board->shown, Words(language, *result.problem));
-        printer.Problem(board->shown, Account(language, result));
+        printer.Problem(board->shown, BoardProblemWords(*result.problem, language));
+        printer.Problem(board->shown, AccountWords(result, language));
         return kExitFailure;
     }
     if (options.verbosity == Verbosity::Verbose) {
@@ -268,7 +192,7 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
                 files += (files.empty() ? u"" : u", ") + ShownName(source);
             }
             const std::size_t filled = image->FilledBytesOf(program);
-            const std::u16string name = Programs(language, {program});
+            const std::u16string name = ProgramsWords({program}, language);
             printer.Out(board->shown + u": " +
                         (filled > 0 ? Say(language, Message::BankProgramPartly,
                                           {name, files, filled, header_format::Word(image->fill())})
@@ -276,8 +200,7 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
         }
     }
     if (options.verbosity != Verbosity::Quiet) {
-        printer.Out(
-            Say(language, Message::FlashDone, {board->shown, Programs(language, programs)}));
+        printer.Out(board->shown + u": " + WrittenWords(programs, language));
     }
     return kExitSuccess;
 }
@@ -304,7 +227,7 @@ int RunRead(const Options& options, const Surroundings& surroundings, Printer& p
                          [&interrupt] { return interrupt.Interrupted(); });
     bar.Clear();
     if (result.problem) {
-        printer.Problem(board->shown, Words(language, *result.problem));
+        printer.Problem(board->shown, BoardProblemWords(*result.problem, language));
         return kExitFailure;
     }
     try {
@@ -325,8 +248,8 @@ int RunRead(const Options& options, const Surroundings& surroundings, Printer& p
         }
     }
     if (options.verbosity != Verbosity::Quiet) {
-        printer.Out(
-            Say(language, Message::ReadDone, {ShownName(path), result.bytes.size(), board->shown}));
+        printer.Out(Say(language, Message::ReadDone,
+                        {ShownName(path), ReadWords(result.bytes.size(), language), board->shown}));
     }
     return kExitSuccess;
 }
@@ -357,9 +280,9 @@ int RunInstall(const Options& options, const Surroundings& surroundings, Printer
         namespace up = board::upload_problem;
         std::u16string words = UploadProblemWords(*problem, language);
         if (const auto* dropped = std::get_if<up::LineDropped>(&*problem)) {
-            words = Words(language, board::problem::LineDropped{dropped->reason});
+            words = BoardProblemWords(board::problem::LineDropped{dropped->reason}, language);
         } else if (std::holds_alternative<up::Cancelled>(*problem)) {
-            words = Words(language, board::problem::Cancelled{});
+            words = BoardProblemWords(board::problem::Cancelled{}, language);
         }
         printer.Problem(board->shown, words);
         return kExitFailure;
@@ -371,12 +294,11 @@ int RunInstall(const Options& options, const Surroundings& surroundings, Printer
     const board::ConnectResult connected = programmer.Connect(cancelled);
     if (connected.problem &&
         !std::holds_alternative<board::problem::NoEeprom>(*connected.problem)) {
-        printer.Problem(board->shown, Words(language, *connected.problem));
+        printer.Problem(board->shown, BoardProblemWords(*connected.problem, language));
         return kExitFailure;
     }
     if (options.verbosity == Verbosity::Verbose && !connected.problem) {
-        printer.Out(Say(language, Message::ProgrammerFound,
-                        {board->shown, connected.info.version, Hex(board::kEepromBusAddress, 2)}));
+        printer.Out(board->shown + u": " + BoardInfoWords(connected.info, language));
     }
     if (options.verbosity != Verbosity::Quiet) {
         printer.Out(InstallWords(InstallWord::Installed, language,

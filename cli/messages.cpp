@@ -65,19 +65,6 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"スタートアドレスレコード（タイプ{0}）を読み飛ばしました: プログラムのデータではありません"},
     {u"not written: it is {0}, an input of this call",
      u"書き出しません: この呼び出しの入力 {0} です"},
-    // Zero programs before a program of a .bin
-    {u"program {0} is all zero bytes, as an assembler writes before a program it places in "
-     u"slot {1}; to write program {1} alone, give --from {1} before {2}",
-     u"プログラム{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に書く"
-     u"ものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"},
-    {u"programs 0 and {0} are all zero bytes, as an assembler writes before a program it "
-     u"places in slot {1}; to write program {1} alone, give --from {1} before {2}",
-     u"プログラム0と{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
-     u"書くものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"},
-    {u"programs 0 to {0} are all zero bytes, as an assembler writes before a program it "
-     u"places in slot {1}; to write program {1} alone, give --from {1} before {2}",
-     u"プログラム0から{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
-     u"書くものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"},
     // --flash and --read: usage errors
     {u"{0} needs the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto",
      u"{0}にはシリアルポートPORTが必要です: /dev/ttyACM0やCOM3などのデバイス、またはauto"},
@@ -110,56 +97,8 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
      u"{0}はこの端末で、ボードにつながるシリアルポートではありません"},
     {u"the port is open in another program (PID {0} {1}); close it first",
      u"ポートはほかのプログラム（PID {0} {1}）が開いています。先にそれを閉じてください"},
-    // The programmer
-    {u"no FV-1 programmer answers within 5 s; check that the board runs fv1_programmer "
-     u"(see the README), that this is its port, and that no other program, such as a "
-     u"serial monitor, holds the port",
-     u"5秒以内に応答するFV-1プログラマーがありません。ボードでfv1_programmerが動いているか"
-     u"（READMEを参照）、これがそのポートか、シリアルモニターなどほかのプログラムがポートを"
-     u"使っていないかを確かめてください"},
-    {u"no FV-1 programmer answers: {0|byte|bytes} came within 5 s, but not in its protocol; "
-     u"check that the board runs fv1_programmer (see the README) and that this is its port",
-     u"FV-1プログラマーが応答しません: 5秒以内に{0}バイト届きましたが、そのプロトコルでは"
-     u"ありません。ボードでfv1_programmerが動いているか（READMEを参照）、これがそのポートかを"
-     u"確かめてください"},
-    {u"the programmer speaks protocol version {0}, this tarvik-cli version {1}: flash the "
-     u"fv1_programmer.hex that comes with this tarvik-cli",
-     u"プログラマーのプロトコルはバージョン{0}、このtarvik-cliはバージョン{1}です: この"
-     u"tarvik-cliに付属のfv1_programmer.hexを書き込んでください"},
-    {u"no EEPROM answers at I2C address {0}; check the wiring (SDA to A4, SCL to A5, 5 V, "
-     u"GND), the pull-ups, A0-A2 and WP to ground, and that the FV-1 does not hold the bus",
-     u"I2Cアドレス{0}で応答するEEPROMがありません。配線（SDAをA4、SCLをA5、5V、GND）、"
-     u"プルアップ、A0～A2とWPのGND接続、FV-1がバスを握っていないかを確かめてください"},
-    {u"the line dropped", u"回線が切れました"},
-    {u"the programmer stopped answering", u"プログラマーが応答しなくなりました"},
-    {u"the programmer's answers went missing again and again (a request unanswered {0} times "
-     u"while others were answered); another program reading the port, such as a serial "
-     u"monitor, may be taking them",
-     u"プログラマーの応答が何度も失われました（ほかの要求には応答があるなか、ある要求に{0}回"
-     u"応答がありませんでした）。シリアルモニターなど、ポートを読むほかのプログラムが応答を"
-     u"奪っているかもしれません"},
-    {u"the programmer refused a request: is it the fv1_programmer of this tarvik-cli?",
-     u"プログラマーが要求を拒みました: このtarvik-cliのfv1_programmerですか?"},
-    {u"the EEPROM stopped answering at address {0}", u"EEPROMがアドレス{0}で応答しなくなりました"},
-    {u"the EEPROM refused a byte written at address {0}",
-     u"EEPROMがアドレス{0}への書き込みを拒みました"},
-    {u"the EEPROM gave fewer bytes than asked at address {0}",
-     u"EEPROMがアドレス{0}で求めたより少ないバイトしか返しませんでした"},
-    {u"verifying program {0} failed: address {1} holds {2}, expected {3}",
-     u"プログラム{0}の検証に失敗しました: アドレス{1}の値は{2}、期待した値は{3}です"},
-    {u"interrupted", u"中断しました"},
-    // What was written
-    {u"program {0}", u"プログラム{0}"},
-    {u"programs {0}", u"プログラム{0}"},
-    {u"{0} written and verified", u"{0}を書き込み、検証しました"},
-    {u"no program written", u"書き込んだプログラムはありません"},
-    {u"{0} may be incomplete", u"{0}は途中までしか書き込まれていないかもしれません"},
-    {u"{0}; {1}", u"{0}。{1}"},
     // Success and -v
-    {u"{0}: fv1_programmer, protocol version {1}, EEPROM at I2C address {2}",
-     u"{0}: fv1_programmer、プロトコルのバージョン{1}、I2Cアドレス{2}のEEPROM"},
-    {u"{0}: {1} written and verified", u"{0}: {1}を書き込み、検証しました"},
-    {u"{0}: {1} bytes read from {2}", u"{0}: {2}から{1}バイトを読み込みました"},
+    {u"{0}: {1} from {2}", u"{0}: {2}から{1}"},
     {u"{0}: program {1} read", u"{0}: プログラム{1}を読み込みました"},
     {u"{0}: program {1} read, erased (all 0xFF)",
      u"{0}: プログラム{1}を読み込みました。消去された状態（すべて0xFF）です"},
@@ -167,14 +106,8 @@ constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessage
     // --show
     {u"slot {0}: {1}, crc32 {2}", u"スロット{0}: {1}、crc32 {2}"},
     {u"slot {0}: {1}, crc32 {2}, from {3}", u"スロット{0}: {1}、crc32 {2}、{3}から"},
-    {u"empty", u"空"},
-    {u"erased", u"消去済み"},
-    {u"zero", u"ゼロ"},
-    {u"{0} instructions", u"{0}命令"},
     // --diff
-    {u"program {0}: same", u"プログラム{0}: 同じ"},
-    {u"program {0}: differs in {1|byte|bytes}, first at {2} ({3}: {4}, {5}: {6})",
-     u"プログラム{0}: {1}バイト違います。最初はアドレス{2}（{3}: {4}、{5}: {6}）"},
+    {u"program {0}: {1}", u"プログラム{0}: {1}"},
 }};
 constexpr bool EveryMessageHasItsWords() {
     for (const Wording& wording : kMessages) {

@@ -52,11 +52,6 @@ enum class Message {
     BankProgramFilled,  // {0} the array, {1} the word
     BankSkipped,        // {0} the record type, after "FILE:LINE: "
     BankOutputIsInput,  // {0} the input, after "OUTPUT: "
-    // A .bin whose programs 0 to {0} are all zero bytes before program {1}, the
-    // one with data; {2} the FILE. After "FILE: " (and "warning: ")
-    ZeroProgram,      // {0} is 0
-    ZeroTwoPrograms,  // {0} is 1
-    ZeroPrograms,     // {0} is 2 or more
     // --flash and --read: usage errors
     UsagePort,            // {0} the option
     UsageReadImage,       // no IMAGE.bin, or more than one
@@ -71,46 +66,19 @@ enum class Message {
     PortSeveral,       // {0} how many, {1} the ports, after "auto: "
     PortThisTerminal,  // {0} the port; a line of its own, after "tarvik-cli: "
     PortHeldByOther,   // {0} the other program's process id, {1} its name
-    // The programmer, after "PORT: "
-    NoProgrammer,
-    NoProgrammerStray,  // {0} bytes that came
-    ProgrammerVersion,  // {0} its version, {1} ours
-    NoEeprom,           // {0} the I2C address
-    LineDropped,        // the system's reason follows in parentheses, when there is one
-    ProgrammerSilent,
-    AnswersMissing,  // {0} how often one request went unanswered
-    ProgrammerRefused,
-    EepromSilent,       // {0} the address
-    EepromWriteFailed,  // {0} the address
-    EepromReadFailed,   // {0} the address
-    VerifyMismatch,     // {0} the program, {1} the address, {2} the byte read, {3} expected
-    Interrupted,
-    // What was written, after "PORT: "
-    ProgramNumber,       // {0} the program
-    ProgramNumbers,      // {0} the programs, as a list of numbers
-    WrittenAndVerified,  // {0} the programs
-    NothingWritten,
-    MayBeIncomplete,  // {0} the programs
-    Account,          // {0} what was written, {1} what may be incomplete
     // Success and -v, on standard output
-    ProgrammerFound,  // {0} the port, {1} the version, {2} the I2C address
-    FlashDone,        // {0} the port, {1} the programs
-    ReadDone,         // {0} the image, {1} bytes, {2} the port
-    ProgramRead,      // {0} the image, {1} the program
-    ProgramErased,    // {0} the image, {1} the program
-    ProgressBytes,    // {0} bytes done, {1} bytes to do
+    ReadDone,       // {0} the image, {1} what was read, {2} the port
+    ProgramRead,    // {0} the image, {1} the program
+    ProgramErased,  // {0} the image, {1} the program
+    ProgressBytes,  // {0} bytes done, {1} bytes to do
     // --show: a program's line, and what the program holds
+    // (what a program holds, what the programmer said and what was written
+    // stand in messages/board_words.h)
     ShowLine,      // {0} the slot, {1} what it holds, {2} the CRC-32
     ShowLineFrom,  // {0} the slot, {1} what it holds, {2} the CRC-32, {3} the files
-    ShowEmpty,
-    ShowErased,
-    ShowZero,
-    ShowInstructions,  // {0} how many
     // --diff
-    DiffSame,     // {0} the program
-    DiffDiffers,  // {0} the program, {1} bytes, {2} the first address, {3} file A, {4} its
-                  // byte, {5} file B, {6} its byte
-    Count,        // not a message: how many there are
+    DiffLine,  // {0} the program, {1} how it compares
+    Count,     // not a message: how many there are
 };
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args = {});

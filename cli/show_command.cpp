@@ -6,28 +6,11 @@
 #include "bank_image.h"
 #include "bank_inspection.h"
 #include "bank_sources.h"
+#include "board_words.h"
 #include "crc32.h"
 #include "messages.h"
 
 namespace tarvik::cli {
-
-namespace {
-
-std::u16string StateWords(const ProgramSummary& summary, Language language) {
-    switch (summary.state) {
-        case ProgramSummary::State::Empty:
-            return Say(language, Message::ShowEmpty);
-        case ProgramSummary::State::Erased:
-            return Say(language, Message::ShowErased);
-        case ProgramSummary::State::Zero:
-            return Say(language, Message::ShowZero);
-        case ProgramSummary::State::Instructions:
-            break;
-    }
-    return Say(language, Message::ShowInstructions, {summary.instructions});
-}
-
-}  // namespace
 
 int RunShow(const Options& options, const Surroundings& surroundings, Printer& printer) {
     const auto image = std::make_unique<BankImage>(options.fill);
@@ -36,7 +19,7 @@ int RunShow(const Options& options, const Surroundings& surroundings, Printer& p
     const Language language = surroundings.language;
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         const ProgramSummary summary = SummarizeProgram(image->bytes(), program, image->fill());
-        const std::u16string state = StateWords(summary, language);
+        const std::u16string state = ProgramStateWords(summary, language);
         const std::string crcText = Crc32Text(summary.crc32);
         const std::u16string crc(crcText.begin(), crcText.end());
         std::u16string files;

@@ -1,76 +1,232 @@
-// The converter as the page and the tests use it, inside the module:
+// The converter and the board as the page and the tests use them, inside the
+// module:
 //
 //   Module.convert(files, settings)
-//     files:    [{name: "bank.hex", bytes: Uint8Array}, ...] in the order dropped;
-//               a file the browser could not read has bytes null and its reason
-//     settings: {charset: "932" | "1252" | "utf-8", bank: false, japanese: false}
-//   returns     [{source, outputs: [{name, bytes: Uint8Array}], notes: [{failure, text}]}]
+//     files:    [{name: "bank.hex", bytes: Uint8Array, slot: "" | "0".."7",
+//               from: "" | "0".."7"}, ...] in the order dropped; a file the
+//               browser could not read has bytes null and its reason
+//     settings: {charset: "932" | "1252" | "utf-8", bank: false, japanese: false,
+//               bankName: "bank"}
+//   returns     [{source, outputs: [{name, bytes: Uint8Array}],
+//                 notes: [{failure, text}], table: [[slot, holds, crc32, files]]}]
+//
+//   Module.board(port, japanese): a programmer board on an open Web Serial
+//   port, driven by the one engine of the core; see below.
 //
 // The C functions of bindings.cpp do the work; this only carries texts and
 // bytes across.
-Module["convert"] = function (files, settings) {
-  const sizeCell = _malloc(4);
-  const drop = _tarvik_drop_new();
-  // A text handed out by the converter, its length in sizeCell.
-  const text = (pointer) => {
-    const units = HEAPU16.subarray(pointer >> 1, (pointer >> 1) + HEAPU32[sizeCell >> 2]);
+(function () {
+  // A text in the module's memory, as UTF-16 units; freed by the caller.
+  const place = (string) => {
+    const pointer = _malloc(string.length * 2 + 2);
+    for (let i = 0; i < string.length; ++i) HEAPU16[(pointer >> 1) + i] = string.charCodeAt(i);
+    return pointer;
+  };
+  // A text handed out by the module, its length in the cell.
+  const text = (pointer, cell) => {
+    const units = HEAPU16.subarray(pointer >> 1, (pointer >> 1) + HEAPU32[cell >> 2]);
     let result = "";
     for (let start = 0; start < units.length; start += 8192) {
       result += String.fromCharCode.apply(null, units.subarray(start, start + 8192));
     }
     return result;
   };
-  const bytes = (pointer) => HEAPU8.slice(pointer, pointer + HEAPU32[sizeCell >> 2]);
-  try {
-    // A text in the converter's memory, as UTF-16 units; freed by the caller.
-    const place = (string) => {
-      const pointer = _malloc(string.length * 2 + 2);
-      for (let i = 0; i < string.length; ++i) HEAPU16[(pointer >> 1) + i] = string.charCodeAt(i);
-      return pointer;
-    };
+  const bytes = (pointer, cell) => HEAPU8.slice(pointer, pointer + HEAPU32[cell >> 2]);
+  const rows = (table) => table.split("\n").filter((row) => row !== "").map((row) => row.split("\t"));
+  const program = (value) => (value === undefined || value === null || value === "" ? -1 : Number(value));
+  const withText = (string, use) => {
+    const pointer = place(string);
+    try {
+      return use(pointer, string.length);
+    } finally {
+      _free(pointer);
+    }
+  };
+
+  // A new drop holding the files with their placements; freed by the caller.
+  function newDrop(files) {
+    const drop = _tarvik_drop_new();
     for (const file of files) {
-      const name = place(file.name);
-      if (file.bytes) {
-        const data = _malloc(file.bytes.length + 1);
-        HEAPU8.set(file.bytes, data);
-        _tarvik_drop_add(drop, name, file.name.length, data, file.bytes.length);
-        _free(data);
-      } else {
-        const reason = String(file.reason || "");
-        const pointer = place(reason);
-        _tarvik_drop_add_unreadable(drop, name, file.name.length, pointer, reason.length);
-        _free(pointer);
-      }
-      _free(name);
+      withText(file.name, (name, length) => {
+        if (file.bytes) {
+          const data = _malloc(file.bytes.length + 1);
+          HEAPU8.set(file.bytes, data);
+          _tarvik_drop_add(drop, name, length, data, file.bytes.length);
+          _free(data);
+        } else {
+          withText(String(file.reason || ""), (reason, reasonLength) =>
+            _tarvik_drop_add_unreadable(drop, name, length, reason, reasonLength));
+        }
+      });
+      _tarvik_drop_place(drop, program(file.slot), program(file.from));
     }
-    const charset = _malloc(8);
-    const charsetName = String(settings.charset);
-    for (let i = 0; i < 8; ++i) HEAPU8[charset + i] = i < charsetName.length ? charsetName.charCodeAt(i) & 0x7f : 0;
-    const ran = charsetName.length < 8 &&
-        _tarvik_drop_run(drop, charset, settings.bank ? 1 : 0, settings.japanese ? 1 : 0);
-    _free(charset);
-    if (!ran) throw new RangeError("unknown character set: " + charsetName);
-    const entries = [];
-    const entryCount = _tarvik_entry_count(drop);
-    for (let e = 0; e < entryCount; ++e) {
-      const entry = {source: text(_tarvik_entry_source(drop, e, sizeCell)), outputs: [], notes: []};
-      const outputCount = _tarvik_output_count(drop, e);
-      for (let o = 0; o < outputCount; ++o) {
-        const name = text(_tarvik_output_name(drop, e, o, sizeCell));
-        entry.outputs.push({name: name, bytes: bytes(_tarvik_output_bytes(drop, e, o, sizeCell))});
-      }
-      const noteCount = _tarvik_note_count(drop, e);
-      for (let n = 0; n < noteCount; ++n) {
-        entry.notes.push({
-          failure: _tarvik_note_is_failure(drop, e, n) !== 0,
-          text: text(_tarvik_note_text(drop, e, n, sizeCell)),
-        });
-      }
-      entries.push(entry);
-    }
-    return entries;
-  } finally {
-    _tarvik_drop_free(drop);
-    _free(sizeCell);
+    return drop;
   }
-};
+
+  Module["convert"] = function (files, settings) {
+    const cell = _malloc(4);
+    const drop = newDrop(files);
+    try {
+      const charset = _malloc(8);
+      const charsetName = String(settings.charset);
+      for (let i = 0; i < 8; ++i) HEAPU8[charset + i] = i < charsetName.length ? charsetName.charCodeAt(i) & 0x7f : 0;
+      const ran = charsetName.length < 8 &&
+          withText(String(settings.bankName || "bank"), (name, length) =>
+            _tarvik_drop_run(drop, charset, settings.bank ? 1 : 0, settings.japanese ? 1 : 0, name, length));
+      _free(charset);
+      if (!ran) throw new RangeError("unknown character set: " + charsetName);
+      const entries = [];
+      const entryCount = _tarvik_entry_count(drop);
+      for (let e = 0; e < entryCount; ++e) {
+        const entry = {
+          source: text(_tarvik_entry_source(drop, e, cell), cell),
+          outputs: [],
+          notes: [],
+          table: rows(text(_tarvik_entry_table(drop, e, cell), cell)),
+        };
+        const outputCount = _tarvik_output_count(drop, e);
+        for (let o = 0; o < outputCount; ++o) {
+          const name = text(_tarvik_output_name(drop, e, o, cell), cell);
+          entry.outputs.push({name: name, bytes: bytes(_tarvik_output_bytes(drop, e, o, cell), cell)});
+        }
+        const noteCount = _tarvik_note_count(drop, e);
+        for (let n = 0; n < noteCount; ++n) {
+          entry.notes.push({
+            failure: _tarvik_note_is_failure(drop, e, n) !== 0,
+            text: text(_tarvik_note_text(drop, e, n, cell), cell),
+          });
+        }
+        entries.push(entry);
+      }
+      return entries;
+    } finally {
+      _tarvik_drop_free(drop);
+      _free(cell);
+    }
+  };
+
+  // The board on an open Web Serial port. Each job resolves, once it has
+  // ended, to {failed, account} (the account's lines as tarvik-cli says
+  // them after "PORT: "):
+  //   connect(), write(files), read(), each with progress(done, total);
+  //   cancel() stops the job after the piece in flight;
+  //   info(): the programmer found; chip(): the bytes read last;
+  //   chipTable(files, bankName): [[slot, holds, crc32, "same" | "differs" | "", words]];
+  //   close() lets go of the port.
+  // The bytes go as the engine says, in order; the time is performance.now().
+  Module["board"] = function (port, japanese) {
+    const handle = _tarvik_board_new(japanese ? 1 : 0);
+    const cell = _malloc(4);
+    const reader = port.readable.getReader();
+    const writer = port.writable.getWriter();
+    const inbox = [];
+    let lost = null;  // why the line failed, once it has
+    let cancelled = false;
+    let closing = false;
+    let poke = () => {};
+    const failLine = (error) => {
+      if (closing || lost !== null) return;
+      lost = String((error && error.message) || "");
+      poke();
+    };
+    port.addEventListener && port.addEventListener("disconnect", () => failLine(null));
+    (async () => {
+      try {
+        for (;;) {
+          const {value, done} = await reader.read();
+          if (done) throw null;
+          if (value && value.length) inbox.push(value);
+          poke();
+        }
+      } catch (error) {
+        failLine(error);
+      }
+    })();
+    // What came since the last step, in one piece.
+    const take = () => {
+      const size = inbox.reduce((sum, piece) => sum + piece.length, 0);
+      const all = new Uint8Array(size);
+      let at = 0;
+      for (const piece of inbox.splice(0)) {
+        all.set(piece, at);
+        at += piece.length;
+      }
+      return all;
+    };
+    const step = (arrived) => {
+      const data = _malloc(arrived.length + 1);
+      HEAPU8.set(arrived, data);
+      const send = bytes(_tarvik_board_step(handle, performance.now(), data, arrived.length, cell), cell);
+      _free(data);
+      return send;
+    };
+    const waitUntil = (time) => new Promise((resolve) => {
+      if (inbox.length || lost !== null || cancelled) return resolve();
+      const timer = setTimeout(() => { poke = () => {}; resolve(); }, Math.max(0, time - performance.now()));
+      poke = () => { clearTimeout(timer); poke = () => {}; resolve(); };
+    });
+    const ended = () => ({
+      failed: _tarvik_board_failed(handle) !== 0,
+      account: text(_tarvik_board_text(handle, 0, cell), cell),
+    });
+    let lineFailed = false;
+    async function run(job, files, progress) {
+      const drop = newDrop(files || []);
+      const started = _tarvik_board_start(handle, job, drop, performance.now());
+      _tarvik_drop_free(drop);
+      if (!started) return ended();
+      cancelled = false;
+      inbox.length = 0;
+      for (;;) {
+        if (cancelled) {
+          _tarvik_board_cancel(handle);
+          cancelled = false;
+        }
+        if (lost !== null && !lineFailed) {
+          lineFailed = true;
+          withText(lost, (reason, length) => _tarvik_board_line_failed(handle, reason, length));
+        }
+        const send = step(take());
+        if (progress) progress(_tarvik_board_progress(handle, 0), _tarvik_board_progress(handle, 1));
+        const wakeAt = _tarvik_board_wake_at(handle);
+        if (wakeAt < 0) return ended();
+        if (send.length && lost === null) {
+          try {
+            await writer.write(send);
+          } catch (error) {
+            failLine(error);
+          }
+        }
+        await waitUntil(wakeAt);
+      }
+    }
+    return {
+      connect: (progress) => run(0, [], progress),
+      write: (files, progress) => run(1, files, progress),
+      read: (progress) => run(2, [], progress),
+      cancel: () => { cancelled = true; poke(); },
+      lost: () => lost !== null,
+      info: () => text(_tarvik_board_text(handle, 1, cell), cell),
+      chip: () => bytes(_tarvik_board_chip(handle, cell), cell),
+      chipTable: (files, bankName) => {
+        const drop = newDrop(files || []);
+        try {
+          return rows(withText(bankName, (name, length) =>
+            text(_tarvik_board_chip_table(handle, drop, name, length, cell), cell)));
+        } finally {
+          _tarvik_drop_free(drop);
+        }
+      },
+      close: async () => {
+        closing = true;
+        poke();
+        try { await reader.cancel(); } catch (error) { /* the line is gone already */ }
+        reader.releaseLock();
+        writer.releaseLock();
+        try { await port.close(); } catch (error) { /* closed already */ }
+        _tarvik_board_free(handle);
+        _free(cell);
+      },
+    };
+  };
+})();

@@ -1,8 +1,13 @@
 #include "page_drop.h"
 
+#include <memory>
+
 #include "bank_error_words.h"
 #include "bank_image.h"
+#include "bank_inspection.h"
+#include "board_words.h"
 #include "convert_file.h"
+#include "crc32.h"
 #include "file_report.h"
 #include "memory_files.h"
 #include "outcome_words.h"
@@ -27,10 +32,25 @@ void PutDropped(MemoryFileSystem& files, const DroppedFile& file) {
     }
 }
 
+BankSource SourceOf(const DroppedFile& file) {
+    return {file.name, file.slot, file.from};
+}
+
+// The table of an image's programs, each with the files it came from.
+std::vector<ProgramRow> RowsOf(const BankImage& image, Language language) {
+    std::array<std::u16string, kProgramsPerBank> sources;
+    for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+        for (const std::u16string_view source : image.SourcesOf(program)) {
+            sources[program] += (sources[program].empty() ? u"" : u", ") + Shown(source);
+        }
+    }
+    return ProgramRows(image.bytes(), image.fill(), sources, language);
+}
+
 // One file, as the window converts it, with the shared words for a failure
 // and its warnings.
 PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language language) {
-    PageEntry entry{file.name, {}, {}};
+    PageEntry entry{file.name, {}, {}, {}};
     MemoryFileSystem files;
     PutDropped(files, file);
     FileReport report(encoder);
@@ -47,6 +67,9 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     for (std::u16string& line : WarningLines(file.name, report.findings(), language, Shown)) {
         entry.notes.push_back({false, std::move(line)});
     }
+    // Its programs, when it makes a bank alone with its placement.
+    const auto image = std::make_unique<BankImage>();
+    if (!image->Add(SourceOf(file), files)) entry.programs = RowsOf(*image, language);
     return entry;
 }
 
@@ -56,7 +79,8 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
 // problem with a file. Outputs are downloads that replace no file, so a
 // dropped bank.bin is an input like any other.
 PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encoder,
-                   Language language) {
+                   const DropSettings& settings) {
+    const Language language = settings.language;
     PageEntry entry;
     MemoryFileSystem files;
     for (const DroppedFile& file : dropped) {
@@ -64,9 +88,10 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
         entry.source += file.name;
         PutDropped(files, file);
     }
-    BankImage image;
+    const auto owned = std::make_unique<BankImage>();
+    BankImage& image = *owned;
     for (const DroppedFile& file : dropped) {
-        if (const std::optional<BankError> error = image.Add({file.name, std::nullopt}, files)) {
+        if (const std::optional<BankError> error = image.Add(SourceOf(file), files)) {
             entry.notes.push_back({true, ProblemLine(PlaceWords(PlaceOf(*error), Shown),
                                                      BankErrorWords(*error, language, Shown))});
             return entry;
@@ -74,12 +99,13 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     }
     std::string header;
     encoder.Encode(BankHeader(image), header);
-    entry.outputs.push_back({std::u16string(kBankHeaderName), std::move(header)});
+    entry.outputs.push_back({settings.bankName + u".h", std::move(header)});
     entry.outputs.push_back(
-        {std::u16string(kBankImageName), std::string(image.bytes().begin(), image.bytes().end())});
+        {settings.bankName + u".bin", std::string(image.bytes().begin(), image.bytes().end())});
     std::string listing;
     encoder.Encode(listing::BankListing(image, Shown), listing);
-    entry.outputs.push_back({std::u16string(kBankListingName), std::move(listing)});
+    entry.outputs.push_back({settings.bankName + u".asm", std::move(listing)});
+    entry.programs = RowsOf(image, language);
     return entry;
 }
 
@@ -90,13 +116,51 @@ std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
     const std::unique_ptr<NarrowEncoder> encoder = MakeCharsetEncoder(settings.charset);
     std::vector<PageEntry> entries;
     if (settings.bank) {
-        if (!files.empty()) entries.push_back(MakeBank(files, *encoder, settings.language));
+        if (!files.empty()) entries.push_back(MakeBank(files, *encoder, settings));
         return entries;
     }
     for (const DroppedFile& file : files) {
         entries.push_back(ConvertAlone(file, *encoder, settings.language));
     }
     return entries;
+}
+
+FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) {
+    FlashPlan plan;
+    MemoryFileSystem files;
+    for (const DroppedFile& file : dropped) PutDropped(files, file);
+    const auto image = std::make_unique<BankImage>();
+    for (const DroppedFile& file : dropped) {
+        if (const std::optional<BankError> error = image->Add(SourceOf(file), files)) {
+            plan.refusals.push_back(ProblemLine(PlaceWords(PlaceOf(*error), Shown),
+                                                BankErrorWords(*error, language, Shown)));
+            return plan;
+        }
+    }
+    for (const ZeroPadding& padding : image->zeroPaddings()) {
+        plan.refusals.push_back(ProblemLine(PlaceWords(padding.place, Shown),
+                                            ZeroPaddingWords(padding, language, Shown)));
+    }
+    if (!plan.refusals.empty()) return plan;
+    plan.bytes = image->bytes();
+    for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+        if (!image->SourcesOf(program).empty()) plan.programs.push_back(program);
+    }
+    return plan;
+}
+
+std::vector<ProgramRow> ProgramRows(const std::array<std::uint8_t, kBankBytes>& bytes,
+                                    const InstructionWord& fill,
+                                    const std::array<std::u16string, kProgramsPerBank>& sources,
+                                    Language language) {
+    std::vector<ProgramRow> rows;
+    for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+        const ProgramSummary summary = SummarizeProgram(bytes, program, fill);
+        const std::string crc = Crc32Text(summary.crc32);
+        rows.push_back({program, ProgramStateWords(summary, language),
+                        std::u16string(crc.begin(), crc.end()), sources[program]});
+    }
+    return rows;
 }
 
 }  // namespace tarvik::web

@@ -4,20 +4,27 @@
 // from the tables the command line uses.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "charset_encoder.h"
 #include "language.h"
+#include "program_layout.h"
 
 namespace tarvik::web {
 
-// A dropped file: its bytes, or why the browser could not read it.
+// A dropped file: its bytes, or why the browser could not read it; where its
+// program goes in a bank, as tarvik-cli's --slot and --from say.
 struct DroppedFile {
     std::u16string name;
     std::optional<std::string> bytes;
     std::u16string reason;
+    std::optional<unsigned> slot{};
+    std::optional<unsigned> from{};
 };
 
 struct PageOutput {
@@ -30,26 +37,51 @@ struct PageNote {
     std::u16string text;
 };
 
+// A line of a bank's table, as tarvik-cli --show prints it: the slot, what the
+// program holds, its CRC-32 and the files it came from.
+struct ProgramRow {
+    std::size_t slot = 0;
+    std::u16string holds;
+    std::u16string crc32;
+    std::u16string sources;
+};
+
 // One line of the results: a dropped file, or the bank made of the drop;
-// what it gave, and what there is to say about it.
+// what it gave, what there is to say about it, and the table of its programs
+// when it makes a bank.
 struct PageEntry {
     std::u16string source;
     std::vector<PageOutput> outputs;
     std::vector<PageNote> notes;
+    std::vector<ProgramRow> programs;
 };
 
 struct DropSettings {
     Charset charset = Charset::Cp1252;
     bool bank = false;
     Language language = Language::English;
+    std::u16string bankName = u"bank";  // NAME of NAME.h, NAME.bin and NAME.asm
 };
 
-// The names of bank mode's outputs.
-inline constexpr std::u16string_view kBankHeaderName = u"bank.h";
-inline constexpr std::u16string_view kBankImageName = u"bank.bin";
-inline constexpr std::u16string_view kBankListingName = u"bank.asm";
-
+// An entry for each file, its table of programs when it makes a bank alone
+// with its placement; in bank mode one entry, of the bank they make together.
 std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
                                    const DropSettings& settings);
+
+// The files read into one bank, as tarvik-cli --flash reads its FILEs, with
+// their placements: the bank, or the lines that say why it is refused
+// before anything is sent.
+struct FlashPlan {
+    std::vector<std::u16string> refusals;
+    std::array<std::uint8_t, kBankBytes> bytes{};
+    std::vector<std::size_t> programs;  // those the files give data to
+};
+FlashPlan PlanFlash(const std::vector<DroppedFile>& files, Language language);
+
+// The table of a bank's programs; sources names the files of each program.
+std::vector<ProgramRow> ProgramRows(const std::array<std::uint8_t, kBankBytes>& bytes,
+                                    const InstructionWord& fill,
+                                    const std::array<std::u16string, kProgramsPerBank>& sources,
+                                    Language language);
 
 }  // namespace tarvik::web

@@ -25,9 +25,10 @@ function playwright() {
 }
 
 // Opens the page, from disk or from `url`, in a new browser with its own
-// profile; `requests` gets the address of every request made. close() ends
-// the browser and removes the profile.
-export async function openPage({ locale = "en-US", url = pathToFileURL(given("TARVIK_PAGE")).href } = {}) {
+// profile; `prepare(context)` runs before the page loads. `requests` gets the
+// address of every request made. close() ends the browser and removes the
+// profile.
+export async function openPage({ locale = "en-US", url = pathToFileURL(given("TARVIK_PAGE")).href, prepare } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tarvik-chromium-"));
   const context = await playwright().chromium.launchPersistentContext(profile, {
     executablePath: "/usr/bin/chromium",
@@ -40,6 +41,7 @@ export async function openPage({ locale = "en-US", url = pathToFileURL(given("TA
   const requests = [];
   const errors = [];
   context.on("request", (request) => requests.push(request.url()));
+  if (prepare) await prepare(context);
   const page = context.pages()[0] ?? (await context.newPage());
   page.on("pageerror", (error) => errors.push(error.message));
   page.on("console", (message) => {
