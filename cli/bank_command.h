@@ -3,9 +3,9 @@
 // 4,096-byte image). A problem with any input writes nothing.
 #pragma once
 
-#include "cli.h"
 #include "options.h"
 #include "printer.h"
+#include "surroundings.h"
 
 namespace tarvik::cli {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "bank_image.h"
-#include "cli.h"
 #include "options.h"
 #include "printer.h"
+#include "surroundings.h"
 
 namespace tarvik::cli {
 

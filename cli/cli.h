@@ -5,22 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "file_io.h"
-#include "language.h"
-#include "narrow_encoder.h"
+#include "surroundings.h"
 
 namespace tarvik::cli {
-
-enum ExitStatus { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
-
-// What a run works with: the system's pieces, or a test's.
-struct Surroundings {
-    Console& console;
-    FileSystem& files;
-    NarrowEncoder& encoder;
-    Language language;
-};
 
 // arguments excludes the program name. Returns the exit status.
 int Run(const std::vector<std::u16string>& arguments, const Surroundings& surroundings);

@@ -2,9 +2,9 @@
 // it, and what tarvik-cli noticed on the way.
 #pragma once
 
-#include "cli.h"
 #include "options.h"
 #include "printer.h"
+#include "surroundings.h"
 
 namespace tarvik::cli {
 

@@ -3,9 +3,9 @@
 // are the same, 1 when any differs or a FILE cannot be read.
 #pragma once
 
-#include "cli.h"
 #include "options.h"
 #include "printer.h"
+#include "surroundings.h"
 
 namespace tarvik::cli {
 

@@ -3,9 +3,9 @@
 // fv1_programmer firmware on a serial port.
 #pragma once
 
-#include "cli.h"
 #include "options.h"
 #include "printer.h"
+#include "surroundings.h"
 
 namespace tarvik::cli {
 

@@ -2,9 +2,9 @@
 // mode reads them, that is not empty, as FV-1 assembler source.
 #pragma once
 
-#include "cli.h"
 #include "options.h"
 #include "printer.h"
+#include "surroundings.h"
 
 namespace tarvik::cli {
 

@@ -2,9 +2,9 @@
 // one line a program: what it holds, its CRC-32 and where it came from.
 #pragma once
 
-#include "cli.h"
 #include "options.h"
 #include "printer.h"
+#include "surroundings.h"
 
 namespace tarvik::cli {
 
