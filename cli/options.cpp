@@ -4,137 +4,12 @@
 #include <cstdint>
 
 #include "hex_record.h"
+#include "option_table.h"
 #include "path_parts.h"
 
 namespace tarvik::cli {
 
 namespace {
-
-using Action = Options::Action;
-
-enum class Option {
-    Bin,
-    Fill,
-    Verbose,
-    Quiet,
-    Strict,
-    Help,
-    Version,
-    Slot,
-    From,
-    EndOfOptions,
-    Bank,
-    Show,
-    List,
-    Diff,
-    Flash,
-    Read,
-    InstallProgrammer,
-};
-
-struct OptionRow {
-    Option option;
-    std::u16string_view name;
-    std::u16string_view shortName;  // empty: none
-    std::u16string_view value;      // what the argument after it is; empty: it takes none
-    bool orPrevious = false;        // shown in the usage as an alternative to the row before
-};
-
-// Every option, in the order the usage shows them.
-constexpr OptionRow kOptionRows[] = {
-    {Option::Bin, u"--bin", {}, u"IMAGE.bin"},
-    {Option::Fill, u"--fill", {}, u"WORD"},
-    {Option::Verbose, u"--verbose", u"-v", {}},
-    {Option::Quiet, u"--quiet", u"-q", {}, true},
-    {Option::Strict, u"--strict", {}, {}},
-    {Option::Help, u"--help", {}, {}},
-    {Option::Version, u"--version", {}, {}},
-    {Option::Slot, u"--slot", {}, u"N"},
-    {Option::From, u"--from", {}, u"N"},
-    {Option::EndOfOptions, u"--", {}, {}},
-    {Option::Bank, u"--bank", {}, u"OUTPUT.h"},
-    {Option::Show, u"--show", {}, {}},
-    {Option::List, u"--list", {}, {}},
-    {Option::Diff, u"--diff", {}, {}},
-    {Option::Flash, u"--flash", {}, u"PORT"},
-    {Option::Read, u"--read", {}, u"PORT"},
-    {Option::InstallProgrammer, u"--install-programmer", {}, u"PORT"},
-};
-
-const OptionRow& RowOf(Option option) {
-    for (const OptionRow& row : kOptionRows) {
-        if (row.option == option) return row;
-    }
-    return kOptionRows[0];  // not reached: every option has its row
-}
-
-// The row of an argument that is one of the options, written either way.
-const OptionRow* FindOption(std::u16string_view argument) {
-    for (const OptionRow& row : kOptionRows) {
-        if (argument == row.name || (!row.shortName.empty() && argument == row.shortName)) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-using OptionSet = std::uint32_t;
-
-constexpr OptionSet Set(std::initializer_list<Option> options) {
-    OptionSet set = 0;
-    for (const Option option : options) set |= OptionSet{1} << static_cast<unsigned>(option);
-    return set;
-}
-
-constexpr bool Has(OptionSet set, Option option) {
-    return (set >> static_cast<unsigned>(option) & 1) != 0;
-}
-
-// What follows a mode's options: FILEs (with --slot and --from before each,
-// where the mode places them), two FILEs or the IMAGE.bin to write.
-enum class Operands { Files, PlacedFiles, TwoFiles, Image, None };
-
-struct ModeRow {
-    Action action;
-    std::optional<Option> option;  // none: the plain conversion
-    OptionSet options;             // what it takes besides its own option
-    Operands operands;
-};
-
-// Each mode, in the order of the usage: what its usage line shows is what it
-// accepts. --help and --version end the reading wherever they stand.
-constexpr ModeRow kModes[] = {
-    {Action::Convert, std::nullopt,
-     Set({Option::Verbose, Option::Quiet, Option::Strict, Option::Help, Option::Version,
-          Option::EndOfOptions}),
-     Operands::Files},
-    // --strict changes nothing in bank mode, where every problem is a
-    // failure already; Makefiles pass it to every call.
-    {Action::Bank, Option::Bank,
-     Set({Option::Bin, Option::Fill, Option::Verbose, Option::Quiet, Option::Strict, Option::Slot,
-          Option::From, Option::EndOfOptions}),
-     Operands::PlacedFiles},
-    {Action::Show, Option::Show,
-     Set({Option::Fill, Option::Slot, Option::From, Option::EndOfOptions}), Operands::PlacedFiles},
-    {Action::List, Option::List,
-     Set({Option::Fill, Option::Slot, Option::From, Option::EndOfOptions}), Operands::PlacedFiles},
-    {Action::Diff, Option::Diff, Set({Option::EndOfOptions}), Operands::TwoFiles},
-    {Action::Flash, Option::Flash,
-     Set({Option::Fill, Option::Verbose, Option::Quiet, Option::Slot, Option::From,
-          Option::EndOfOptions}),
-     Operands::PlacedFiles},
-    {Action::Read, Option::Read, Set({Option::Verbose, Option::Quiet, Option::EndOfOptions}),
-     Operands::Image},
-    {Action::Install, Option::InstallProgrammer, Set({Option::Verbose, Option::Quiet}),
-     Operands::None},
-};
-
-const ModeRow& ModeOf(Action action) {
-    for (const ModeRow& mode : kModes) {
-        if (mode.action == action) return mode;
-    }
-    return kModes[0];
-}
 
 // Eight hexadecimal digits, the four bytes of an instruction in order.
 bool ReadFill(std::u16string_view text, InstructionWord& fill) {
@@ -425,79 +300,10 @@ private:
     bool optionsEnded_ = false;
 };
 
-// "[TEXT]": what may be left out, as the usage shows it.
-std::u16string Optional(std::u16string_view text) {
-    std::u16string shown(u"[");
-    shown += text;
-    shown += u']';
-    return shown;
-}
-
-// "[--fill WORD]", "[-v | -q]": an option as the usage shows it, without brackets.
-std::u16string Shown(const OptionRow& row) {
-    std::u16string shown(row.shortName.empty() ? row.name : row.shortName);
-    if (!row.value.empty()) {
-        shown += u' ';
-        shown += row.value;
-    }
-    return shown;
-}
-
 }  // namespace
 
 Options ReadOptions(const std::vector<std::u16string>& arguments) {
     return Reader(arguments).Read();
-}
-
-std::vector<std::vector<std::u16string>> UsageForms() {
-    std::vector<std::vector<std::u16string>> forms;
-    for (const ModeRow& mode : kModes) {
-        std::vector<std::u16string> items{std::u16string(kProgram)};
-        if (mode.option) items.push_back(Shown(RowOf(*mode.option)));
-        for (const OptionRow& row : kOptionRows) {
-            if (!Has(mode.options, row.option)) continue;
-            if (row.option == Option::Slot || row.option == Option::From ||
-                row.option == Option::EndOfOptions) {
-                continue;  // shown with the operands
-            }
-            if (row.orPrevious && !items.empty()) {
-                items.back().insert(items.back().size() - 1, u" | ");
-                items.back().insert(items.back().size() - 1, Shown(row));
-            } else {
-                items.push_back(Optional(Shown(row)));
-            }
-        }
-        const std::u16string end = Optional(RowOf(Option::EndOfOptions).name);
-        switch (mode.operands) {
-            case Operands::Files:
-                items.push_back(end);
-                items.push_back(u"FILE...");
-                break;
-            case Operands::PlacedFiles: {
-                std::u16string placed = Optional(Shown(RowOf(Option::Slot)));
-                placed += u' ';
-                placed += Optional(Shown(RowOf(Option::From)));
-                placed += u' ';
-                placed += end;
-                placed += u" FILE";
-                items.push_back(placed);
-                items.push_back(Optional(placed) + u"...");
-                break;
-            }
-            case Operands::TwoFiles:
-                items.push_back(end);
-                items.push_back(u"A B");
-                break;
-            case Operands::Image:
-                items.push_back(end);
-                items.push_back(u"IMAGE.bin");
-                break;
-            case Operands::None:
-                break;
-        }
-        forms.push_back(std::move(items));
-    }
-    return forms;
 }
 
 }  // namespace tarvik::cli
