@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "boot_loader.h"
+#include "finding_log.h"
+#include "header_format.h"
+#include "number_words.h"
 #include "options.h"
+#include "program_layout.h"
 #include "warning_table.h"
 
 namespace tarvik::cli {
@@ -121,25 +126,25 @@ constexpr Wording kHelpIntro{
     u"Converts FV-1 assembler output into C headers of PROGMEM arrays.\n"
     u"\n"
     u"Each FILE is converted in turn and the header is written beside it:\n"
-    u"  NAME.hex (any letter case)  Intel HEX, 4-byte records  -> NAME.h\n"
+    u"  NAME.hex (any letter case)  Intel HEX, {0}-byte records  -> NAME.h\n"
     u"  any other file              UTF-16LE (or UTF-8 with BOM) C header -> NAME_c.h\n"
     u"The output is in the locale's character set with CR LF line ends.\n"
     u"\n"
     u"After each FILE, warnings on standard error name what was probably not meant,\n"
-    u"as \"tarvik-cli: FILE:LINE: warning: ...\". Each kind is shown at most 3 times\n"
+    u"as \"tarvik-cli: FILE:LINE: warning: ...\". Each kind is shown at most {1} times\n"
     u"per file, then counted in one line. A file that converts cleanly prints\n"
     u"nothing. The output file is the same with every option. Warnings are given\n"
     u"when:\n",
     u"FV-1アセンブラの出力を、PROGMEM配列のCヘッダーに変換します。\n"
     u"\n"
     u"FILEを順に変換し、ヘッダーをその隣に書き出します:\n"
-    u"  NAME.hex（大文字小文字を問わない）  Intel HEX、4バイトのレコード  -> NAME.h\n"
+    u"  NAME.hex（大文字小文字を問わない）  Intel HEX、{0}バイトのレコード  -> NAME.h\n"
     u"  それ以外のファイル  UTF-16LE（またはBOM付きUTF-8）のCヘッダー  -> NAME_c.h\n"
     u"出力はロケールの文字コードで、改行はCR LFです。\n"
     u"\n"
     u"各FILEの後に、おそらく意図と違う点を標準エラー出力に警告として\n"
     u"\"tarvik-cli: FILE:LINE: 警告: ...\" の形で示します。同じ種類の警告は1ファイルに\n"
-    u"3件まで示し、残りは1行で数えます。問題なく変換できたファイルには何も出力\n"
+    u"{1}件まで示し、残りは1行で数えます。問題なく変換できたファイルには何も出力\n"
     u"しません。出力ファイルはどのオプションでも同じです。警告を出すのは次の場合です:\n"};
 
 constexpr Wording kHelpOptions{
@@ -156,36 +161,36 @@ constexpr Wording kHelpOptions{
     u"  --help           show this help and exit\n"
     u"  --version        show the version and exit\n"
     u"  --               treat every following argument as a FILE\n"
-    u"  --bank OUTPUT.h  bank mode: build one 4096-byte bank from the FILEs and write\n"
-    u"                   it as the eight arrays ROM_00 to ROM_07; every data byte\n"
+    u"  --bank OUTPUT.h  bank mode: build one {0}-byte bank from the FILEs and write\n"
+    u"                   it as the {1} arrays {2} to {3}; every data byte\n"
     u"                   goes to its address. A FILE is .hex (Intel HEX, records of\n"
     u"                   any length), .bin (raw bytes from address 0) or .h (a C\n"
-    u"                   header: its arrays of 512 byte literals are programs 0, 1,\n"
+    u"                   header: its arrays of {4} byte literals are programs 0, 1,\n"
     u"                   ... in order). Nothing is written when any FILE has a\n"
     u"                   problem, nor over an existing OUTPUT.h that is no header\n"
     u"                   of ROM arrays; -v tells which FILE filled each program\n"
     u"  --bin IMAGE.bin  bank mode: also write the bank as a raw image\n"
     u"  --fill WORD      bank mode, --show and --flash: what the bank holds where no\n"
-    u"                   FILE puts data, 8 hexadecimal digits, bytes in order\n"
-    u"                   (default 00000011, the FV-1's no-op)\n"
+    u"                   FILE puts data, {5} hexadecimal digits, bytes in order\n"
+    u"                   (default {6}, the FV-1's no-op)\n"
     u"  --slot N         bank mode, --show and --flash: the next FILE holds one\n"
     u"                   program (or --from takes one); put it into program N (0 to\n"
-    u"                   7), wherever the FILE puts it\n"
-    u"  --from N         bank mode, --show and --flash: take only program N (0 to 7)\n"
+    u"                   {7}), wherever the FILE puts it\n"
+    u"  --from N         bank mode, --show and --flash: take only program N (0 to {7})\n"
     u"                   of the next FILE's bank; it goes to program N unless --slot\n"
     u"                   says another\n"
     u"  --show           print the bank the FILEs make, read as in bank mode, one\n"
     u"                   line per program: its slot; \"empty\" (every word is the\n"
     u"                   fill word), \"erased\" (all 0xFF), \"zero\" (all 0x00) or\n"
     u"                   \"N instructions\" (up to the last that is not the no-op);\n"
-    u"                   the CRC-32 of its 512 bytes, as zip computes it; the FILEs\n"
+    u"                   the CRC-32 of its {4} bytes, as zip computes it; the FILEs\n"
     u"                   it came from\n"
     u"  --list           print every program of the bank the FILEs make (read as\n"
     u"                   with --show) that is not empty as FV-1 assembler source:\n"
     u"                   \"; program N: K instructions, crc32 XXXXXXXX, from FILE\",\n"
     u"                   then one line per word up to the last that is not the\n"
     u"                   no-op; an assembler turns each program back into the\n"
-    u"                   same 512 bytes. A word no instruction writes is listed\n"
+    u"                   same {4} bytes. A word no instruction writes is listed\n"
     u"                   as \"raw 0xXXXXXXXX\"\n"
     u"  --diff A B       compare two banks, each a .hex, .bin or .h FILE, program\n"
     u"                   by program: \"program N: same\", or how many bytes differ\n"
@@ -198,12 +203,12 @@ constexpr Wording kHelpOptions{
     u"                   written whole and every byte read back and compared. The\n"
     u"                   other programs stay as they are. -v tells which FILE\n"
     u"                   filled each program\n"
-    u"  --read PORT IMAGE.bin  read the EEPROM's 4096 bytes into IMAGE.bin, which\n"
+    u"  --read PORT IMAGE.bin  read the EEPROM's {0} bytes into IMAGE.bin, which\n"
     u"                         is replaced only when all were read\n"
     u"  --install-programmer PORT  put fv1_programmer, which this\n"
     u"                             tarvik-cli carries, on the Arduino Uno at PORT\n"
     u"                             through the Uno's own boot loader (Optiboot at\n"
-    u"                             115200 baud, or the older one at 57600): reset\n"
+    u"                             {8} baud, or the older one at {9}): reset\n"
     u"                             the board, check that it is an ATmega328P, write\n"
     u"                             the firmware, read every page back and compare,\n"
     u"                             and say hello to it. The boot loader stays:\n"
@@ -226,34 +231,34 @@ constexpr Wording kHelpOptions{
     u"  --help           このヘルプを表示して終了する\n"
     u"  --version        バージョンを表示して終了する\n"
     u"  --               以降の引数をすべてFILEとして扱う\n"
-    u"  --bank OUTPUT.h  バンクモード: FILEから4096バイトのバンクを1つ作り、ROM_00から\n"
-    u"                   ROM_07の8つの配列として書き出す。データバイトはそれぞれの\n"
+    u"  --bank OUTPUT.h  バンクモード: FILEから{0}バイトのバンクを1つ作り、{2}から\n"
+    u"                   {3}の{1}つの配列として書き出す。データバイトはそれぞれの\n"
     u"                   アドレスに置く。FILEは.hex（Intel HEX、長さを問わない\n"
     u"                   レコード）、.bin（アドレス0からの生のバイト）か.h\n"
-    u"                   （Cヘッダー。512個のバイト値の配列が順にプログラム0、1、…）。\n"
+    u"                   （Cヘッダー。{4}個のバイト値の配列が順にプログラム0、1、…）。\n"
     u"                   どれかのFILEに問題があるとき、また既存のOUTPUT.hがROM配列の\n"
     u"                   ヘッダーでないときは何も書き出さない。-vでは各プログラムを\n"
     u"                   埋めたFILEを示す\n"
     u"  --bin IMAGE.bin  バンクモード: バンクを生のイメージとしても書き出す\n"
     u"  --fill WORD      バンクモード、--show、--flash: どのFILEもデータを置かない\n"
-    u"                   所の中身。8桁の16進数でバイトを順に（既定は00000011、FV-1の\n"
+    u"                   所の中身。{5}桁の16進数でバイトを順に（既定は{6}、FV-1の\n"
     u"                   何もしない命令）\n"
     u"  --slot N         バンクモード、--show、--flash: 次のFILEは1つのプログラム\n"
     u"                   （または--fromで1つを取り出す）。FILEのどこにあっても\n"
-    u"                   プログラムN（0から7）に置く\n"
+    u"                   プログラムN（0から{7}）に置く\n"
     u"  --from N         バンクモード、--show、--flash: 次のFILEのバンクから\n"
-    u"                   プログラムN（0から7）だけを取り出す。--slotで別に指定\n"
+    u"                   プログラムN（0から{7}）だけを取り出す。--slotで別に指定\n"
     u"                   しなければプログラムNに置く\n"
     u"  --show           バンクモードと同じくFILEを読んでできるバンクを、プログラム\n"
     u"                   ごとに1行で示す: スロット、\"空\"（すべての語がfillの語）、\n"
     u"                   \"消去済み\"（すべて0xFF）、\"ゼロ\"（すべて0x00）または\n"
-    u"                   \"N命令\"（何もしない命令でない最後の命令まで）、512バイトの\n"
+    u"                   \"N命令\"（何もしない命令でない最後の命令まで）、{4}バイトの\n"
     u"                   CRC-32（zipと同じ計算）、元のFILE\n"
     u"  --list           FILEから（--showと同じく読んで）できるバンクの空でない\n"
     u"                   プログラムをすべてFV-1のアセンブラのソースとして出力する:\n"
     u"                   \"; program N: K instructions, crc32 XXXXXXXX, from FILE\"\n"
     u"                   の後、何もしない命令でない最後の語まで1語1行。アセンブラは\n"
-    u"                   各プログラムを同じ512バイトに戻す。どの命令も書かない語は\n"
+    u"                   各プログラムを同じ{4}バイトに戻す。どの命令も書かない語は\n"
     u"                   \"raw 0xXXXXXXXX\"とする\n"
     u"  --diff A B       .hex、.bin、.hの2つのバンクをプログラムごとに比べる:\n"
     u"                   \"プログラムN: 同じ\"、または違うバイトの数と最初の違いを\n"
@@ -265,12 +270,12 @@ constexpr Wording kHelpOptions{
     u"                   データを与えるプログラムはそれぞれ丸ごと書き込み、全バイトを\n"
     u"                   読み返して比べる。ほかのプログラムはそのまま残す。-vでは\n"
     u"                   各プログラムを埋めたFILEを示す\n"
-    u"  --read PORT IMAGE.bin  EEPROMの4096バイトをIMAGE.binに読み込む。\n"
+    u"  --read PORT IMAGE.bin  EEPROMの{0}バイトをIMAGE.binに読み込む。\n"
     u"                         すべて読めたときだけ置き換える\n"
     u"  --install-programmer PORT  このtarvik-cliが持つ\n"
     u"                             fv1_programmerを、PORTのArduino Unoに、\n"
-    u"                             Uno自身のブートローダー（115200ボーの\n"
-    u"                             Optiboot、または57600ボーの古いもの）を\n"
+    u"                             Uno自身のブートローダー（{8}ボーの\n"
+    u"                             Optiboot、または{9}ボーの古いもの）を\n"
     u"                             通して書き込む: ボードをリセットし、\n"
     u"                             ATmega328Pであることを確かめ、書き込み、\n"
     u"                             全ページを読み返して比べ、ファームウェアに\n"
@@ -350,7 +355,7 @@ std::u16string ListOf(Language language, const std::vector<std::u16string_view>&
 
 std::u16string HelpText(Language language) {
     std::u16string help = UsageText(language) + u"\n\n";
-    help += kHelpIntro.In(language);
+    help += FillIn(kHelpIntro, language, {kInstructionBytes, FindingLog::kShownPerKind});
     // One line "  -  SUMMARY" a kind: help2man makes each such line, a tag and
     // two blanks before the text, an item of its own in the man page.
     for (std::size_t i = 0; i < kWarningKinds; ++i) {
@@ -358,7 +363,12 @@ std::u16string HelpText(Language language) {
         help += WarningOf(static_cast<WarningKind>(i)).summary.In(language);
         help += u"\n";
     }
-    help += kHelpOptions.In(language);
+    const std::u16string fill = header_format::Word(kNoOperation);
+    help += FillIn(kHelpOptions, language,
+                   {kBankBytes, CountWord(kProgramsPerBank, language),
+                    header_format::ArrayName(0), header_format::ArrayName(kLastSlot),
+                    kProgramBytes, 2 * kInstructionBytes, fill, kLastSlot,
+                    board::UploadEngine::kBauds[0], board::UploadEngine::kBauds[1]});
     help.pop_back();  // the last line's end: the help is printed as a line
     return help;
 }

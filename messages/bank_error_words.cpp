@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "message_format.h"
+#include "number_words.h"
 #include "outcome_words.h"
 #include "shown_text.h"
 #include "text.h"
@@ -43,26 +44,26 @@ constexpr Wording kBadChecksum{u"checksum {0}, but the record's bytes need {1}",
                                u"チェックサムは{0}ですが、レコードのバイトに合うのは{1}です"};
 constexpr Wording kUnknownType{u"record type {0} is unknown",
                                u"レコードタイプ{0}は知らないタイプです"};
-constexpr Wording kBeyondBank{u"data at address {0} lies beyond the 4096 bytes of the bank",
-                              u"アドレス{0}のデータはバンクの4096バイトの外にあります"};
+constexpr Wording kBeyondBank{u"data at address {0} lies beyond the {1} bytes of the bank",
+                              u"アドレス{0}のデータはバンクの{1}バイトの外にあります"};
 constexpr Wording kTooLarge{u"{0|byte does|bytes do} not fit the {1} bytes there is room for",
                             u"{0}バイトは、入る余地の{1}バイトに収まりません"};
 constexpr Wording kSourceTooLarge{u"larger than any bank source ({0} MiB)",
                                   u"バンクの入力としては大きすぎます（{0} MiB）"};
 constexpr Wording kSpansPrograms{
-    u"--slot {0} takes one program, but the data spans {1} to {2}, more than one 512-byte "
+    u"--slot {0} takes one program, but the data spans {1} to {2}, more than one {3}-byte "
     u"block",
-    u"--slot {0}は1つのプログラムを置きますが、データは{1}から{2}にわたり、512バイトの"
+    u"--slot {0}は1つのプログラムを置きますが、データは{1}から{2}にわたり、{3}バイトの"
     u"ブロック1つを超えます"};
 constexpr Wording kConflict{u"data byte {1} at address {0} differs from {2}, given at {3}",
                             u"アドレス{0}のデータバイト{1}は、{3}で与えた{2}と違います"};
 constexpr Wording kNoData{u"holds no program data", u"プログラムのデータがありません"};
 constexpr Wording kNoProgram{u"holds no data for program {0}",
                              u"プログラム{0}のデータがありません"};
-constexpr Wording kArraySize{u"an array of {0|byte|bytes}: a program is 512 bytes",
-                             u"{0}バイトの配列です: プログラムは512バイトです"};
-constexpr Wording kTooManyArrays{u"a ninth array: a bank holds eight programs",
-                                 u"9つ目の配列です: バンクに入るプログラムは8つです"};
+constexpr Wording kArraySize{u"an array of {0|byte|bytes}: a program is {1} bytes",
+                             u"{0}バイトの配列です: プログラムは{1}バイトです"};
+constexpr Wording kTooManyArrays{u"a {0} array: a bank holds {1} programs",
+                                 u"{0}つ目の配列です: バンクに入るプログラムは{1}つです"};
 constexpr Wording kNotAByte{
     u"'{0}' stands where a byte belongs: a value from 0 to 255, as 0x1F or 31",
     u"バイトの値があるべき所に'{0}'があります: 0から255の値を0x1Fや31の形で書きます"};
@@ -110,7 +111,7 @@ public:
         return Say(kUnknownType, {Hex(e.type, 2)});
     }
     std::u16string operator()(const be::BeyondBank& e) const {
-        return Say(kBeyondBank, {Hex(e.address, 4)});
+        return Say(kBeyondBank, {Hex(e.address, 4), kBankBytes});
     }
     std::u16string operator()(const be::TooLarge& e) const {
         return Say(kTooLarge, {e.size, e.room});
@@ -119,7 +120,7 @@ public:
         return Say(kSourceTooLarge, {e.limit / (1024 * 1024)});
     }
     std::u16string operator()(const be::SpansPrograms& e) const {
-        return Say(kSpansPrograms, {e.slot, Hex(e.low, 4), Hex(e.high, 4)});
+        return Say(kSpansPrograms, {e.slot, Hex(e.low, 4), Hex(e.high, 4), kProgramBytes});
     }
     std::u16string operator()(const be::Conflict& e) const {
         return Say(kConflict, {Hex(e.address, 4), Hex(e.byte, 2), Hex(e.earlier, 2),
@@ -127,8 +128,13 @@ public:
     }
     std::u16string operator()(const be::NoData&) const { return Say(kNoData); }
     std::u16string operator()(const be::NoProgram& e) const { return Say(kNoProgram, {e.program}); }
-    std::u16string operator()(const be::ArraySize& e) const { return Say(kArraySize, {e.bytes}); }
-    std::u16string operator()(const be::TooManyArrays&) const { return Say(kTooManyArrays); }
+    std::u16string operator()(const be::ArraySize& e) const {
+        return Say(kArraySize, {e.bytes, kProgramBytes});
+    }
+    std::u16string operator()(const be::TooManyArrays&) const {
+        return Say(kTooManyArrays, {OrdinalWord(kProgramsPerBank + 1, language_),
+                                    CountWord(kProgramsPerBank, language_)});
+    }
     std::u16string operator()(const be::NotAByte& e) const {
         return Say(kNotAByte, {Escaped(e.value)});
     }

@@ -1,6 +1,7 @@
 #include "board_words.h"
 
 #include <array>
+#include <chrono>
 #include <initializer_list>
 #include <variant>
 
@@ -12,8 +13,8 @@ namespace {
 
 enum class Word {
     // Why a session failed
-    NoProgrammer,
-    NoProgrammerStray,  // {0} bytes that came
+    NoProgrammer,       // within {0} seconds
+    NoProgrammerStray,  // {0} bytes that came, within {1} seconds
     ProgrammerVersion,  // {0} its version, {1} ours
     NoEeprom,           // {0} the I2C address
     LineDropped,        // the system's reason follows in parentheses, when there is one
@@ -54,15 +55,15 @@ enum class Word {
 
 // In the order of Word.
 constexpr std::array<Wording, static_cast<std::size_t>(Word::Count)> kWords{{
-    {u"no FV-1 programmer answers within 5 s; check that the board runs fv1_programmer "
+    {u"no FV-1 programmer answers within {0} s; check that the board runs fv1_programmer "
      u"(see the README), that this is its port, and that no other program, such as a "
      u"serial monitor, holds the port",
-     u"5秒以内に応答するFV-1プログラマーがありません。ボードでfv1_programmerが動いているか"
+     u"{0}秒以内に応答するFV-1プログラマーがありません。ボードでfv1_programmerが動いているか"
      u"（READMEを参照）、これがそのポートか、シリアルモニターなどほかのプログラムがポートを"
      u"使っていないかを確かめてください"},
-    {u"no FV-1 programmer answers: {0|byte|bytes} came within 5 s, but not in its protocol; "
+    {u"no FV-1 programmer answers: {0|byte|bytes} came within {1} s, but not in its protocol; "
      u"check that the board runs fv1_programmer (see the README) and that this is its port",
-     u"FV-1プログラマーが応答しません: 5秒以内に{0}バイト届きましたが、そのプロトコルでは"
+     u"FV-1プログラマーが応答しません: {1}秒以内に{0}バイト届きましたが、そのプロトコルでは"
      u"ありません。ボードでfv1_programmerが動いているか（READMEを参照）、これがそのポートかを"
      u"確かめてください"},
     {u"the programmer speaks protocol version {0}, this tarvik-cli version {1}: flash the "
@@ -158,8 +159,12 @@ std::u16string BoardProblemWords(const board::Problem& problem, Language languag
     return std::visit(
         Overloaded{
             [&](const p::NoAnswer& no) {
-                return no.strayBytes == 0 ? say(Word::NoProgrammer)
-                                          : say(Word::NoProgrammerStray, {no.strayBytes});
+                // Within the time a session gives the board to answer.
+                const auto seconds =
+                    std::chrono::duration_cast<std::chrono::seconds>(board::Timing{}.answerWithin)
+                        .count();
+                return no.strayBytes == 0 ? say(Word::NoProgrammer, {seconds})
+                                          : say(Word::NoProgrammerStray, {no.strayBytes, seconds});
             },
             [&](const p::Version& other) {
                 return say(Word::ProgrammerVersion, {other.version, board::kProtocolVersion});

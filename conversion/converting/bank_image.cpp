@@ -373,7 +373,7 @@ std::u16string BankHeader(const BankImage& image) {
         } else if (filled > 0) {
             comment += u" (" + DecimalText(filled) + u" bytes filled with " + word + u")";
         } else {
-            comment += u" (all 512 bytes)";
+            comment += u" (all " + DecimalText(kProgramBytes) + u" bytes)";
         }
         text += format::Comment(comment);
         text += format::Declaration(program);
