@@ -6,6 +6,7 @@
 #include "boot_loader.h"
 #include "finding_log.h"
 #include "header_format.h"
+#include "keyed_table.h"
 #include "number_words.h"
 #include "options.h"
 #include "program_layout.h"
@@ -15,112 +16,149 @@ namespace tarvik::cli {
 
 namespace {
 
-// In the order of Message.
-constexpr std::array<Wording, static_cast<std::size_t>(Message::Count)> kMessages{{
-    {u"usage:", u"使い方:"},
-    {u"or:", u"または:"},
-    {u"no FILE given", u"FILEが指定されていません"},
-    {u"unknown option '{0}'", u"不明なオプション '{0}'"},
-    {u"{0|warning|warnings} (a failure with --strict)", u"警告{0}件（--strictでは失敗）"},
-    {u"{0} -> {1}: {2|array|arrays}, {3|row|rows}", u"{0} -> {1}: 配列{2}個、{3}行"},
-    {u"{0} -> {1}: {2|declaration|declarations}, {3|line|lines}", u"{0} -> {1}: 宣言{2}個、{3}行"},
-    {u"not converted: its output would replace {0}, an input of this call",
-     u"変換しません: 出力が、この呼び出しの入力 {0} を上書きしてしまいます"},
+// Keyed by Message: a row out of its place does not compile.
+constexpr std::array<Row<Message>, static_cast<std::size_t>(Message::Count)> kMessages{{
+    {Message::Usage, {u"usage:", u"使い方:"}},
+    {Message::UsageOr, {u"or:", u"または:"}},
+    {Message::NoFile, {u"no FILE given", u"FILEが指定されていません"}},
+    {Message::UnknownOption, {u"unknown option '{0}'", u"不明なオプション '{0}'"}},
+    {Message::StrictCount,
+     {u"{0|warning|warnings} (a failure with --strict)", u"警告{0}件（--strictでは失敗）"}},
+    {Message::HexSummary,
+     {u"{0} -> {1}: {2|array|arrays}, {3|row|rows}", u"{0} -> {1}: 配列{2}個、{3}行"}},
+    {Message::HeaderSummary,
+     {u"{0} -> {1}: {2|declaration|declarations}, {3|line|lines}",
+      u"{0} -> {1}: 宣言{2}個、{3}行"}},
+    {Message::InputWouldBeReplaced,
+     {u"not converted: its output would replace {0}, an input of this call",
+      u"変換しません: 出力が、この呼び出しの入力 {0} を上書きしてしまいます"}},
     // Usage errors
-    {u"--bank needs the OUTPUT.h to write", u"--bankには書き出すOUTPUT.hが必要です"},
-    {u"--bin needs the IMAGE.bin to write", u"--binには書き出すIMAGE.binが必要です"},
-    {u"--fill takes {1} hexadecimal digits, the bytes of an instruction in order, not '{0}'",
-     u"--fillには命令のバイトを順に{1}桁の16進数で指定します（'{0}'ではなく）"},
-    {u"--fill needs a word of {0} hexadecimal digits, the bytes of an instruction in order",
-     u"--fillには命令のバイトを順に表す{0}桁の16進数の語が必要です"},
-    {u"--slot takes a program number from {1} to {2}, not '{0}'",
-     u"--slotには{1}から{2}のプログラム番号を指定します（'{0}'ではなく）"},
-    {u"--slot needs a program number from {0} to {1}",
-     u"--slotには{0}から{1}のプログラム番号が必要です"},
-    {u"--slot must be followed by the FILE it places", u"--slotの後には、配置するFILEが必要です"},
-    {u"{0} is no option of {1}", u"{0}は{1}のオプションではありません"},
-    {u"--bank and --bin name the same file", u"--bankと--binが同じファイルを指しています"},
-    {u"--bank writes OUTPUT.h, not '{0}': the output name is probably missing",
-     u"--bankが書き出すのはOUTPUT.hで、'{0}'ではありません: 出力の名前が抜けているようです"},
-    {u"--bin writes IMAGE.bin, not '{0}': the output name is probably missing",
-     u"--binが書き出すのはIMAGE.binで、'{0}'ではありません: 出力の名前が抜けているようです"},
-    {u"{0} is given twice", u"{0}が2回指定されています"},
-    {u"--slot is given twice for one FILE", u"1つのFILEに--slotが2回指定されています"},
-    {u"--from takes a program number from {1} to {2}, not '{0}'",
-     u"--fromには{1}から{2}のプログラム番号を指定します（'{0}'ではなく）"},
-    {u"--from needs a program number from {0} to {1}",
-     u"--fromには{0}から{1}のプログラム番号が必要です"},
-    {u"--from must be followed by the FILE it takes the program from",
-     u"--fromの後には、プログラムを取り出すFILEが必要です"},
-    {u"--from is given twice for one FILE", u"1つのFILEに--fromが2回指定されています"},
-    {u"{0} is no option of a plain conversion; it works with {1}",
-     u"{0}は通常の変換のオプションではありません。{1}と共に使えます"},
-    {u"{0} and {1} are modes of their own: give one of them",
-     u"{0}と{1}は別々のモードです: どちらか1つを指定してください"},
-    {u"--diff compares two FILEs, A and B", u"--diffは2つのFILE、AとBを比べます"},
-    {u"'{0}' exists and is no header of ROM arrays: the output name is probably missing; "
-     u"to replace that file, remove it first",
-     u"'{0}'は既にあり、ROM配列のヘッダーではありません: 出力の名前が抜けているようです。"
-     u"そのファイルを置き換えるには、先に削除してください"},
+    {Message::UsageBankOutput,
+     {u"--bank needs the OUTPUT.h to write", u"--bankには書き出すOUTPUT.hが必要です"}},
+    {Message::UsageBinOutput,
+     {u"--bin needs the IMAGE.bin to write", u"--binには書き出すIMAGE.binが必要です"}},
+    {Message::UsageFill,
+     {u"--fill takes {1} hexadecimal digits, the bytes of an instruction in order, not '{0}'",
+      u"--fillには命令のバイトを順に{1}桁の16進数で指定します（'{0}'ではなく）"}},
+    {Message::UsageFillMissing,
+     {u"--fill needs a word of {0} hexadecimal digits, the bytes of an instruction in order",
+      u"--fillには命令のバイトを順に表す{0}桁の16進数の語が必要です"}},
+    {Message::UsageSlot,
+     {u"--slot takes a program number from {1} to {2}, not '{0}'",
+      u"--slotには{1}から{2}のプログラム番号を指定します（'{0}'ではなく）"}},
+    {Message::UsageSlotMissing,
+     {u"--slot needs a program number from {0} to {1}",
+      u"--slotには{0}から{1}のプログラム番号が必要です"}},
+    {Message::UsageSlotWithoutFile,
+     {u"--slot must be followed by the FILE it places", u"--slotの後には、配置するFILEが必要です"}},
+    {Message::UsageNotOfMode, {u"{0} is no option of {1}", u"{0}は{1}のオプションではありません"}},
+    {Message::UsageSameOutputs,
+     {u"--bank and --bin name the same file", u"--bankと--binが同じファイルを指しています"}},
+    {Message::UsageBankOutputName,
+     {u"--bank writes OUTPUT.h, not '{0}': the output name is probably missing",
+      u"--bankが書き出すのはOUTPUT.hで、'{0}'ではありません: 出力の名前が抜けているようです"}},
+    {Message::UsageBinOutputName,
+     {u"--bin writes IMAGE.bin, not '{0}': the output name is probably missing",
+      u"--binが書き出すのはIMAGE.binで、'{0}'ではありません: 出力の名前が抜けているようです"}},
+    {Message::UsageRepeated, {u"{0} is given twice", u"{0}が2回指定されています"}},
+    {Message::UsageSlotTwice,
+     {u"--slot is given twice for one FILE", u"1つのFILEに--slotが2回指定されています"}},
+    {Message::UsageFrom,
+     {u"--from takes a program number from {1} to {2}, not '{0}'",
+      u"--fromには{1}から{2}のプログラム番号を指定します（'{0}'ではなく）"}},
+    {Message::UsageFromMissing,
+     {u"--from needs a program number from {0} to {1}",
+      u"--fromには{0}から{1}のプログラム番号が必要です"}},
+    {Message::UsageFromWithoutFile,
+     {u"--from must be followed by the FILE it takes the program from",
+      u"--fromの後には、プログラムを取り出すFILEが必要です"}},
+    {Message::UsageFromTwice,
+     {u"--from is given twice for one FILE", u"1つのFILEに--fromが2回指定されています"}},
+    {Message::UsageNotOfConversion,
+     {u"{0} is no option of a plain conversion; it works with {1}",
+      u"{0}は通常の変換のオプションではありません。{1}と共に使えます"}},
+    {Message::UsageModes,
+     {u"{0} and {1} are modes of their own: give one of them",
+      u"{0}と{1}は別々のモードです: どちらか1つを指定してください"}},
+    {Message::UsageDiffFiles,
+     {u"--diff compares two FILEs, A and B", u"--diffは2つのFILE、AとBを比べます"}},
+    {Message::UsageOutputNotBank,
+     {u"'{0}' exists and is no header of ROM arrays: the output name is probably missing; "
+      u"to replace that file, remove it first",
+      u"'{0}'は既にあり、ROM配列のヘッダーではありません: 出力の名前が抜けているようです。"
+      u"そのファイルを置き換えるには、先に削除してください"}},
     // Bank mode, -v
-    {u"{0} from {1}", u"{0}: {1}から"},
-    {u"{0} from {1}, {2|byte|bytes} filled with {3}", u"{0}: {1}から、{2}バイトを{3}で埋めました"},
-    {u"{0} filled with {1}", u"{0}: {1}で埋めました"},
-    {u"start-address record (type {0}) passed over: it holds no program data",
-     u"スタートアドレスレコード（タイプ{0}）を読み飛ばしました: プログラムのデータではありません"},
-    {u"not written: it is {0}, an input of this call",
-     u"書き出しません: この呼び出しの入力 {0} です"},
+    {Message::BankProgramFrom, {u"{0} from {1}", u"{0}: {1}から"}},
+    {Message::BankProgramPartly,
+     {u"{0} from {1}, {2|byte|bytes} filled with {3}",
+      u"{0}: {1}から、{2}バイトを{3}で埋めました"}},
+    {Message::BankProgramFilled, {u"{0} filled with {1}", u"{0}: {1}で埋めました"}},
+    {Message::BankSkipped,
+     {u"start-address record (type {0}) passed over: it holds no program data",
+      u"スタートアドレスレコード（タイプ{0}）を読み飛ばしました: "
+      u"プログラムのデータではありません"}},
+    {Message::BankOutputIsInput,
+     {u"not written: it is {0}, an input of this call",
+      u"書き出しません: この呼び出しの入力 {0} です"}},
     // --flash and --read: usage errors
-    {u"{0} needs the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto",
-     u"{0}にはシリアルポートPORTが必要です: /dev/ttyACM0やCOM3などのデバイス、またはauto"},
-    {u"--read takes one IMAGE.bin to write after the PORT",
-     u"--readにはPORTの後に、書き出すIMAGE.binを1つ指定します"},
-    {u"IMAGE.bin '{0}' ends in {1}, as an input does: the output name is probably missing",
-     u"IMAGE.bin '{0}' は入力のように{1}で終わっています: 出力ファイル名が抜けているようです"},
-    {u"--install-programmer takes only the PORT, not '{0}'",
-     u"--install-programmerにはPORTだけを指定します。'{0}'は指定できません"},
+    {Message::UsagePort,
+     {u"{0} needs the serial PORT: a device such as /dev/ttyACM0 or COM3, or auto",
+      u"{0}にはシリアルポートPORTが必要です: /dev/ttyACM0やCOM3などのデバイス、またはauto"}},
+    {Message::UsageReadImage,
+     {u"--read takes one IMAGE.bin to write after the PORT",
+      u"--readにはPORTの後に、書き出すIMAGE.binを1つ指定します"}},
+    {Message::UsageImageName,
+     {u"IMAGE.bin '{0}' ends in {1}, as an input does: the output name is probably missing",
+      u"IMAGE.bin '{0}' は入力のように{1}で終わっています: 出力ファイル名が抜けているようです"}},
+    {Message::UsageInstallOperand,
+     {u"--install-programmer takes only the PORT, not '{0}'",
+      u"--install-programmerにはPORTだけを指定します。'{0}'は指定できません"}},
     // The serial port
-    {u"cannot open the serial port ({0})", u"シリアルポートを開けません（{0}）"},
-    {u"cannot open the serial port ({0}); another program, such as a serial monitor, may "
-     u"hold it",
-     u"シリアルポートを開けません（{0}）。シリアルモニターなど、ほかのプログラムが使用中かも"
-     u"しれません"},
+    {Message::PortNotOpened,
+     {u"cannot open the serial port ({0})", u"シリアルポートを開けません（{0}）"}},
+    {Message::PortBusy,
+     {u"cannot open the serial port ({0}); another program, such as a serial monitor, may "
+      u"hold it",
+      u"シリアルポートを開けません（{0}）。シリアルモニターなど、ほかのプログラムが使用中かも"
+      u"しれません"}},
 #ifdef __linux__
-    {u"cannot open the serial port ({0}); serial ports belong to the group dialout: add "
-     u"yourself with 'sudo usermod -aG dialout $USER' and log in again",
-     u"シリアルポートを開けません（{0}）。シリアルポートはdialoutグループのものです: "
-     u"'sudo usermod -aG dialout $USER' で自分を加え、ログインし直してください"},
+    {Message::PortNoPermission,
+     {u"cannot open the serial port ({0}); serial ports belong to the group dialout: add "
+      u"yourself with 'sudo usermod -aG dialout $USER' and log in again",
+      u"シリアルポートを開けません（{0}）。シリアルポートはdialoutグループのものです: "
+      u"'sudo usermod -aG dialout $USER' で自分を加え、ログインし直してください"}},
 #else
-    {u"cannot open the serial port ({0})", u"シリアルポートを開けません（{0}）"},
+    {Message::PortNoPermission,
+     {u"cannot open the serial port ({0})", u"シリアルポートを開けません（{0}）"}},
 #endif
-    {u"not a serial port ({0})", u"シリアルポートではありません（{0}）"},
-    {u"no USB serial port found ({0}); connect the board or name its PORT",
-     u"USBシリアルポートが見つかりません（{0}）。ボードを接続するか、PORTを指定してください"},
-    {u"{0} serial ports found, name the board's: {1}",
-     u"シリアルポートが{0}個あります。ボードのものを指定してください: {1}"},
-    {u"{0} is this terminal, not a serial port to a board",
-     u"{0}はこの端末で、ボードにつながるシリアルポートではありません"},
-    {u"the port is open in another program (PID {0} {1}); close it first",
-     u"ポートはほかのプログラム（PID {0} {1}）が開いています。先にそれを閉じてください"},
+    {Message::PortNotSerial, {u"not a serial port ({0})", u"シリアルポートではありません（{0}）"}},
+    {Message::PortNoneFound,
+     {u"no USB serial port found ({0}); connect the board or name its PORT",
+      u"USBシリアルポートが見つかりません（{0}）。ボードを接続するか、PORTを指定してください"}},
+    {Message::PortSeveral,
+     {u"{0} serial ports found, name the board's: {1}",
+      u"シリアルポートが{0}個あります。ボードのものを指定してください: {1}"}},
+    {Message::PortThisTerminal,
+     {u"{0} is this terminal, not a serial port to a board",
+      u"{0}はこの端末で、ボードにつながるシリアルポートではありません"}},
+    {Message::PortHeldByOther,
+     {u"the port is open in another program (PID {0} {1}); close it first",
+      u"ポートはほかのプログラム（PID {0} {1}）が開いています。先にそれを閉じてください"}},
     // Success and -v
-    {u"{0}: {1} from {2}", u"{0}: {2}から{1}"},
-    {u"{0}: program {1} read", u"{0}: プログラム{1}を読み込みました"},
-    {u"{0}: program {1} read, erased (all 0xFF)",
-     u"{0}: プログラム{1}を読み込みました。消去された状態（すべて0xFF）です"},
-    {u"{0}/{1} bytes", u"{0}/{1}バイト"},
+    {Message::ReadDone, {u"{0}: {1} from {2}", u"{0}: {2}から{1}"}},
+    {Message::ProgramRead, {u"{0}: program {1} read", u"{0}: プログラム{1}を読み込みました"}},
+    {Message::ProgramErased,
+     {u"{0}: program {1} read, erased (all 0xFF)",
+      u"{0}: プログラム{1}を読み込みました。消去された状態（すべて0xFF）です"}},
+    {Message::ProgressBytes, {u"{0}/{1} bytes", u"{0}/{1}バイト"}},
     // --show
-    {u"slot {0}: {1}, crc32 {2}", u"スロット{0}: {1}、crc32 {2}"},
-    {u"slot {0}: {1}, crc32 {2}, from {3}", u"スロット{0}: {1}、crc32 {2}、{3}から"},
+    {Message::ShowLine, {u"slot {0}: {1}, crc32 {2}", u"スロット{0}: {1}、crc32 {2}"}},
+    {Message::ShowLineFrom,
+     {u"slot {0}: {1}, crc32 {2}, from {3}", u"スロット{0}: {1}、crc32 {2}、{3}から"}},
     // --diff
-    {u"program {0}: {1}", u"プログラム{0}: {1}"},
+    {Message::DiffLine, {u"program {0}: {1}", u"プログラム{0}: {1}"}},
 }};
-constexpr bool EveryMessageHasItsWords() {
-    for (const Wording& wording : kMessages) {
-        if (wording.english.empty()) return false;
-    }
-    return true;
-}
-static_assert(EveryMessageHasItsWords(), "a row for every message");
+static_assert(IndexedByCode(kMessages), "one row for every message, in the order of the codes");
 
 constexpr Wording kHelpIntro{
     u"Converts FV-1 assembler output into C headers of PROGMEM arrays.\n"
@@ -290,11 +328,11 @@ constexpr Wording kHelpOptions{
 }  // namespace
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args) {
-    return FillIn(kMessages[static_cast<std::size_t>(message)], language, args);
+    return FillIn(WordsOf(kMessages, message), language, args);
 }
 
 std::size_t ArityOf(Message message) {
-    return kMessages[static_cast<std::size_t>(message)].arity;
+    return WordsOf(kMessages, message).arity;
 }
 
 namespace {
@@ -311,10 +349,8 @@ constexpr std::size_t kUsageColumns = 79;
 }  // namespace
 
 std::u16string UsageText(Language language) {
-    const std::u16string_view first =
-        kMessages[static_cast<std::size_t>(Message::Usage)].In(language);
-    const std::u16string_view other =
-        kMessages[static_cast<std::size_t>(Message::UsageOr)].In(language);
+    const std::u16string_view first = WordsOf(kMessages, Message::Usage).In(language);
+    const std::u16string_view other = WordsOf(kMessages, Message::UsageOr).In(language);
     const std::size_t lead = std::max(Columns(first), Columns(other));
     std::u16string text;
     bool firstForm = true;
@@ -365,10 +401,9 @@ std::u16string HelpText(Language language) {
     }
     const std::u16string fill = header_format::Word(kNoOperation);
     help += FillIn(kHelpOptions, language,
-                   {kBankBytes, CountWord(kProgramsPerBank, language),
-                    header_format::ArrayName(0), header_format::ArrayName(kLastSlot),
-                    kProgramBytes, 2 * kInstructionBytes, fill, kLastSlot,
-                    board::UploadEngine::kBauds[0], board::UploadEngine::kBauds[1]});
+                   {kBankBytes, CountWord(kProgramsPerBank, language), header_format::ArrayName(0),
+                    header_format::ArrayName(kLastSlot), kProgramBytes, 2 * kInstructionBytes, fill,
+                    kLastSlot, board::UploadEngine::kBauds[0], board::UploadEngine::kBauds[1]});
     help.pop_back();  // the last line's end: the help is printed as a line
     return help;
 }

@@ -3,27 +3,12 @@
 #include <array>
 #include <cstddef>
 
+#include "keyed_table.h"
 #include "message_format.h"
 
 namespace tarvik {
 
 namespace {
-
-template <class Code>
-struct Row {
-    Code code;
-    Wording words;
-};
-
-// Whether every row stands at the index of its code, so that a code finds
-// its row by itself.
-template <class Code, std::size_t N>
-constexpr bool IndexedByCode(const std::array<Row<Code>, N>& rows) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (static_cast<std::size_t>(rows[i].code) != i) return false;
-    }
-    return N == static_cast<std::size_t>(Code::Count);
-}
 
 constexpr std::array<Row<Outcome>, static_cast<std::size_t>(Outcome::Count)> kOutcomes{{
     {Outcome::Converted, {u"converted", u"変換しました"}},
