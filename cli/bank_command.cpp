@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bank_error_words.h"
+#include "bank_header.h"
 #include "bank_image.h"
 #include "bank_sources.h"
 #include "header_format.h"

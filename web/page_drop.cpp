@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "bank_error_words.h"
+#include "bank_header.h"
 #include "bank_image.h"
 #include "bank_inspection.h"
 #include "board_words.h"

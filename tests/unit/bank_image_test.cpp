@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bank_header.h"
 #include "bank_image.h"
 #include "convert_file.h"
 #include "header_place.h"
