@@ -277,14 +277,7 @@ int RunInstall(const Options& options, const Surroundings& surroundings, Printer
             [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); }, cancelled);
     }
     if (problem) {
-        namespace up = board::upload_problem;
-        std::u16string words = UploadProblemWords(*problem, language);
-        if (const auto* dropped = std::get_if<up::LineDropped>(&*problem)) {
-            words = BoardProblemWords(board::problem::LineDropped{dropped->reason}, language);
-        } else if (std::holds_alternative<up::Cancelled>(*problem)) {
-            words = BoardProblemWords(board::problem::Cancelled{}, language);
-        }
-        printer.Problem(board->shown, words);
+        printer.Problem(board->shown, UploadProblemWords(*problem, language));
         return kExitFailure;
     }
 
@@ -301,8 +294,9 @@ int RunInstall(const Options& options, const Surroundings& surroundings, Printer
         printer.Out(board->shown + u": " + BoardInfoWords(connected.info, language));
     }
     if (options.verbosity != Verbosity::Quiet) {
-        printer.Out(InstallWords(InstallWord::Installed, language,
-                                 {board->shown, dataBytes, connected.info.version}));
+        printer.Out(
+            board->shown + u": " +
+            InstallWords(InstallWord::Installed, language, {dataBytes, connected.info.version}));
     }
     return kExitSuccess;
 }

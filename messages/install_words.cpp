@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "board_words.h"
+
 namespace tarvik {
 
 namespace {
@@ -9,8 +11,8 @@ namespace {
 namespace up = board::upload_problem;
 
 constexpr Wording kInstalled{
-    u"{0}: programmer firmware installed ({1} bytes, protocol version {2})",
-    u"{0}: プログラマーのファームウェアを書き込みました（{1}バイト、プロトコルバージョン{2}）"};
+    u"programmer firmware installed ({0} bytes, protocol version {1})",
+    u"プログラマーのファームウェアを書き込みました（{0}バイト、プロトコルバージョン{1}）"};
 constexpr Wording kNoFirmware{
     u"this build of tarvik-cli carries no programmer firmware (it was built without avr-gcc "
     u"or srec_cat): flash fv1_programmer.hex with avrdude or the Arduino IDE instead",
@@ -72,7 +74,10 @@ std::u16string UploadProblemWords(const board::UploadProblem& problem, Language 
     }
     if (std::holds_alternative<up::Silent>(problem)) return FillIn(kSilent, language, {});
     if (std::holds_alternative<up::Garbled>(problem)) return FillIn(kGarbled, language, {});
-    return {};  // LineDropped and Cancelled: the caller's words
+    if (const auto* dropped = std::get_if<up::LineDropped>(&problem)) {
+        return BoardProblemWords(board::problem::LineDropped{dropped->reason}, language);
+    }
+    return BoardProblemWords(board::problem::Cancelled{}, language);
 }
 
 }  // namespace tarvik

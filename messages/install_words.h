@@ -11,7 +11,7 @@
 namespace tarvik {
 
 enum class InstallWord {
-    Installed,   // {0} the port, {1} the firmware's data bytes, {2} the protocol version
+    Installed,   // {0} the firmware's data bytes, {1} the protocol version; after "PORT: "
     NoFirmware,  // this build carries no firmware
 };
 
@@ -19,7 +19,7 @@ std::u16string InstallWords(InstallWord word, Language language,
                             std::initializer_list<MessageArg> args = {});
 
 // What went wrong, after "PORT: ". The line dropping and a cancellation have
-// the programmer's words (the caller's), as they mean the same there.
+// the programmer's words (board_words.h), as they mean the same there.
 std::u16string UploadProblemWords(const board::UploadProblem& problem, Language language);
 
 }  // namespace tarvik

@@ -108,17 +108,23 @@
   // The board on an open Web Serial port. Each job resolves, once it has
   // ended, to {failed, account} (the account's lines as tarvik-cli says
   // them after "PORT: "):
-  //   connect(), write(files), read(), each with progress(done, total);
+  //   connect(), write(files), read(), install(), each with progress(done, total);
   //   cancel() stops the job after the piece in flight;
   //   info(): the programmer found; chip(): the bytes read last;
   //   chipTable(files, bankName): [[slot, holds, crc32, "same" | "differs" | "", words]];
   //   close() lets go of the port.
   // The bytes go as the engine says, in order; the time is performance.now().
+  // An install also changes the baud rate (Web Serial fixes it when the port
+  // opens, so the port is closed and opened again) and resets the board (DTR
+  // and RTS low, then high) when the engine asks; the time that takes does
+  // not count, so that the bytes asked for with a reset go as if at once and
+  // the next ones keep their distance from them.
   Module["board"] = function (port, japanese) {
     const handle = _tarvik_board_new(japanese ? 1 : 0);
     const cell = _malloc(4);
-    const reader = port.readable.getReader();
-    const writer = port.writable.getWriter();
+    let reader = null;
+    let writer = null;
+    let opened = 0;  // which opening of the port the read loop serves
     const inbox = [];
     let lost = null;  // why the line failed, once it has
     let cancelled = false;
@@ -130,18 +136,51 @@
       poke();
     };
     port.addEventListener && port.addEventListener("disconnect", () => failLine(null));
-    (async () => {
-      try {
-        for (;;) {
-          const {value, done} = await reader.read();
-          if (done) throw null;
-          if (value && value.length) inbox.push(value);
-          poke();
+    // Reads the port as opened now until it closes or fails.
+    const attach = () => {
+      const mine = ++opened;
+      const from = reader = port.readable.getReader();
+      writer = port.writable.getWriter();
+      (async () => {
+        try {
+          for (;;) {
+            const {value, done} = await from.read();
+            if (done) throw null;
+            if (value && value.length) inbox.push(value);
+            poke();
+          }
+        } catch (error) {
+          if (mine === opened) failLine(error);
         }
-      } catch (error) {
-        failLine(error);
-      }
-    })();
+      })();
+    };
+    const detach = async () => {
+      ++opened;
+      try { await reader.cancel(); } catch (error) { /* the line is gone already */ }
+      reader.releaseLock();
+      writer.releaseLock();
+    };
+    attach();
+    let aside = 0;  // the milliseconds spent resetting and opening the port again
+    const now = () => performance.now() - aside;
+    let baud = 115200;
+    const reopen = async (rate) => {
+      await detach();
+      await port.close();
+      await port.open({baudRate: rate, dataBits: 8, stopBits: 1, parity: "none", flowControl: "none"});
+      baud = rate;
+      attach();
+    };
+    const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+    // A port without the lines goes on: its board may reset when it opens.
+    const pulseReset = async () => {
+      try {
+        await port.setSignals({dataTerminalReady: false, requestToSend: false});
+        await pause(100);  // the lines low: long enough for any board
+        await port.setSignals({dataTerminalReady: true, requestToSend: true});
+      } catch (error) { /* no such lines */ }
+      inbox.length = 0;  // what came before the reset
+    };
     // What came since the last step, in one piece.
     const take = () => {
       const size = inbox.reduce((sum, piece) => sum + piece.length, 0);
@@ -156,13 +195,13 @@
     const step = (arrived) => {
       const data = _malloc(arrived.length + 1);
       HEAPU8.set(arrived, data);
-      const send = bytes(_tarvik_board_step(handle, performance.now(), data, arrived.length, cell), cell);
+      const send = bytes(_tarvik_board_step(handle, now(), data, arrived.length, cell), cell);
       _free(data);
       return send;
     };
     const waitUntil = (time) => new Promise((resolve) => {
       if (inbox.length || lost !== null || cancelled) return resolve();
-      const timer = setTimeout(() => { poke = () => {}; resolve(); }, Math.max(0, time - performance.now()));
+      const timer = setTimeout(() => { poke = () => {}; resolve(); }, Math.max(0, time - now()));
       poke = () => { clearTimeout(timer); poke = () => {}; resolve(); };
     });
     const ended = () => ({
@@ -172,11 +211,12 @@
     let lineFailed = false;
     async function run(job, files, progress) {
       const drop = newDrop(files || []);
-      const started = _tarvik_board_start(handle, job, drop, performance.now());
+      const started = _tarvik_board_start(handle, job, drop, now());
       _tarvik_drop_free(drop);
       if (!started) return ended();
       cancelled = false;
       inbox.length = 0;
+      let resets = 0;
       for (;;) {
         if (cancelled) {
           _tarvik_board_cancel(handle);
@@ -190,6 +230,19 @@
         if (progress) progress(_tarvik_board_progress(handle, 0), _tarvik_board_progress(handle, 1));
         const wakeAt = _tarvik_board_wake_at(handle);
         if (wakeAt < 0) return ended();
+        const setting = performance.now();
+        if (lost === null && _tarvik_board_line(handle, 0) !== baud) {
+          try {
+            await reopen(_tarvik_board_line(handle, 0));
+          } catch (error) {
+            failLine(error);
+          }
+        }
+        if (lost === null && _tarvik_board_line(handle, 1) !== resets) {
+          resets = _tarvik_board_line(handle, 1);
+          await pulseReset();
+        }
+        aside += performance.now() - setting;
         if (send.length && lost === null) {
           try {
             await writer.write(send);
@@ -204,6 +257,7 @@
       connect: (progress) => run(0, [], progress),
       write: (files, progress) => run(1, files, progress),
       read: (progress) => run(2, [], progress),
+      install: (progress) => run(3, [], progress),
       cancel: () => { cancelled = true; poke(); },
       lost: () => lost !== null,
       info: () => text(_tarvik_board_text(handle, 1, cell), cell),
@@ -220,9 +274,7 @@
       close: async () => {
         closing = true;
         poke();
-        try { await reader.cancel(); } catch (error) { /* the line is gone already */ }
-        reader.releaseLock();
-        writer.releaseLock();
+        await detach();
         try { await port.close(); } catch (error) { /* closed already */ }
         _tarvik_board_free(handle);
         _free(cell);

@@ -1,7 +1,8 @@
 // The page's way into the converter and the board: plain C functions that
 // api.js calls. A drop is built file by file, run, then read entry by entry
 // and freed. A board is driven job by job (connect, write a drop's files,
-// read) by the bytes that arrive and the time. Texts cross as UTF-16 units,
+// read, install the programmer firmware) by the bytes that arrive and the
+// time. Texts cross as UTF-16 units,
 // bytes as bytes; every pointer handed out stays valid until the next call
 // on its drop or board.
 #include <emscripten/emscripten.h>
@@ -163,9 +164,10 @@ EMSCRIPTEN_KEEPALIVE void tarvik_board_free(Board* board) {
 
 // Starts a job at `now` (milliseconds): 0 connect, 1 write the drop's files
 // (false when they are refused: nothing to send, the account says why), 2
-// read.
+// read, 3 install the programmer firmware (false when the page carries none).
 EMSCRIPTEN_KEEPALIVE bool tarvik_board_start(Board* board, int job, const Drop* drop, double now) {
     if (job == 1) return board->board.Write(drop->files, now);
+    if (job == 3) return board->board.Install(now);
     if (job == 2) {
         board->board.Read(now);
     } else {
@@ -187,6 +189,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvik_board_step(Board* board, double 
 // When to step again at the latest; -1 once the job has ended.
 EMSCRIPTEN_KEEPALIVE double tarvik_board_wake_at(const Board* board) {
     return board->board.Running() ? board->board.WakeAt() : -1;
+}
+
+// 0: the baud rate the port should have now; 1: the resets asked for in
+// this job so far, each a pulse of DTR and RTS low, then high.
+EMSCRIPTEN_KEEPALIVE unsigned tarvik_board_line(const Board* board, int which) {
+    return which == 0 ? board->board.Baud() : board->board.Resets();
 }
 
 EMSCRIPTEN_KEEPALIVE void tarvik_board_cancel(Board* board) {

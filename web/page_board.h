@@ -1,17 +1,22 @@
 // The programmer board as the page drives it: one board::Engine, moved on by
 // the page's script with the bytes that arrived from the serial port and the
 // time in milliseconds (performance.now()), and the words of each job's end,
-// as tarvik-cli says them after "PORT: ".
+// as tarvik-cli says them after "PORT: ". Installing the programmer firmware
+// drives the Uno's boot loader (board::UploadEngine) first, which also says
+// at which baud rate the line should be and when to reset the board, then
+// greets the firmware with the programmer's engine.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "boot_loader.h"
 #include "engine.h"
 #include "language.h"
 #include "page_drop.h"
@@ -28,15 +33,25 @@ public:
     // the account.
     bool Write(const std::vector<DroppedFile>& files, double now);
     void Read(double now);
+    // Puts the firmware the page carries on the board through its boot
+    // loader, then says hello to it, as tarvik-cli --install-programmer.
+    // False when this build carries no firmware: nothing sent, the account
+    // says so.
+    bool Install(double now);
 
     // The bytes to send now, given those that arrived.
     const std::vector<std::uint8_t>& Step(double now, std::span<const std::uint8_t> arrived);
-    bool Running() const { return engine_.Running(); }
+    bool Running() const;
     double WakeAt() const;
-    void Cancel() { engine_.Cancel(); }
-    void LineFailed(std::u16string reason) { engine_.LineFailed(std::move(reason)); }
-    std::size_t done() const { return engine_.done(); }
-    std::size_t total() const { return engine_.total(); }
+    void Cancel();
+    void LineFailed(std::u16string reason);
+    std::size_t done() const;
+    std::size_t total() const;
+    // The baud rate the port should have now, and how many resets (the
+    // lines DTR and RTS low, then high) were asked for: the script pulses
+    // once for each new one, before it sends.
+    unsigned Baud() const;
+    unsigned Resets() const { return installing_ ? upload_->Resets() : 0; }
 
     // Once a job has ended: whether it failed, and its account, a line each.
     bool failed() const { return failed_; }
@@ -58,10 +73,14 @@ public:
                                    std::u16string_view bankName) const;
 
 private:
-    enum class Job { None, Connect, Write, Read };
+    enum class Job { None, Connect, Write, Read, Install };
+    bool Uploading() const { return job_ == Job::Install && upload_ && upload_->Running(); }
     void Ended();
 
     board::Engine engine_;
+    std::vector<board::FlashBytes> firmware_;
+    std::unique_ptr<board::UploadEngine> upload_;  // the last install's
+    bool installing_ = false;                      // the last job started is an install
     Language language_;
     Job job_ = Job::None;
     std::vector<std::size_t> programs_;

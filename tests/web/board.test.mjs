@@ -2,7 +2,8 @@
 // clicks, with only navigator.serial replaced by a port to the programmer
 // firmware on the simulated Uno (serial_board.mjs). Every case checks the
 // words in #status as tarvik-cli says them, the progress, and the EEPROM the
-// simulator saved afterwards, byte for byte.
+// simulator saved afterwards, byte for byte. The Install button puts the
+// programmer firmware on a simulated Uno that holds only its boot loader.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -15,6 +16,18 @@ import { given, makeLocales, runCli, settingsFor } from "./support.mjs";
 
 const sim = given("TARVIK_PROGRAMMER_SIM");
 const firmware = given("TARVIK_PROGRAMMER_ELF");
+const bootLoader = given("TARVIK_OPTIBOOT_ELF");
+// The data bytes of the firmware the page carries, by address.
+const carried = new Map();
+{
+  let base = 0;
+  for (const line of fs.readFileSync(given("TARVIK_PROGRAMMER_HEX"), "latin1").split(/\s+/).filter(Boolean)) {
+    const record = Buffer.from(line.slice(1), "hex");
+    const address = record.readUInt16BE(1);
+    if (record[3] === 0) for (let i = 0; i < record[0]; ++i) carried.set(base + address + i, record[4 + i]);
+    if (record[3] === 2 || record[3] === 4) base = record.readUInt16BE(4) << (record[3] === 2 ? 4 : 16);
+  }
+}
 const locales = makeLocales();
 test.after(() => locales.remove());
 
@@ -77,8 +90,12 @@ async function dropFiles(page, files, placements = []) {
 
 // The page on a simulated board holding `eeprom`: runs the steps, then
 // returns what they returned and the EEPROM the board holds after.
-async function onBoard({ eeprom = ERASED, options = [], silent = false, locale = "en-US" }, steps) {
-  const board = silent ? null : await startBoard({ sim, firmware, eeprom, options });
+// `bare`: the board holds only the Uno's boot loader, which runs when the
+// port opens.
+async function onBoard({ eeprom = ERASED, options = [], silent = false, bare = false, locale = "en-US" }, steps) {
+  const board = silent ? null : await startBoard(bare
+    ? { sim, firmware: null, eeprom, options: ["--reset-on-open", "--boot-loader", bootLoader, ...options] }
+    : { sim, firmware, eeprom, options });
   let serial = null;
   let browser = null;
   let result;
@@ -233,3 +250,48 @@ test("read and compare: the chip's table, same or differs as tarvik-cli --diff s
   }
   assert.deepEqual(result.first.map(([mark]) => mark), ["same", "same", "same", "same", "same", "same", "differs", "same"]);
 });
+
+const INSTALLED = `programmer firmware installed (${carried.size} bytes, protocol version 1)`;
+const INSTALL_BYTES = 2 * 128 * new Set([...carried.keys()].map((address) => address >> 7)).size;
+const NO_BOOT_LOADER =
+  "no boot loader answers within 10 s at 115200 or 57600 baud; press the Uno's reset button just " +
+  "before you run this, or it is not an Uno";
+
+const INSTALL_CASES = [
+  {
+    name: "a board with only its boot loader becomes the programmer, and a bank is written with it",
+    bare: true, board: "ready", status: INSTALLED, progress: [INSTALL_BYTES, INSTALL_BYTES], write: bankA,
+  },
+  {
+    // Each try resets the board and opens the port at the next baud rate.
+    name: "a port where no boot loader answers: the reset button, after tries at both baud rates",
+    silent: true, board: "error", status: NO_BOOT_LOADER, opened: [115200, 57600, 115200, 57600],
+  },
+];
+
+for (const c of INSTALL_CASES) {
+  test(`install: ${c.name}`, async () => {
+    const { result, eeprom } = await onBoard(c, async (page, serial) => {
+      await page.click("#install");
+      await page.waitForSelector("body[data-busy='0']", { state: "attached", timeout: 60000 });
+      const installed = await state(page);
+      const line = { opened: [...serial.opened], resets: serial.resets() };
+      if (!c.write) return { installed, line };
+      await dropFiles(page, [{ name: "bank.bin", bytes: c.write }]);
+      return { installed, line, written: await click(page, "write") };
+    });
+    assert.equal(result.installed.status, c.status);
+    assert.equal(result.installed.board, c.board);
+    if (c.opened) {
+      assert.deepEqual(result.line.opened, c.opened);
+      assert.equal(result.line.resets, c.opened.length);
+    }
+    if (c.progress) assert.deepEqual(result.installed.progress, c.progress);
+    if (c.write) {
+      assert.ok(result.line.resets >= 1, "the board reset into its boot loader");
+      assert.match(result.installed.named, /(version |バージョン)1\b.*EEPROM/);
+      assert.equal(result.written.status, ALL);
+      assert.ok(eeprom.equals(c.write), "the EEPROM after");
+    }
+  });
+}

@@ -2,7 +2,8 @@
 """Opens the serial line TERMINAL (a pseudo-terminal) raw, as a host opens a
 board's port, and carries bytes both ways: standard input to the line, the
 line to standard output. Ends, closing the line, when standard input ends or
-the line is gone (the board unplugged)."""
+the line is gone (the board unplugged). Says "open" on standard error once
+the line is open, which resets a board that resets when its port opens."""
 import os
 import select
 import sys
@@ -12,6 +13,7 @@ import tty
 def main():
     line = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
     tty.setraw(line)
+    os.write(sys.stderr.fileno(), b"open\n")
     stdin, stdout = sys.stdin.fileno(), sys.stdout.fileno()
     try:
         while True:

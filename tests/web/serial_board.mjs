@@ -3,7 +3,8 @@
 // script) by a port whose streams carry the bytes to Node (exposeBinding) and
 // through pty_bridge.py to the simulator's pseudo-terminal. Opening the port
 // opens the line, closing it closes the line, and dropping DTR closes it and
-// raising it opens it again, as on a board.
+// raising it opens it again, as on a board (a board that resets when its
+// port opens, such as an Uno, resets then).
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -44,7 +45,8 @@ function fakeSerial() {
   Object.defineProperty(Navigator.prototype, "serial", { get: () => serial, configurable: true });
 }
 
-// fv1-programmer-sim with the firmware in a new folder, its EEPROM `eeprom`
+// fv1-programmer-sim with the firmware in a new folder (none: the board holds
+// only what `options` give it, such as a boot loader), its EEPROM `eeprom`
 // (4096 bytes) before; `options` as the simulator takes them. stop() ends it
 // and returns the EEPROM it saved and its counts.
 export async function startBoard({ sim, firmware, eeprom, options = [] }) {
@@ -52,7 +54,7 @@ export async function startBoard({ sim, firmware, eeprom, options = [] }) {
   const image = path.join(folder, "eeprom.bin");
   const link = path.join(folder, "port");
   if (eeprom) fs.writeFileSync(image, eeprom);
-  const child = spawn(sim, ["--eeprom", image, ...options, link, firmware], { stdio: ["ignore", "pipe", "pipe"] });
+  const child = spawn(sim, ["--eeprom", image, ...options, link, ...(firmware ? [firmware] : [])], { stdio: ["ignore", "pipe", "pipe"] });
   let stdout = "";
   let stderr = "";
   child.stdout.on("data", (d) => { stdout += d; });
@@ -78,28 +80,41 @@ export async function startBoard({ sim, firmware, eeprom, options = [] }) {
 
 // Replaces navigator.serial in the browser context with a port to the
 // terminal; `terminal` null: a port to a board that never answers. Call
-// before the page loads. close() lets go of the line.
+// before the page loads. `sent` gets the bytes the page sent, `opened` the
+// baud rate of each opening of the port, `resets` counts the drops of DTR;
+// close() lets go of the line.
 export async function serialTo(context, terminal) {
   let bridge = null;
   let portOpen = false;
   let page = null;
   const sent = [];
+  const opened = [];
+  let resets = 0;
   const lost = () => page?.evaluate(() => window.__tarvikSerialLost()).catch(() => {});
-  const openLine = () => {
-    if (!terminal) return;
-    const line = spawn("python3", [BRIDGE, terminal], { stdio: ["pipe", "pipe", "inherit"] });
+  // Resolves once the line is open, as a port's open() and a board's reset
+  // take effect before they resolve.
+  const openLine = () => new Promise((resolve) => {
+    if (!terminal) return resolve();
+    const line = spawn("python3", [BRIDGE, terminal], { stdio: ["pipe", "pipe", "pipe"] });
+    line.stderr.on("data", (data) => {
+      const text = String(data);
+      if (/^open$/m.test(text)) resolve();
+      const rest = text.replace(/^open\n/m, "");
+      if (rest) process.stderr.write(rest);
+    });
     line.stdout.on("data", (data) => {
       page?.evaluate((bytes) => window.__tarvikSerialData(bytes), [...data]).catch(() => {});
     });
     line.stdin.on("error", () => {});
     line.on("exit", () => {
+      resolve();
       if (bridge === line) {
         bridge = null;
         if (portOpen) lost();
       }
     });
     bridge = line;
-  };
+  });
   const closeLine = async () => {
     const line = bridge;
     bridge = null;
@@ -112,18 +127,22 @@ export async function serialTo(context, terminal) {
     if (what === "open") {
       if (portOpen) throw new Error("the port is open already");
       portOpen = true;
-      openLine();
+      opened.push(value.baudRate);
+      await openLine();
     } else if (what === "close") {
       portOpen = false;
       await closeLine();
     } else if (what === "signals") {
-      if (value.dataTerminalReady === false) await closeLine();
-      if (value.dataTerminalReady === true && portOpen && !bridge) openLine();
+      if (value.dataTerminalReady === false) {
+        ++resets;
+        await closeLine();
+      }
+      if (value.dataTerminalReady === true && portOpen && !bridge) await openLine();
     } else if (what === "write") {
       sent.push(...value);
       bridge?.stdin.write(Buffer.from(value));
     }
   });
   await context.addInitScript(fakeSerial);
-  return { sent, close: closeLine };
+  return { sent, opened, resets: () => resets, close: closeLine };
 }
