@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <variant>
 
+#include "keyed_table.h"
 #include "message_format.h"
 
 namespace tarvik {
@@ -53,91 +54,104 @@ enum class Word {
     Count,
 };
 
-// In the order of Word.
-constexpr std::array<Wording, static_cast<std::size_t>(Word::Count)> kWords{{
-    {u"no FV-1 programmer answers within {0} s; check that the board runs fv1_programmer "
-     u"(see the README), that this is its port, and that no other program, such as a "
-     u"serial monitor, holds the port",
-     u"{0}秒以内に応答するFV-1プログラマーがありません。ボードでfv1_programmerが動いているか"
-     u"（READMEを参照）、これがそのポートか、シリアルモニターなどほかのプログラムがポートを"
-     u"使っていないかを確かめてください"},
-    {u"no FV-1 programmer answers: {0|byte|bytes} came within {1} s, but not in its protocol; "
-     u"check that the board runs fv1_programmer (see the README) and that this is its port",
-     u"FV-1プログラマーが応答しません: {1}秒以内に{0}バイト届きましたが、そのプロトコルでは"
-     u"ありません。ボードでfv1_programmerが動いているか（READMEを参照）、これがそのポートかを"
-     u"確かめてください"},
-    {u"the programmer speaks protocol version {0}, this tarvik-cli version {1}: flash the "
-     u"fv1_programmer.hex that comes with this tarvik-cli",
-     u"プログラマーのプロトコルはバージョン{0}、このtarvik-cliはバージョン{1}です: この"
-     u"tarvik-cliに付属のfv1_programmer.hexを書き込んでください"},
-    {u"no EEPROM answers at I2C address {0}; check the wiring (SDA to A4, SCL to A5, 5 V, "
-     u"GND), the pull-ups, A0-A2 and WP to ground, and that the FV-1 does not hold the bus",
-     u"I2Cアドレス{0}で応答するEEPROMがありません。配線（SDAをA4、SCLをA5、5V、GND）、"
-     u"プルアップ、A0～A2とWPのGND接続、FV-1がバスを握っていないかを確かめてください"},
-    {u"the line dropped", u"回線が切れました"},
-    {u"the programmer stopped answering", u"プログラマーが応答しなくなりました"},
-    {u"the programmer's answers went missing again and again (a request unanswered {0} times "
-     u"while others were answered); another program reading the port, such as a serial "
-     u"monitor, may be taking them",
-     u"プログラマーの応答が何度も失われました（ほかの要求には応答があるなか、ある要求に{0}回"
-     u"応答がありませんでした）。シリアルモニターなど、ポートを読むほかのプログラムが応答を"
-     u"奪っているかもしれません"},
-    {u"the programmer refused a request: is it the fv1_programmer of this tarvik-cli?",
-     u"プログラマーが要求を拒みました: このtarvik-cliのfv1_programmerですか?"},
-    {u"the EEPROM stopped answering at address {0}", u"EEPROMがアドレス{0}で応答しなくなりました"},
-    {u"the EEPROM refused a byte written at address {0}",
-     u"EEPROMがアドレス{0}への書き込みを拒みました"},
-    {u"the EEPROM gave fewer bytes than asked at address {0}",
-     u"EEPROMがアドレス{0}で求めたより少ないバイトしか返しませんでした"},
-    {u"verifying program {0} failed: address {1} holds {2}, expected {3}",
-     u"プログラム{0}の検証に失敗しました: アドレス{1}の値は{2}、期待した値は{3}です"},
-    {u"interrupted", u"中断しました"},
+// Keyed by Word: a row out of its place does not compile.
+constexpr std::array<Row<Word>, static_cast<std::size_t>(Word::Count)> kWords{{
+    {Word::NoProgrammer,
+     {u"no FV-1 programmer answers within {0} s; check that the board runs fv1_programmer "
+      u"(see the README), that this is its port, and that no other program, such as a "
+      u"serial monitor, holds the port",
+      u"{0}秒以内に応答するFV-1プログラマーがありません。ボードでfv1_programmerが動いているか"
+      u"（READMEを参照）、これがそのポートか、シリアルモニターなどほかのプログラムがポートを"
+      u"使っていないかを確かめてください"}},
+    {Word::NoProgrammerStray,
+     {u"no FV-1 programmer answers: {0|byte|bytes} came within {1} s, but not in its protocol; "
+      u"check that the board runs fv1_programmer (see the README) and that this is its port",
+      u"FV-1プログラマーが応答しません: {1}秒以内に{0}バイト届きましたが、そのプロトコルでは"
+      u"ありません。ボードでfv1_programmerが動いているか（READMEを参照）、これがそのポートかを"
+      u"確かめてください"}},
+    {Word::ProgrammerVersion,
+     {u"the programmer speaks protocol version {0}, this tarvik-cli version {1}: flash the "
+      u"fv1_programmer.hex that comes with this tarvik-cli",
+      u"プログラマーのプロトコルはバージョン{0}、このtarvik-cliはバージョン{1}です: この"
+      u"tarvik-cliに付属のfv1_programmer.hexを書き込んでください"}},
+    {Word::NoEeprom,
+     {u"no EEPROM answers at I2C address {0}; check the wiring (SDA to A4, SCL to A5, 5 V, "
+      u"GND), the pull-ups, A0-A2 and WP to ground, and that the FV-1 does not hold the bus",
+      u"I2Cアドレス{0}で応答するEEPROMがありません。配線（SDAをA4、SCLをA5、5V、GND）、"
+      u"プルアップ、A0～A2とWPのGND接続、FV-1がバスを握っていないかを確かめてください"}},
+    {Word::LineDropped, {u"the line dropped", u"回線が切れました"}},
+    {Word::ProgrammerSilent,
+     {u"the programmer stopped answering", u"プログラマーが応答しなくなりました"}},
+    {Word::AnswersMissing,
+     {u"the programmer's answers went missing again and again (a request unanswered {0} times "
+      u"while others were answered); another program reading the port, such as a serial "
+      u"monitor, may be taking them",
+      u"プログラマーの応答が何度も失われました（ほかの要求には応答があるなか、ある要求に{0}回"
+      u"応答がありませんでした）。シリアルモニターなど、ポートを読むほかのプログラムが応答を"
+      u"奪っているかもしれません"}},
+    {Word::ProgrammerRefused,
+     {u"the programmer refused a request: is it the fv1_programmer of this tarvik-cli?",
+      u"プログラマーが要求を拒みました: このtarvik-cliのfv1_programmerですか?"}},
+    {Word::EepromSilent,
+     {u"the EEPROM stopped answering at address {0}",
+      u"EEPROMがアドレス{0}で応答しなくなりました"}},
+    {Word::EepromWriteFailed,
+     {u"the EEPROM refused a byte written at address {0}",
+      u"EEPROMがアドレス{0}への書き込みを拒みました"}},
+    {Word::EepromReadFailed,
+     {u"the EEPROM gave fewer bytes than asked at address {0}",
+      u"EEPROMがアドレス{0}で求めたより少ないバイトしか返しませんでした"}},
+    {Word::VerifyMismatch,
+     {u"verifying program {0} failed: address {1} holds {2}, expected {3}",
+      u"プログラム{0}の検証に失敗しました: アドレス{1}の値は{2}、期待した値は{3}です"}},
+    {Word::Interrupted, {u"interrupted", u"中断しました"}},
     // What was written and read
-    {u"program {0}", u"プログラム{0}"},
-    {u"programs {0}", u"プログラム{0}"},
-    {u"{0} written and verified", u"{0}を書き込み、検証しました"},
-    {u"no program written", u"書き込んだプログラムはありません"},
-    {u"{0} may be incomplete", u"{0}は途中までしか書き込まれていないかもしれません"},
-    {u"{0}; {1}", u"{0}。{1}"},
-    {u"{0} bytes read", u"{0}バイトを読み込みました"},
-    {u"fv1_programmer, protocol version {0}, EEPROM at I2C address {1}",
-     u"fv1_programmer、プロトコルのバージョン{0}、I2Cアドレス{1}のEEPROM"},
-    {u"fv1_programmer, protocol version {0}, no EEPROM at I2C address {1}",
-     u"fv1_programmer、プロトコルのバージョン{0}、I2Cアドレス{1}にEEPROMなし"},
+    {Word::ProgramNumber, {u"program {0}", u"プログラム{0}"}},
+    {Word::ProgramNumbers, {u"programs {0}", u"プログラム{0}"}},
+    {Word::WrittenAndVerified, {u"{0} written and verified", u"{0}を書き込み、検証しました"}},
+    {Word::NothingWritten, {u"no program written", u"書き込んだプログラムはありません"}},
+    {Word::MayBeIncomplete,
+     {u"{0} may be incomplete", u"{0}は途中までしか書き込まれていないかもしれません"}},
+    {Word::Account, {u"{0}; {1}", u"{0}。{1}"}},
+    {Word::BytesRead, {u"{0} bytes read", u"{0}バイトを読み込みました"}},
+    {Word::BoardFound,
+     {u"fv1_programmer, protocol version {0}, EEPROM at I2C address {1}",
+      u"fv1_programmer、プロトコルのバージョン{0}、I2Cアドレス{1}のEEPROM"}},
+    {Word::BoardNoEeprom,
+     {u"fv1_programmer, protocol version {0}, no EEPROM at I2C address {1}",
+      u"fv1_programmer、プロトコルのバージョン{0}、I2Cアドレス{1}にEEPROMなし"}},
     // What a program holds
-    {u"empty", u"空"},
-    {u"erased", u"消去済み"},
-    {u"zero", u"ゼロ"},
-    {u"{0} instructions", u"{0}命令"},
+    {Word::Empty, {u"empty", u"空"}},
+    {Word::Erased, {u"erased", u"消去済み"}},
+    {Word::Zero, {u"zero", u"ゼロ"}},
+    {Word::Instructions, {u"{0} instructions", u"{0}命令"}},
     // How two programs compare
-    {u"same", u"同じ"},
-    {u"differs in {0|byte|bytes}, first at {1} ({2}: {3}, {4}: {5})",
-     u"{0}バイト違います。最初はアドレス{1}（{2}: {3}、{4}: {5}）"},
+    {Word::Same, {u"same", u"同じ"}},
+    {Word::Differs,
+     {u"differs in {0|byte|bytes}, first at {1} ({2}: {3}, {4}: {5})",
+      u"{0}バイト違います。最初はアドレス{1}（{2}: {3}、{4}: {5}）"}},
     // Zero programs before a program of a .bin
-    {u"program {0} is all zero bytes, as an assembler writes before a program it places in "
-     u"slot {1}; to write program {1} alone, give --from {1} before {2}",
-     u"プログラム{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に書く"
-     u"ものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"},
-    {u"programs 0 and {0} are all zero bytes, as an assembler writes before a program it "
-     u"places in slot {1}; to write program {1} alone, give --from {1} before {2}",
-     u"プログラム0と{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
-     u"書くものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"},
-    {u"programs 0 to {0} are all zero bytes, as an assembler writes before a program it "
-     u"places in slot {1}; to write program {1} alone, give --from {1} before {2}",
-     u"プログラム0から{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
-     u"書くものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"},
+    {Word::ZeroProgram,
+     {u"program {0} is all zero bytes, as an assembler writes before a program it places in "
+      u"slot {1}; to write program {1} alone, give --from {1} before {2}",
+      u"プログラム{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に書く"
+      u"ものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"}},
+    {Word::ZeroTwoPrograms,
+     {u"programs 0 and {0} are all zero bytes, as an assembler writes before a program it "
+      u"places in slot {1}; to write program {1} alone, give --from {1} before {2}",
+      u"プログラム0と{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
+      u"書くものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"}},
+    {Word::ZeroPrograms,
+     {u"programs 0 to {0} are all zero bytes, as an assembler writes before a program it "
+      u"places in slot {1}; to write program {1} alone, give --from {1} before {2}",
+      u"プログラム0から{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
+      u"書くものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"}},
 }};
+static_assert(IndexedByCode(kWords), "one row for every word, in the order of the codes");
 
-constexpr bool EveryWordHasItsRow() {
-    for (const Wording& wording : kWords) {
-        if (wording.english.empty()) return false;
-    }
-    return true;
-}
-static_assert(EveryWordHasItsRow(), "a row for every word");
 
 std::u16string Say(Language language, Word word, std::initializer_list<MessageArg> args = {}) {
-    return FillIn(kWords[static_cast<std::size_t>(word)], language, args);
+    return FillIn(WordsOf(kWords, word), language, args);
 }
 
 // One call for each kind of a variant.

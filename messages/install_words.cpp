@@ -1,5 +1,6 @@
 #include "install_words.h"
 
+#include <chrono>
 #include <variant>
 
 #include "board_words.h"
@@ -21,9 +22,9 @@ constexpr Wording kNoFirmware{
     u"ください"};
 
 constexpr Wording kNoBootLoader{
-    u"no boot loader answers within 10 s at 115200 or 57600 baud; press the Uno's reset "
+    u"no boot loader answers within {0} s at {1} or {2} baud; press the Uno's reset "
     u"button just before you run this, or it is not an Uno",
-    u"115200でも57600ボーでも10秒以内に応答するブートローダーがありません。実行する直前に"
+    u"{1}でも{2}ボーでも{0}秒以内に応答するブートローダーがありません。実行する直前に"
     u"Unoのリセットボタンを押してください。そうでなければUnoではありません"};
 constexpr Wording kSignature{
     u"the boot loader runs on another chip (signature {0} {1} {2}), not the Uno's ATmega328P "
@@ -70,7 +71,12 @@ std::u16string UploadProblemWords(const board::UploadProblem& problem, Language 
         return FillIn(kBootSection, language, {Hex(section->address, 4)});
     }
     if (std::holds_alternative<up::NoBootLoader>(problem)) {
-        return FillIn(kNoBootLoader, language, {});
+        // Within the time an upload gives the boot loader, at either speed.
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(board::UploadTiming{}.giveUpAfter)
+                .count();
+        return FillIn(kNoBootLoader, language,
+                      {seconds, board::UploadEngine::kBauds[0], board::UploadEngine::kBauds[1]});
     }
     if (std::holds_alternative<up::Silent>(problem)) return FillIn(kSilent, language, {});
     if (std::holds_alternative<up::Garbled>(problem)) return FillIn(kGarbled, language, {});
