@@ -124,7 +124,7 @@ void PtyLine::ReadHost() {
     }
     if (!host_present_) Opened();
     if (count <= 0) return;
-    if (uno_.Cycles() < booting_until_) {
+    if (uno_.Starting() || uno_.Cycles() < booting_until_) {
         counts_.dropped += static_cast<uint64_t>(count);
         return;
     }

@@ -10,11 +10,12 @@
 //
 // Hooks for tests, each as a real line can fail:
 // - reset on open: the board resets when the host opens the port (an Uno's
-//   DTR does that) and its boot loader drops what arrives in the first half
-//   second. A Uno with the boot loader in its flash runs it instead: then
-//   every byte reaches the receiver at the wire's pace, and what the chip's
-//   receiver cannot hold (Uno::kChipReceiverBytes) is lost, as it is while
-//   the boot loader blinks its LED;
+//   DTR does that); what arrives while the chip starts up is lost, and its
+//   boot loader drops what arrives in the first half second. A Uno with the
+//   boot loader in its flash runs it instead: after the start-up every byte
+//   reaches the receiver at the wire's pace, and what the chip's receiver
+//   cannot hold (Uno::kChipReceiverBytes) is lost, as it is while the boot
+//   loader blinks its LED;
 // - damage: the n-th byte from the host arrives with a bit flipped, once;
 // - unplug: after n bytes from the host the line is gone, as when the board
 //   is unplugged.

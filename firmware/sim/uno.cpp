@@ -4,6 +4,7 @@
 #include <sim_avr.h>
 #include <sim_elf.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -155,6 +156,7 @@ void Uno::Reset() {
     constexpr uint16_t kMcusr = 0x54;
     constexpr uint8_t kExtrf = 1 << 1;
     avr_->data[kMcusr] = static_cast<uint8_t>(avr_->data[kMcusr] | kExtrf);
+    start_at_ = Cycles() + kStartUpCycles;
 }
 
 void Uno::Idle(uint64_t cycle) {
@@ -162,6 +164,7 @@ void Uno::Idle(uint64_t cycle) {
 }
 
 bool Uno::RunUntil(uint64_t cycle) {
+    if (Starting()) Idle(std::min(cycle, start_at_));
     while (Cycles() < cycle) {
         if (!Step()) return false;
     }
@@ -173,6 +176,10 @@ uint64_t Uno::Cycles() const {
 }
 
 bool Uno::Step() {
+    if (Starting()) {
+        Idle(start_at_);
+        return true;
+    }
     const int state = avr_run(avr_.get());
     return state != cpu_Done && state != cpu_Crashed;
 }

@@ -62,8 +62,15 @@ public:
 
     // The reset line: the firmware starts over. Memory, the cycle count and
     // what is attached stay. MCUSR tells the boot loader it was the reset
-    // line (EXTRF), as a port's DTR pulls it.
+    // line (EXTRF), as a port's DTR pulls it. The chip then waits out its
+    // start-up time before its first instruction, and hears nothing.
     void Reset();
+    // The Uno's fuses (low 0xFF: a full-swing crystal, SUT 11) hold the chip
+    // 14 clocks and 65 ms after a reset. A host that writes as it opens the
+    // port loses those bytes whole, as with a real board, instead of
+    // reaching a boot loader that has enabled its receiver halfway through.
+    static constexpr uint64_t kStartUpCycles = 14 + kFrequency / 1000 * 65;
+    bool Starting() const { return Cycles() < start_at_; }
 
     // Moves the cycle count on without running: a crashed chip waits so for
     // its next reset.
@@ -101,6 +108,7 @@ private:
     std::function<void(uint8_t)> serial_sink_;
     bool receiver_has_room_ = true;
     bool boot_loader_ = false;
+    uint64_t start_at_ = 0;  // cycle of the first instruction after a reset
 };
 
 // The Uno running the ELF, or nullptr after writing PROGRAM and why it

@@ -20,10 +20,14 @@ usage: install_suite.py --sim FV1_PROGRAMMER_SIM --optiboot OPTIBOOT_ELF
 """
 
 import argparse
+import os
 import re
+import select
 import shutil
 import subprocess
 import sys
+import time
+import tty
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -211,10 +215,41 @@ def no_boot_loader(ctx):
         check(snapshot(ctx.tmp, {"port"}) == before, "files in the folder changed")
 
 
+def written_at_the_open(ctx):
+    """A host that writes a sync as it opens the port: the board is still
+    starting up after the reset the opening gave it, so the sync is lost
+    whole and the boot loader answers the next one. (Half a sync would leave
+    it out of step, and a bare board dead until the next reset.) Whether the
+    simulator sees the opening before the bytes is a matter of luck: three
+    openings, each resetting the board again."""
+    SYNC, IN_SYNC = b"\x30\x20", b"\x14\x10"
+    with BareUno(ctx) as uno:
+        for opening in range(3):
+            port = os.open(uno.link, os.O_RDWR | os.O_NOCTTY)
+            try:
+                tty.setraw(port)
+                os.write(port, SYNC)
+                answers, start, again = b"", time.monotonic(), True
+                while time.monotonic() < start + 1.2:
+                    if again and time.monotonic() > start + 0.5:
+                        os.write(port, SYNC)
+                        again = False
+                    if select.select([port], [], [], 0.02)[0]:
+                        answers += os.read(port, 64)
+            finally:
+                os.close(port)
+            # Two answers when the host was slow enough to write after the
+            # start-up.
+            check(answers in (IN_SYNC, 2 * IN_SYNC),
+                  f"opening {opening + 1}: the boot loader answered {answers!r}")
+            time.sleep(0.2)  # the board sees the port closed
+
+
 # Each case, and whether it runs under Wine too.
 CASES = {"bare": (bare, True), "writer_sketch": (writer, False),
          "again_after_a_failure": (again_after_a_failure, False),
-         "line_drops": (line_drops, False), "no_boot_loader": (no_boot_loader, True)}
+         "line_drops": (line_drops, False), "no_boot_loader": (no_boot_loader, True),
+         "written_at_the_open": (written_at_the_open, False)}
 
 
 def main():

@@ -93,6 +93,7 @@ class Simulator:
         self.command = [ctx.sim, "--eeprom", ctx.tmp / "eeprom.bin", *options, self.link,
                         firmware or ctx.firmware]
         self.counts = None
+        self.report = ""
 
     env = None
     stop_signal = signal.SIGTERM
@@ -110,8 +111,13 @@ class Simulator:
         self.terminal = os.readlink(self.link)
         return self
 
-    def __exit__(self, *exc):
-        self.stop()
+    def __exit__(self, kind, *_):
+        try:
+            self.stop()
+        finally:
+            if kind is not None and self.report:
+                # What the board saw tells a slow host from a silent board.
+                print(f"the simulator said: {self.report}", file=sys.stderr)
 
     def stop(self):
         if self.counts is not None:
@@ -125,6 +131,7 @@ class Simulator:
             self.kill()
             raise CaseFailure(f"still running 30 s after {self.stop_signal.name}")
         self.stderr = stderr.decode(errors="replace")
+        self.report = (stdout.decode(errors="replace") + self.stderr).strip()
         found = re.search(r"^serial: opened (\d+), received (\d+), dropped (\d+), damaged (\d+), "
                           r"sent (\d+)$", stdout.decode(), re.MULTILINE)
         check(found and self.process.returncode == 0,
