@@ -21,14 +21,11 @@ import re
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "avr"))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
-from avr_suite import run, srec_hex  # noqa: E402
-from header_file import fv1_header_lines  # noqa: E402
-from suite import CaseFailure, check, run_case  # noqa: E402
+from header_file import BANK_SIZE, PROGRAM_SIZE, fv1_header_lines  # noqa: E402
+from hex_file import srec_hex  # noqa: E402
+from suite import CaseFailure, check, run, run_case  # noqa: E402
 
-PROGRAM_SIZE = 512
-BANK_SIZE = 4096
 SUCCESS_LINE = "done: 4096 bytes written and verified"
 NO_EEPROM_LINE = ("error: no EEPROM answers at I2C address 0x50; "
                   "check SDA (A4), SCL (A5), pull-ups, A0-A2 and power")

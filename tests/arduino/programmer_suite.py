@@ -33,14 +33,13 @@ import tty
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
-from header_file import fv1_header_lines  # noqa: E402
+from header_file import BANK_SIZE, PROGRAM_SIZE, fv1_header_lines  # noqa: E402
+from hex_file import END, data_records, hex_text  # noqa: E402
 from suite import CaseFailure, check, run_case  # noqa: E402
 
-BANK = 4096
-PROGRAM = 512
 HELLO = 6   # bytes of a hello frame
 PIECE = 40  # bytes of a write frame: a 32-byte page
-ERASED = b"\xff" * BANK
+ERASED = b"\xff" * BANK_SIZE
 
 NO_PROGRAMMER = ("no FV-1 programmer answers within 5 s; check that the board runs "
                  "fv1_programmer (see the README), that this is its port, and that no other "
@@ -55,20 +54,14 @@ ALL_WRITTEN = "{port}: programs 0, 1, 2, 3, 4, 5, 6, 7 written and verified\n"
 
 def intel_hex(data, base=0, per_record=16):
     """Intel HEX of the bytes from address `base`, as FV-1 tools write it."""
-    lines = []
-    for at in range(0, len(data), per_record):
-        chunk = data[at:at + per_record]
-        address = base + at
-        body = bytes([len(chunk), address >> 8 & 0xFF, address & 0xFF, 0]) + chunk
-        lines.append(":" + (body + bytes([-sum(body) & 0xFF])).hex().upper())
-    return ("\n".join(lines) + "\n:00000001FF\n").encode()
+    return hex_text(data_records(data, base, per_record) + [END])
 
 
 def special_bank():
     """A bank made of the byte values that framing, terminals and flow
     control are known to trip over."""
     values = bytes([0x00, 0x0A, 0x0D, 0x11, 0x13, 0x1A, 0x1E, 0x1F, 0x7E, 0x7D, 0x20, 0xFF])
-    return bytes(values[(i * 7 + i // 12) % len(values)] for i in range(BANK))
+    return bytes(values[(i * 7 + i // 12) % len(values)] for i in range(BANK_SIZE))
 
 
 class Context:
@@ -408,7 +401,7 @@ def flash(files, arguments, status=0, out="", err="", before=ERASED, after=None,
 
 def bank_then(bank, program, data):
     """The bank with one program replaced."""
-    return bank[:program * PROGRAM] + data + bank[(program + 1) * PROGRAM:]
+    return bank[:program * PROGRAM_SIZE] + data + bank[(program + 1) * PROGRAM_SIZE:]
 
 
 def corrupted(bank, address):
@@ -417,7 +410,7 @@ def corrupted(bank, address):
 
 def cases(ctx):
     bank_a, bank_b, bank_c, bank_d = (ctx.bank(n) for n in ["bankA", "bankB", "bankC", "bankD"])
-    delay = bank_c[5 * PROGRAM:6 * PROGRAM]  # a program assembled for slot 0
+    delay = bank_c[5 * PROGRAM_SIZE:6 * PROGRAM_SIZE]  # a program assembled for slot 0
     corrupt_byte = dict(
         files={"bankC.hex": (ctx.data / "bankC.hex").read_bytes()},
         arguments=["--flash", "PORT", "bankC.hex"], status=1,
@@ -446,10 +439,10 @@ def cases(ctx):
                                                         + "\r\n").encode("utf-16-le")},
                              ["--flash", "PORT", "--from", "3", "--slot", "0", "old.h"],
                              out="{port}: program 0 written and verified\n", before=bank_b,
-                             after=bank_then(bank_b, 0, bank_c[3 * PROGRAM:4 * PROGRAM]),
+                             after=bank_then(bank_b, 0, bank_c[3 * PROGRAM_SIZE:4 * PROGRAM_SIZE]),
                              received=HELLO + 16 * PIECE),
         # -v tells where each program came from; --fill fills what no FILE gives.
-        "verbose": flash({"part.hex": intel_hex(delay[:100], base=2 * PROGRAM)},
+        "verbose": flash({"part.hex": intel_hex(delay[:100], base=2 * PROGRAM_SIZE)},
                          ["--flash", "PORT", "-v", "--fill", "00000000", "part.hex"],
                          out="{port}: fv1_programmer, protocol version 1, EEPROM at I2C "
                              "address 0x50\n"
@@ -553,7 +546,7 @@ def cases(ctx):
                                 "tarvik-cli: {port}: programs 0, 1 written and verified; "
                                 "program 2 may be incomplete\n",
                             options=["--unplug-after", str(HELLO + 40 * PIECE + 20)],
-                            after_prefix=bank_a[:2 * PROGRAM]),
+                            after_prefix=bank_a[:2 * PROGRAM_SIZE]),
         "auto_finds_none": flash({"bankA.hex": b":0400000001020304F2\n"},
                                  ["--flash", "auto", "bankA.hex"], status=1,
                                  err="tarvik-cli: auto: no USB serial port found "
@@ -641,9 +634,9 @@ def check_interrupted(err, image, bank, port):
     check(incomplete in (None, len(written)), f"{incomplete} may be incomplete after {written}")
     check(len(written) < 8, "Ctrl-C came after the end")
     for program in written:
-        check(image[program * PROGRAM:(program + 1) * PROGRAM] ==
-              bank[program * PROGRAM:(program + 1) * PROGRAM], f"program {program} differs")
-    untouched = (len(written) + (incomplete is not None)) * PROGRAM
+        check(image[program * PROGRAM_SIZE:(program + 1) * PROGRAM_SIZE] ==
+              bank[program * PROGRAM_SIZE:(program + 1) * PROGRAM_SIZE], f"program {program} differs")
+    untouched = (len(written) + (incomplete is not None)) * PROGRAM_SIZE
     check(image[untouched:] == ERASED[untouched:], "bytes beyond the account were written")
 
 

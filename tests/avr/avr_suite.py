@@ -22,10 +22,10 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from header_file import ROW_VALUES, fv1_header_lines  # noqa: E402
+from header_file import PROGRAM_SIZE, ROW_VALUES, fv1_header_lines  # noqa: E402
+from hex_file import srec_hex  # noqa: E402
 from suite import CaseFailure, check, locale_env, main, run  # noqa: E402
 
-PROGRAM_SIZE = 512
 AVR_FLAGS = ["-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror"]
 
 
@@ -41,20 +41,6 @@ class Context:
 
 
 # --- producing inputs -------------------------------------------------------
-
-def srec_hex(ctx, name, bank, options=(), crlf=False):
-    """Writes NAME.hex from the bank's bytes with srec_cat, 4 bytes per record."""
-    (ctx.tmp / f"{name}.bin").write_bytes(bank)
-    result = run(["srec_cat", f"{name}.bin", "-Binary", *options,
-                  "-o", f"{name}.hex", "-Intel", "-Output_Block_Size=4"], ctx.tmp)
-    check(result.returncode == 0, f"srec_cat failed: {result.stderr.decode()}")
-    path = ctx.tmp / f"{name}.hex"
-    text = path.read_bytes()
-    check(b"\r" not in text, "srec_cat wrote CR bytes; line ends are set here")
-    if crlf:
-        path.write_bytes(text.replace(b"\n", b"\r\n"))
-    return path
-
 
 def write_header(ctx, name, lines, encoding, bom, line_end):
     text = line_end.join(lines) + line_end

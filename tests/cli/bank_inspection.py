@@ -16,11 +16,10 @@ import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from header_file import PROGRAM_SIZE, PROGRAMS  # noqa: E402
 from suite import CliFolder, check, main, run  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
-PROGRAM_SIZE = 512
-PROGRAMS = 8
 NOP = bytes.fromhex("00000011")
 BANKS = ["bankA", "bankB", "bankC", "bankD", "bankE"]
 

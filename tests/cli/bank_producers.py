@@ -24,14 +24,11 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from header_file import fv1_header_lines  # noqa: E402
-from hex_file import END, hex_text, record  # noqa: E402
+from header_file import BANK_SIZE, PROGRAM_SIZE, PROGRAMS, fv1_header_lines  # noqa: E402
+from hex_file import END, data_records, hex_text, record  # noqa: E402
 from suite import CaseFailure, check, locale_env, main, run  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
-PROGRAM_SIZE = 512
-PROGRAMS = 8
-BANK_SIZE = PROGRAM_SIZE * PROGRAMS
 NOP = bytes.fromhex("00000011")  # the default fill word
 
 
@@ -76,12 +73,6 @@ def programs_image(programs, fill=NOP):
 # --- Intel HEX, written the way the producers write it --------------------------------
 
 EXTENDED_LINEAR_0 = record(0, 4, b"\x00\x00")
-
-
-def data_records(data, address, size):
-    """Type-00 records of `size` data bytes (the last one shorter if need be)
-    for `data` lying at `address`."""
-    return [record(address + i, 0, data[i:i + size]) for i in range(0, len(data), size)]
 
 
 def assembler_files(ctx, bank, size, corpus=None):

@@ -2,7 +2,9 @@
 program "const unsigned char progN[] = {", rows of eight byte literals, no
 comma after the last, "};"."""
 
-PROGRAM_SIZE = 512
+PROGRAM_SIZE = 512  # bytes of one program: 128 instructions of four
+PROGRAMS = 8  # programs in a bank
+BANK_SIZE = PROGRAM_SIZE * PROGRAMS  # the 24LC32A's 4096 bytes
 ROW_VALUES = 8  # byte literals per row
 
 
