@@ -1,5 +1,8 @@
 // The resources linked into the program: dialog templates, the About item's
 // text, the icon, the version block and the manifest, as the system reads them.
+// The two dialogs are pinned here on purpose, style for style and word for
+// word: users know these windows, and any change to them must be a decision
+// made here, not a side effect.
 #include <gtest/gtest.h>
 
 #include <windows.h>

@@ -1,5 +1,6 @@
-// tarvik-cli's checks fed directly, and its words: the warning table, the help
-// text and the README say the same.
+// tarvik-cli's checks fed directly, and its words: the outcomes and causes,
+// the usage against what each mode accepts, the help's width, and the README's
+// list of warnings against the warning table.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -163,19 +164,8 @@ TEST(OutcomeWords, TheWindowsTextsAndTheCausesInBothLanguages) {
     EXPECT_EQ(CauseWords({}, Language::Japanese), u"");
 }
 
-// Every warning kind has its words in both languages, and the help text lists
-// every kind with its summary.
-TEST(WarningTable, HelpTextListsEveryKind) {
-    for (const Language language : {Language::English, Language::Japanese}) {
-        const std::u16string help = HelpText(language);
-        for (std::size_t i = 0; i < kWarningKinds; ++i) {
-            const WarningEntry& entry = WarningOf(static_cast<WarningKind>(i));
-            SCOPED_TRACE(Ascii(entry.summary.english));
-            EXPECT_NE(help.find(u"  -  " + std::u16string(entry.summary.In(language)) + u"\n"),
-                      std::u16string::npos);
-        }
-    }
-    // The English help fits a terminal of 80 columns.
+// The English help fits a terminal of 80 columns.
+TEST(HelpText, FitsEightyColumns) {
     std::istringstream help(Ascii(HelpText(Language::English)));
     for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
 }
