@@ -46,7 +46,7 @@ done
 members=$(unzip -Z1 "$one/dist/$zip" | paste -sd' ')
 top=tarvik-$version-win64
 fw=$top/firmware
-expected="$top/CHANGELOG.txt $top/LICENSE.txt $top/README.txt $fw/ $fw/FLASHING.txt $fw/PROTOCOL.txt $fw/fv1_programmer/ $fw/fv1_programmer.hex $fw/fv1_programmer/fv1_programmer.ino $fw/fv1_programmer/fv1_protocol.h $top/tarvik-cli.exe $top/tarvik.exe $top/tarvik.html"
+expected="$top/CHANGELOG.txt $top/LICENSE.txt $top/README.txt $fw/ $fw/FLASHING.txt $fw/PROTOCOL.txt $fw/fv1_programmer/ $fw/fv1_programmer.hex $fw/fv1_programmer/fv1_programmer.ino $fw/fv1_programmer/fv1_protocol.h $fw/fv1_programmer/request_frames.h $top/tarvik-cli.exe $top/tarvik.exe $top/tarvik.html"
 [ "$members" = "$expected" ] || fail "the zip holds '$members', expected '$expected'"
 unzip -q "$one/dist/$zip" -d "$work/zip"
 for text in LICENSE:LICENSE.txt CHANGELOG.md:CHANGELOG.txt; do
@@ -83,7 +83,7 @@ done
 # program.
 files=$(dpkg-deb -c "$one/dist/$deb" | awk '{ print $1, $6 }' | paste -sd' ')
 fw=./usr/share/tarvik/firmware
-expected="drwxr-xr-x ./usr/ drwxr-xr-x ./usr/bin/ -rwxr-xr-x ./usr/bin/tarvik-cli drwxr-xr-x ./usr/share/ drwxr-xr-x ./usr/share/doc/ drwxr-xr-x ./usr/share/doc/tarvik-cli/ -rw-r--r-- ./usr/share/doc/tarvik-cli/README.gz -rw-r--r-- ./usr/share/doc/tarvik-cli/changelog.gz -rw-r--r-- ./usr/share/doc/tarvik-cli/copyright drwxr-xr-x ./usr/share/man/ drwxr-xr-x ./usr/share/man/man1/ -rw-r--r-- ./usr/share/man/man1/tarvik-cli.1.gz drwxr-xr-x ./usr/share/tarvik/ drwxr-xr-x $fw/ -rw-r--r-- $fw/FLASHING.txt -rw-r--r-- $fw/PROTOCOL.md drwxr-xr-x $fw/fv1_programmer/ -rw-r--r-- $fw/fv1_programmer.hex -rw-r--r-- $fw/fv1_programmer/fv1_programmer.ino -rw-r--r-- $fw/fv1_programmer/fv1_protocol.h -rw-r--r-- ./usr/share/tarvik/tarvik.html"
+expected="drwxr-xr-x ./usr/ drwxr-xr-x ./usr/bin/ -rwxr-xr-x ./usr/bin/tarvik-cli drwxr-xr-x ./usr/share/ drwxr-xr-x ./usr/share/doc/ drwxr-xr-x ./usr/share/doc/tarvik-cli/ -rw-r--r-- ./usr/share/doc/tarvik-cli/README.gz -rw-r--r-- ./usr/share/doc/tarvik-cli/changelog.gz -rw-r--r-- ./usr/share/doc/tarvik-cli/copyright drwxr-xr-x ./usr/share/man/ drwxr-xr-x ./usr/share/man/man1/ -rw-r--r-- ./usr/share/man/man1/tarvik-cli.1.gz drwxr-xr-x ./usr/share/tarvik/ drwxr-xr-x $fw/ -rw-r--r-- $fw/FLASHING.txt -rw-r--r-- $fw/PROTOCOL.md drwxr-xr-x $fw/fv1_programmer/ -rw-r--r-- $fw/fv1_programmer.hex -rw-r--r-- $fw/fv1_programmer/fv1_programmer.ino -rw-r--r-- $fw/fv1_programmer/fv1_protocol.h -rw-r--r-- $fw/fv1_programmer/request_frames.h -rw-r--r-- ./usr/share/tarvik/tarvik.html"
 [ "$files" = "$expected" ] || fail "the deb holds '$files', expected '$expected'"
 maintainer="tarvik contributors <tarvik@users.noreply.github.com>"
 for field in "Package:tarvik-cli" "Version:$version" "Architecture:amd64" \
@@ -148,7 +148,8 @@ grep -q 'data-ready' "$page" || fail "tarvik.html is not the page"
 zfw=$work/zip/$top/firmware dfw=$work/deb/usr/share/tarvik/firmware
 cmp "$zfw/fv1_programmer.hex" "$dfw/fv1_programmer.hex" || fail "the two packages hold different firmware"
 grep -q '^:00000001FF' "$dfw/fv1_programmer.hex" || fail "fv1_programmer.hex is no Intel HEX"
-for source in fv1_programmer/fv1_programmer.ino fv1_programmer/fv1_protocol.h FLASHING.txt; do
+for source in fv1_programmer/fv1_programmer.ino fv1_programmer/fv1_protocol.h \
+              fv1_programmer/request_frames.h FLASHING.txt; do
     cmp "$one/firmware/$source" "$dfw/$source" || fail "the deb's $source is not the repository's"
     cmp "$one/firmware/$source" "$zfw/$source" || fail "the zip's $source is not the repository's"
 done
