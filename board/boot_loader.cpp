@@ -28,8 +28,14 @@ constexpr std::uint8_t kFlash = 'F';
 
 }  // namespace
 
+std::size_t DataBytesOf(std::span<const FlashBytes> firmware) {
+    std::size_t count = 0;
+    for (const FlashBytes& part : firmware) count += part.bytes.size();
+    return count;
+}
+
 UploadEngine::UploadEngine(std::span<const FlashBytes> firmware, UploadTiming timing)
-    : timing_(timing) {
+    : timing_(timing), dataBytes_(DataBytesOf(firmware)) {
     std::map<std::uint16_t, std::size_t> pageAt;  // page address to index, in order
     std::map<std::uint16_t, std::array<std::uint8_t, kPageBytes>> pages;
     for (const FlashBytes& part : firmware) {
@@ -43,7 +49,6 @@ UploadEngine::UploadEngine(std::span<const FlashBytes> firmware, UploadTiming ti
             auto [at, added] = pages.try_emplace(page);
             if (added) at->second.fill(0xFF);  // what an erased flash holds
             at->second[address % kPageBytes] = part.bytes[i];
-            ++dataBytes_;
         }
     }
     for (const auto& [address, bytes] : pages) pages_.push_back(Page{address, bytes});

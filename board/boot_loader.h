@@ -40,6 +40,9 @@ struct FlashBytes {
     std::span<const std::uint8_t> bytes;
 };
 
+// How many data bytes the firmware's parts hold: what an install reports.
+std::size_t DataBytesOf(std::span<const FlashBytes> firmware);
+
 // The timing of an upload. Each try resets the board and syncs with the
 // boot loader at one baud rate for `tryFor`, a sync every `syncEvery`; the
 // tries go 115200, 57600, 115200, ... until `giveUpAfter`. Once synced, what

@@ -171,7 +171,7 @@ Time Engine::WakeAt() const {
 // Connecting.
 
 void Engine::TakeHelloAnswer(const Frame& frame, Time now) {
-    const std::uint8_t length = static_cast<std::uint8_t>(frame.payload.size());
+    const std::uint8_t length = frame.PayloadLength();
     if (frame.type == protocol::kRefused && now < helloUntil_) {
         nextHello_ = now;  // a hello that came damaged: at once again
         return;

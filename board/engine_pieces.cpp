@@ -15,10 +15,6 @@ namespace {
 
 using namespace rules;
 
-std::uint8_t Length(const std::vector<std::uint8_t>& payload) {
-    return static_cast<std::uint8_t>(payload.size());
-}
-
 // A result that is not success, as a problem.
 Problem Failure(const protocol::Result& result) {
     switch (result.status) {
@@ -82,7 +78,7 @@ void Engine::Fail(Piece& piece, Problem problem) {
 }
 
 void Engine::TakeAnswer(const Frame& frame, Time now) {
-    const std::uint8_t length = Length(frame.payload);
+    const std::uint8_t length = frame.PayloadLength();
     const std::uint8_t* const payload = frame.payload.data();
     Piece* const piece = Find(frame.sequence);
     switch (frame.type) {

@@ -19,6 +19,10 @@ struct Frame {
     std::uint8_t type = 0;
     std::uint8_t sequence = 0;
     std::vector<std::uint8_t> payload;
+
+    // The payload's length as the protocol's decoders take it: a frame's
+    // body never holds more than 255 bytes.
+    std::uint8_t PayloadLength() const { return static_cast<std::uint8_t>(payload.size()); }
 };
 
 // The CRC the frames carry, over the given bytes.

@@ -261,8 +261,7 @@ int RunInstall(const Options& options, const Surroundings& surroundings, Printer
         printer.Problem(InstallWords(InstallWord::NoFirmware, language));
         return kExitFailure;
     }
-    std::size_t dataBytes = 0;
-    for (const board::FlashBytes& part : firmware) dataBytes += part.bytes.size();
+    const std::size_t dataBytes = board::DataBytesOf(firmware);
 
     const InterruptCatcher interrupt;
     const std::optional<Board> board = OpenBoard(options.port, printer);
