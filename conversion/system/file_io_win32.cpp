@@ -12,29 +12,13 @@
 #include "path_parts.h"
 #include "system_error.h"
 #include "wide_text.h"
+#include "win32_handle.h"
 
 namespace tarvik {
 
 namespace {
 
-// Owns one file handle.
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    Handle(Handle&& other) noexcept : handle_(other.release()) {}
-    ~Handle() {
-        if (valid()) CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-
-private:
-    HANDLE handle_;
-};
+using win32::Handle;
 
 // Refuse longer paths the same way on every version of Windows and under Wine.
 bool TooLong(std::u16string_view path) {
@@ -85,7 +69,7 @@ public:
         }
     }
     void Close() override {
-        if (!CloseHandle(handle_.release())) {
+        if (!handle_.close()) {
             throw FileError(Outcome::WriteFailed, Cause::OfSystem(GetLastError()));
         }
     }

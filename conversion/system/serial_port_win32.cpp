@@ -14,6 +14,7 @@
 #include "system_error.h"
 #include "text.h"
 #include "wide_text.h"
+#include "win32_handle.h"
 
 namespace tarvik {
 
@@ -49,22 +50,7 @@ PortProblem ProblemOf(DWORD error) {
     }
 }
 
-// Owns the port's handle.
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-
-    HANDLE get() const { return handle_; }
-    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-
-private:
-    HANDLE handle_;
-};
+using win32::Handle;
 
 // Holds the port; gives it back with the settings and timeouts it had.
 class Win32SerialPort final : public SerialPort {
@@ -172,15 +158,6 @@ private:
     DWORD readTimeout_ = 0;
 };
 
-struct DeviceListCloser {
-    void operator()(HDEVINFO list) const { SetupDiDestroyDeviceInfoList(list); }
-};
-
-struct KeyCloser {
-    void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using Key = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
-
 // The first of a device's hardware IDs, the most specific.
 std::u16string HardwareIdOf(HDEVINFO list, SP_DEVINFO_DATA& device) {
     wchar_t ids[512]{};
@@ -197,7 +174,7 @@ std::u16string PortNameOf(HDEVINFO list, SP_DEVINFO_DATA& device) {
     const HKEY opened =
         SetupDiOpenDevRegKey(list, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
     if (opened == INVALID_HANDLE_VALUE) return {};
-    const Key key(opened);
+    const win32::Key key(opened);
     wchar_t name[256]{};
     DWORD bytes = sizeof name - sizeof(wchar_t);
     DWORD type = 0;
@@ -266,7 +243,7 @@ std::vector<std::u16string> ListSerialPorts() {
     const HDEVINFO present =
         SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
     if (present == INVALID_HANDLE_VALUE) return ports;
-    const std::unique_ptr<void, DeviceListCloser> list(present);
+    const win32::Devices list(present);
     SP_DEVINFO_DATA device{};
     device.cbSize = sizeof device;
     for (DWORD index = 0; SetupDiEnumDeviceInfo(list.get(), index, &device); ++index) {
