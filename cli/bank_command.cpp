@@ -98,6 +98,12 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
 
     std::string header;
     surroundings.encoder.Encode(BankHeader(image), header);
+    // The bank's header is ASCII; a system that cannot convert even that
+    // leaves both outputs as they were.
+    if (std::optional<Cause> failure = surroundings.encoder.TakeFailure()) {
+        printer.Failure(options.bankOutput, Outcome::WriteFailed, *failure);
+        return kExitFailure;
+    }
     const std::string_view bin(reinterpret_cast<const char*>(image.bytes().data()),
                                image.bytes().size());
     std::vector<FileToWrite> outputs{{options.bankOutput, header}};

@@ -15,6 +15,13 @@ void OutputSink::Write(std::u16string_view text) {
     if (mode_ == WriteMode::EachText) bytes_.clear();
     const std::size_t start = bytes_.size();
     encoder_.Append(text, bytes_);
+    // Text the system could not convert fails the write there, as a write
+    // the system refused does: nothing of it is lost without a word.
+    if (std::optional<Cause> failure = encoder_.TakeFailure()) {
+        bytes_.resize(start);
+        if (mode_ == WriteMode::Buffered) KeepGathered();
+        throw FileError(Outcome::WriteFailed, std::move(*failure));
+    }
     if (bytes_.size() == start) return;
     if (observer_) observer_->OnWrite(text, std::string_view(bytes_).substr(start));
     if (mode_ == WriteMode::EachText || bytes_.size() >= kBufferSize) {

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "failure.h"
 
 namespace tarvik {
 
@@ -11,7 +15,9 @@ class NarrowEncoder {
 public:
     virtual ~NarrowEncoder() = default;
     // Appends the text in the narrow encoding to out; characters without a
-    // mapping become the encoding's default character.
+    // mapping become the encoding's default character. When the system
+    // cannot convert at all, what it could not is left out and the failure
+    // is kept until taken.
     virtual void Append(std::u16string_view text, std::string& out) = 0;
 
     // Replaces out with the text in the narrow encoding.
@@ -19,6 +25,17 @@ public:
         out.clear();
         Append(text, out);
     }
+
+    // Why the system failed to convert a text since the last call, if it did.
+    std::optional<Cause> TakeFailure() { return std::exchange(failure_, std::nullopt); }
+
+protected:
+    void Failed(Cause cause) {
+        if (!failure_) failure_ = std::move(cause);
+    }
+
+private:
+    std::optional<Cause> failure_;
 };
 
 #ifndef __EMSCRIPTEN__

@@ -25,9 +25,14 @@ public:
             const int size = WideCharToMultiByte(CP_THREAD_ACP, 0, wide.data() + done, units,
                                                  nullptr, 0, nullptr, nullptr);
             const std::size_t start = out.size();
-            out.resize(start + static_cast<std::size_t>(size));
-            WideCharToMultiByte(CP_THREAD_ACP, 0, wide.data() + done, units, out.data() + start,
-                                size, nullptr, nullptr);
+            if (size > 0) {
+                out.resize(start + static_cast<std::size_t>(size));
+                if (WideCharToMultiByte(CP_THREAD_ACP, 0, wide.data() + done, units,
+                                        out.data() + start, size, nullptr, nullptr) != size) {
+                    out.resize(start);
+                }
+            }
+            if (out.size() == start) Failed(Cause::OfSystem(GetLastError()));
             done += count;
         }
     }

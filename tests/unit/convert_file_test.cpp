@@ -218,6 +218,39 @@ TEST_F(ConvertFileTest, WriteErrorKeepsWhatWasWrittenAndClosesBothFiles) {
               "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n");
 }
 
+// An encoder that the system fails on its Nth text, as the one of Windows
+// does when WideCharToMultiByte fails.
+class FailingEncoder final : public NarrowEncoder {
+public:
+    FailingEncoder(NarrowEncoder& encoder, int failing) : encoder_(encoder), left_(failing) {}
+    void Append(std::u16string_view text, std::string& out) override {
+        if (--left_ == 0) return Failed(Cause{Cause::Code::System, 87, u"no conversion"});
+        encoder_.Append(text, out);
+    }
+
+private:
+    NarrowEncoder& encoder_;
+    int left_;
+};
+
+// Text the system cannot convert fails the write there, in both write modes,
+// and the output keeps every text before it.
+TEST_F(ConvertFileTest, TextTheSystemCannotConvertIsAWriteError) {
+    WriteBytes(dir_ / "e.hex", ":0400000001020304F2\n:0400040005060708F2\n");
+    for (const WriteMode mode : {WriteMode::EachText, WriteMode::Buffered}) {
+        FailingEncoder encoder(*encoder_, 3);
+        ConversionContext context{files_, encoder};
+        context.writes = mode;
+        const ConversionResult result = ConvertFile(U16(dir_ / "e.hex"), context);
+        EXPECT_EQ(result.outcome, Outcome::WriteFailed);
+        EXPECT_EQ(result.cause, (Cause{Cause::Code::System, 87, u"no conversion"}));
+        EXPECT_EQ(files_.openInputs(), 0);
+        EXPECT_EQ(files_.openOutputs(), 0);
+        EXPECT_EQ(ReadBytes(dir_ / "e.h"),
+                  "const unsigned char ROM_00[] PROGMEM = {\r\n0x01,0x02,0x03,0x04,\r\n");
+    }
+}
+
 TEST_F(ConvertFileTest, OutputHeldOpenElsewhereIsNotChanged) {
     WriteBytes(dir_ / "held.hex", ":0400000001020304F2\n");
     WriteBytes(dir_ / "held.h", "keep me");
