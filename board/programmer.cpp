@@ -3,7 +3,12 @@
 #include <array>
 #include <utility>
 
+#include "fv1_protocol.h"
+
 namespace tarvik::board {
+
+static_assert(fv1_protocol::kBaudRate == kPortOpenBaud,
+              "the firmware speaks at the rate every port opens at");
 
 Programmer::Programmer(SerialPort& port, Clock clock, Timing timing)
     : port_(port), clock_(std::move(clock)), engine_(timing) {}

@@ -5,6 +5,9 @@
 
 namespace tarvik::board {
 
+static_assert(UploadEngine::kBauds.front() == kPortOpenBaud,
+              "an upload begins at the rate the port opens at, and leaves it there");
+
 std::optional<UploadProblem> Upload(SerialPort& port, std::span<const FlashBytes> firmware,
                                     const Progress& progress, const ShouldStop& cancelled,
                                     const Clock& clock, UploadTiming timing) {

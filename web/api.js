@@ -10,6 +10,8 @@
 //   returns     [{source, outputs: [{name, bytes: Uint8Array}],
 //                 notes: [{failure, text}], table: [[slot, holds, crc32, files]]}]
 //
+//   Module.openPort(port): opens a Web Serial port as every port of ours
+//   opens (the programmer's baud rate, 8N1, no flow control)
 //   Module.board(port, japanese): a programmer board on an open Web Serial
 //   port, driven by the one engine of the core; see below.
 //
@@ -119,6 +121,9 @@
   // and RTS low, then high) when the engine asks; the time that takes does
   // not count, so that the bytes asked for with a reset go as if at once and
   // the next ones keep their distance from them.
+  const lineAt = (baudRate) => ({baudRate, dataBits: 8, stopBits: 1, parity: "none", flowControl: "none"});
+  Module["openPort"] = (port) => port.open(lineAt(_tarvik_serial_line(0)));
+
   Module["board"] = function (port, japanese) {
     const handle = _tarvik_board_new(japanese ? 1 : 0);
     const cell = _malloc(4);
@@ -163,11 +168,11 @@
     attach();
     let aside = 0;  // the milliseconds spent resetting and opening the port again
     const now = () => performance.now() - aside;
-    let baud = 115200;
+    let baud = _tarvik_serial_line(0);  // as the page opened it
     const reopen = async (rate) => {
       await detach();
       await port.close();
-      await port.open({baudRate: rate, dataBits: 8, stopBits: 1, parity: "none", flowControl: "none"});
+      await port.open(lineAt(rate));
       baud = rate;
       attach();
     };
@@ -176,7 +181,7 @@
     const pulseReset = async () => {
       try {
         await port.setSignals({dataTerminalReady: false, requestToSend: false});
-        await pause(100);  // the lines low: long enough for any board
+        await pause(_tarvik_serial_line(1));
         await port.setSignals({dataTerminalReady: true, requestToSend: true});
       } catch (error) { /* no such lines */ }
       inbox.length = 0;  // what came before the reset

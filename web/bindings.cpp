@@ -18,6 +18,7 @@
 #include "message_format.h"
 #include "page_board.h"
 #include "page_drop.h"
+#include "serial_port.h"
 
 namespace {
 
@@ -189,6 +190,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvik_board_step(Board* board, double 
 // When to step again at the latest; -1 once the job has ended.
 EMSCRIPTEN_KEEPALIVE double tarvik_board_wake_at(const Board* board) {
     return board->board.Running() ? board->board.WakeAt() : -1;
+}
+
+// The line's settings, as every port of ours has them: 0: the baud rate a
+// port opens at; 1: how many milliseconds a reset holds DTR and RTS low.
+EMSCRIPTEN_KEEPALIVE unsigned tarvik_serial_line(int which) {
+    return which == 0 ? tarvik::kPortOpenBaud : static_cast<unsigned>(tarvik::kResetPulse.count());
 }
 
 // 0: the baud rate the port should have now; 1: the resets asked for in

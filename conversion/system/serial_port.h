@@ -1,5 +1,5 @@
 // The serial port seam: a board on a USB serial port (or a pseudo-terminal),
-// raw bytes at 115200 baud, 8 data bits, no parity, one stop bit. Each
+// raw bytes at kPortOpenBaud, 8 data bits, no parity, one stop bit. Each
 // platform implements it once; tests may put their own in place.
 #pragma once
 
@@ -14,6 +14,11 @@
 #include <vector>
 
 namespace tarvik {
+
+// The baud rate every port opens at: the programmer's.
+inline constexpr unsigned kPortOpenBaud = 115200;
+// How long a reset holds DTR and RTS low: long enough for any board.
+inline constexpr std::chrono::milliseconds kResetPulse{100};
 
 // The line failed after the port was open: unplugged, closed, or an I/O
 // error. reason() is the system's text, empty where it gave none.
@@ -40,12 +45,12 @@ public:
     virtual std::size_t Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) = 0;
 
     // Sets the line to another baud rate (8N1 stays); throws PortError when
-    // the port refuses it. The port opens at 115200.
+    // the port refuses it. The port opens at kPortOpenBaud.
     virtual void SetBaud(unsigned /*baud*/) {}
 
-    // Pulls DTR and RTS low, then raises them again, as an Arduino's reset
-    // circuit needs to reset the board, and discards the input that was
-    // waiting. False on a port without modem-control lines (a
+    // Pulls DTR and RTS low for kResetPulse, then raises them again, as an
+    // Arduino's reset circuit needs to reset the board, and discards the
+    // input that was waiting. False on a port without modem-control lines (a
     // pseudo-terminal): nothing was reset.
     virtual bool PulseReset() { return false; }
 };
@@ -77,7 +82,7 @@ struct PortOpenResult {
 
 // Opens the port by its name: a device path (/dev/ttyACM0, a
 // /dev/serial/by-id/... link, a pseudo-terminal) on POSIX; COM3 or
-// \\.\COM12 on Windows. Sets it to 115200 baud 8N1, raw, without flow
+// \\.\COM12 on Windows. Sets it to kPortOpenBaud 8N1, raw, without flow
 // control, and raises DTR and RTS where the port has them (a port without
 // modem-control lines is no error). Input that was waiting is discarded.
 // The port's own settings come back when the SerialPort goes.

@@ -28,6 +28,18 @@ namespace tarvik {
 
 namespace {
 
+// The terminal's speed for a baud rate the boards use; B0 for any other.
+speed_t SpeedOf(unsigned baud) {
+    switch (baud) {
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        default:
+            return B0;
+    }
+}
+
 #ifdef __APPLE__
 constexpr char kPortFolder[] = "/dev";
 constexpr std::string_view kPortPrefix = "cu.usb";
@@ -115,7 +127,7 @@ public:
     void SetBaud(unsigned baud) override {
         termios settings{};
         if (::tcgetattr(fd_.get(), &settings) != 0) throw PortError(Reason(errno));
-        const speed_t speed = baud == 57600 ? B57600 : baud == 115200 ? B115200 : B0;
+        const speed_t speed = SpeedOf(baud);
         if (speed == B0) throw PortError(Reason(EINVAL));
         ::cfsetispeed(&settings, speed);
         ::cfsetospeed(&settings, speed);
@@ -125,7 +137,7 @@ public:
     bool PulseReset() override {
         int lines = TIOCM_DTR | TIOCM_RTS;
         if (::ioctl(fd_.get(), TIOCMBIC, &lines) != 0) return false;
-        ::poll(nullptr, 0, kResetLowMs);
+        ::poll(nullptr, 0, static_cast<int>(kResetPulse.count()));
         ::ioctl(fd_.get(), TIOCMBIS, &lines);
         ::tcflush(fd_.get(), TCIFLUSH);
         return true;
@@ -133,7 +145,6 @@ public:
 
 private:
     static constexpr int kWriteWaitMs = 2000;
-    static constexpr int kResetLowMs = 100;  // the lines low: long enough for any board
     Descriptor fd_;
     termios original_;
 };
@@ -251,8 +262,8 @@ PortOpenResult OpenSerialPort(std::u16string_view name) {
     settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;
-    ::cfsetispeed(&settings, B115200);
-    ::cfsetospeed(&settings, B115200);
+    ::cfsetispeed(&settings, SpeedOf(kPortOpenBaud));
+    ::cfsetospeed(&settings, SpeedOf(kPortOpenBaud));
     if (::tcsetattr(own, TCSANOW, &settings) != 0) {
         return {nullptr, PortProblem::Other, Reason(errno), {}};
     }

@@ -110,7 +110,7 @@ public:
     bool PulseReset() override {
         if (!EscapeCommFunction(handle_.get(), CLRDTR)) return false;
         EscapeCommFunction(handle_.get(), CLRRTS);
-        Sleep(kResetLowMs);
+        Sleep(static_cast<DWORD>(kResetPulse.count()));
         EscapeCommFunction(handle_.get(), SETDTR);
         EscapeCommFunction(handle_.get(), SETRTS);
         PurgeComm(handle_.get(), PURGE_RXCLEAR);
@@ -118,8 +118,6 @@ public:
     }
 
 private:
-    static constexpr DWORD kResetLowMs = 100;  // the lines low: long enough for any board
-
     // Bytes that have arrived and wait to be read.
     DWORD Waiting() {
         DWORD errors = 0;
@@ -209,7 +207,7 @@ PortOpenResult OpenSerialPort(std::u16string_view name) {
     auto port = std::make_unique<Win32SerialPort>(handle.release(), original, originalTimeouts);
     const HANDLE own = port->handle();
     DCB settings = original;
-    settings.BaudRate = CBR_115200;
+    settings.BaudRate = kPortOpenBaud;
     settings.ByteSize = 8;
     settings.Parity = NOPARITY;
     settings.StopBits = ONESTOPBIT;

@@ -259,7 +259,7 @@ static void readBytes(const Request& request) {
 }
 
 void setup() {
-    Serial.begin(115200);
+    Serial.begin(kBaudRate);
     Wire.begin();
     // The 24LC32A takes 400 kHz; a bus held low by something else ends a
     // transfer after 25 ms instead of hanging the sketch.

@@ -11,6 +11,8 @@ namespace fv1_protocol {
 // Raised when the frames or the commands change in a way the other side
 // would misread.
 const uint8_t kVersion = 1;
+// The line: 8 data bits, no parity, one stop bit.
+const uint32_t kBaudRate = 115200;
 
 // A frame: kStart, the length of the body, the body (type, sequence number,
 // payload), and the CRC of length and body, high byte first.
