@@ -1,10 +1,15 @@
 #include "warning_table.h"
 
 #include "keyed_table.h"
+#include "program_layout.h"
 
 namespace tarvik {
 
 namespace {
+
+// The words below say "4-byte data record" and "4 data bytes": the records a
+// header takes are one instruction each.
+static_assert(kInstructionBytes == 4, "the warnings' words name the instruction's size");
 
 // Keyed by WarningKind: a row out of its place does not compile.
 constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
