@@ -84,7 +84,7 @@ void Engine::AddPiece(std::uint8_t type, std::span<const std::uint8_t> payload, 
     total_ += bytes;
 }
 
-void Engine::Write(const Image& image, const std::vector<std::size_t>& programs, Time now) {
+void Engine::Write(const BankBytes& image, const std::vector<std::size_t>& programs, Time now) {
     Start(Job::Write, now);
     decoder_.Expect(AnswerLengths(false));
     programs_ = programs;

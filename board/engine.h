@@ -135,8 +135,6 @@ struct ReadResult {
 
 class Engine {
 public:
-    using Image = std::array<std::uint8_t, kBankBytes>;
-
     explicit Engine(Timing timing = {}) : timing_(timing) {}
 
     // Each starts a job; the one before must have ended. Connect says hello
@@ -145,7 +143,7 @@ public:
     // ascending order) from the image, each whole, and verifies every byte;
     // it leaves the others alone. Read reads all of the EEPROM.
     void Connect(Time now);
-    void Write(const Image& image, const std::vector<std::size_t>& programs, Time now);
+    void Write(const BankBytes& image, const std::vector<std::size_t>& programs, Time now);
     void Read(Time now);
 
     // The bytes that arrived up to `now` (none when a wait ended without

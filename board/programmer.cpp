@@ -41,7 +41,7 @@ ConnectResult Programmer::Connect(const ShouldStop& cancelled) {
     return engine_.Connected();
 }
 
-WriteResult Programmer::Write(const Image& image, const std::vector<std::size_t>& programs,
+WriteResult Programmer::Write(const BankBytes& image, const std::vector<std::size_t>& programs,
                               const Progress& progress, const ShouldStop& cancelled) {
     engine_.Write(image, programs, clock_());
     Run(progress, cancelled);

@@ -21,14 +21,12 @@ using ShouldStop = std::function<bool()>;
 
 class Programmer {
 public:
-    using Image = Engine::Image;
-
     explicit Programmer(SerialPort& port, Clock clock = std::chrono::steady_clock::now,
                         Timing timing = {});
 
     // Engine::Connect, Write and Read, run to their end.
     ConnectResult Connect(const ShouldStop& cancelled = {});
-    WriteResult Write(const Image& image, const std::vector<std::size_t>& programs,
+    WriteResult Write(const BankBytes& image, const std::vector<std::size_t>& programs,
                       const Progress& progress = {}, const ShouldStop& cancelled = {});
     ReadResult Read(const Progress& progress = {}, const ShouldStop& cancelled = {});
 

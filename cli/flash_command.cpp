@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "bank_image.h"
+#include "bank_inspection.h"
 #include "bank_sources.h"
 #include "board_words.h"
 #include "carried_firmware.h"
@@ -172,12 +174,11 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
     std::unique_ptr<board::Programmer> programmer;
     const std::optional<Board> board = Connect(options, printer, interrupt, programmer);
     if (!board) return kExitFailure;
-    board::Programmer::Image bytes;
-    std::copy(image->bytes().begin(), image->bytes().end(), bytes.begin());
     ProgressBar bar(surroundings.console, language,
                     options.verbosity != Verbosity::Quiet && StandardErrorIsTerminal());
     const board::WriteResult result = programmer->Write(
-        bytes, programs, [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); },
+        image->bytes(), programs,
+        [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); },
         [&interrupt] { return interrupt.Interrupted(); });
     bar.Clear();
     if (result.problem) {
@@ -239,10 +240,8 @@ int RunRead(const Options& options, const Surroundings& surroundings, Printer& p
     }
     if (options.verbosity == Verbosity::Verbose) {
         for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
-            const auto begin =
-                result.bytes.begin() + static_cast<std::ptrdiff_t>(program * kProgramBytes);
-            const bool erased = std::all_of(begin, begin + kProgramBytes,
-                                            [](std::uint8_t byte) { return byte == 0xFF; });
+            const bool erased = IsErased(std::span<const std::uint8_t, kProgramBytes>(
+                result.bytes.data() + program * kProgramBytes, kProgramBytes));
             printer.Out(Say(language, erased ? Message::ProgramErased : Message::ProgramRead,
                             {ShownName(path), program}));
         }

@@ -49,7 +49,7 @@ private:
 struct BuildResult {
     std::optional<BankError> error;
     std::size_t added = 0;  // sources that went in before the error
-    BankImage::Bytes bytes{};
+    BankBytes bytes{};
     bool operator==(const BuildResult&) const = default;
 };
 
@@ -58,7 +58,7 @@ BuildResult Build(const std::vector<BankSource>& sources, std::array<std::uint8_
     BankImage image(fill);
     BuildResult outcome;
     for (const BankSource& source : sources) {
-        const BankImage::Bytes before = image.bytes();
+        const BankBytes before = image.bytes();
         outcome.error = image.Add(source, files);
         if (outcome.error) {
             Check(image.bytes() == before, "a source with a problem changes nothing");

@@ -177,7 +177,7 @@ std::vector<PageBoard::ChipRow> PageBoard::ChipTable(const std::vector<DroppedFi
                                                      std::u16string_view bankName) const {
     std::vector<ChipRow> rows;
     if (chip_.size() != kBankBytes) return rows;
-    BankImage::Bytes chip;
+    BankBytes chip;
     std::copy(chip_.begin(), chip_.end(), chip.begin());
     std::optional<FlashPlan> bank;
     if (!files.empty()) {

@@ -150,8 +150,7 @@ FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) 
     return plan;
 }
 
-std::vector<ProgramRow> ProgramRows(const std::array<std::uint8_t, kBankBytes>& bytes,
-                                    const InstructionWord& fill,
+std::vector<ProgramRow> ProgramRows(const BankBytes& bytes, const InstructionWord& fill,
                                     const std::array<std::u16string, kProgramsPerBank>& sources,
                                     Language language) {
     std::vector<ProgramRow> rows;

@@ -73,14 +73,13 @@ std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
 // before anything is sent.
 struct FlashPlan {
     std::vector<std::u16string> refusals;
-    std::array<std::uint8_t, kBankBytes> bytes{};
+    BankBytes bytes{};
     std::vector<std::size_t> programs;  // those the files give data to
 };
 FlashPlan PlanFlash(const std::vector<DroppedFile>& files, Language language);
 
 // The table of a bank's programs; sources names the files of each program.
-std::vector<ProgramRow> ProgramRows(const std::array<std::uint8_t, kBankBytes>& bytes,
-                                    const InstructionWord& fill,
+std::vector<ProgramRow> ProgramRows(const BankBytes& bytes, const InstructionWord& fill,
                                     const std::array<std::u16string, kProgramsPerBank>& sources,
                                     Language language);
 

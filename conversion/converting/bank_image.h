@@ -22,8 +22,6 @@ namespace tarvik {
 
 class BankImage {
 public:
-    using Bytes = std::array<std::uint8_t, kBankBytes>;
-
     // Every instruction starts as fill, the four bytes in order.
     explicit BankImage(const InstructionWord& fill = kNoOperation);
 
@@ -31,7 +29,7 @@ public:
     // says so and leaves the image as it was.
     std::optional<BankError> Add(const BankSource& source, FileSystem& files);
 
-    const Bytes& bytes() const { return bytes_; }
+    const BankBytes& bytes() const { return bytes_; }
     const InstructionWord& fill() const { return fill_; }
     // The sources that gave bytes to the program, in the order they were
     // added.
@@ -49,7 +47,7 @@ private:
     };
 
     InstructionWord fill_;
-    Bytes bytes_;
+    BankBytes bytes_;
     std::array<std::optional<Origin>, kBankBytes> origins_;
     std::vector<std::u16string> sources_;  // the paths of the sources added
     std::vector<BankSkip> skipped_;

@@ -7,8 +7,7 @@
 
 namespace tarvik {
 
-std::span<const std::uint8_t, kProgramBytes> ProgramOf(const BankImage::Bytes& bank,
-                                                       std::size_t program) {
+std::span<const std::uint8_t, kProgramBytes> ProgramOf(const BankBytes& bank, std::size_t program) {
     return std::span<const std::uint8_t, kBankBytes>(bank)
         .subspan(program * kProgramBytes)
         .first<kProgramBytes>();
@@ -25,14 +24,14 @@ bool AllWords(std::span<const std::uint8_t, kProgramBytes> bytes, const Instruct
 
 }  // namespace
 
-ProgramSummary SummarizeProgram(const BankImage::Bytes& bank, std::size_t program,
+ProgramSummary SummarizeProgram(const BankBytes& bank, std::size_t program,
                                 const InstructionWord& fill) {
     const std::span<const std::uint8_t, kProgramBytes> bytes = ProgramOf(bank, program);
     ProgramSummary summary;
     summary.crc32 = Crc32(bytes);
     if (AllWords(bytes, fill)) {
         summary.state = ProgramSummary::State::Empty;
-    } else if (AllWords(bytes, {0xFF, 0xFF, 0xFF, 0xFF})) {
+    } else if (IsErased(bytes)) {
         summary.state = ProgramSummary::State::Erased;
     } else if (AllWords(bytes, {0x00, 0x00, 0x00, 0x00})) {
         summary.state = ProgramSummary::State::Zero;
@@ -41,6 +40,10 @@ ProgramSummary SummarizeProgram(const BankImage::Bytes& bank, std::size_t progra
         summary.instructions = InstructionCount(bytes);
     }
     return summary;
+}
+
+bool IsErased(std::span<const std::uint8_t, kProgramBytes> program) {
+    return AllWords(program, {0xFF, 0xFF, 0xFF, 0xFF});
 }
 
 std::size_t InstructionCount(std::span<const std::uint8_t, kProgramBytes> program) {
@@ -52,8 +55,8 @@ std::size_t InstructionCount(std::span<const std::uint8_t, kProgramBytes> progra
     return 0;
 }
 
-std::optional<ProgramDifference> CompareProgram(const BankImage::Bytes& a,
-                                                const BankImage::Bytes& b, std::size_t program) {
+std::optional<ProgramDifference> CompareProgram(const BankBytes& a, const BankBytes& b,
+                                                std::size_t program) {
     std::optional<ProgramDifference> difference;
     for (std::size_t at = program * kProgramBytes; at < (program + 1) * kProgramBytes; ++at) {
         if (a[at] == b[at]) continue;

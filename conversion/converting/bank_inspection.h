@@ -27,8 +27,10 @@ struct ProgramSummary {
 };
 
 // The 512 bytes of program `program` (0 to kLastSlot) of the bank.
-std::span<const std::uint8_t, kProgramBytes> ProgramOf(const BankImage::Bytes& bank,
-                                                       std::size_t program);
+std::span<const std::uint8_t, kProgramBytes> ProgramOf(const BankBytes& bank, std::size_t program);
+
+// Whether every byte of the program is 0xFF, as an erased EEPROM holds.
+bool IsErased(std::span<const std::uint8_t, kProgramBytes> program);
 
 // How many words of the program are its instructions: those up to and
 // including the last that is not the no-op, which an assembler writes after a
@@ -37,7 +39,7 @@ std::size_t InstructionCount(std::span<const std::uint8_t, kProgramBytes> progra
 
 // Program `program` (0 to kLastSlot) of the bank; `fill` is the word of an
 // empty program.
-ProgramSummary SummarizeProgram(const BankImage::Bytes& bank, std::size_t program,
+ProgramSummary SummarizeProgram(const BankBytes& bank, std::size_t program,
                                 const InstructionWord& fill);
 
 struct ProgramDifference {
@@ -49,7 +51,7 @@ struct ProgramDifference {
 
 // Where program `program` of bank a differs from that of bank b; nothing when
 // the two are the same.
-std::optional<ProgramDifference> CompareProgram(const BankImage::Bytes& a,
-                                                const BankImage::Bytes& b, std::size_t program);
+std::optional<ProgramDifference> CompareProgram(const BankBytes& a, const BankBytes& b,
+                                                std::size_t program);
 
 }  // namespace tarvik

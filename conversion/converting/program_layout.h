@@ -18,6 +18,8 @@ inline constexpr std::size_t kBankBytes = kProgramBytes * kProgramsPerBank;
 inline constexpr unsigned kLastSlot = kProgramsPerBank - 1;
 
 using InstructionWord = std::array<std::uint8_t, kInstructionBytes>;
+// A whole bank's bytes, as the EEPROM holds them.
+using BankBytes = std::array<std::uint8_t, kBankBytes>;
 
 // The FV-1's instruction that does nothing, 0x00000011: what a program holds
 // after its last instruction.

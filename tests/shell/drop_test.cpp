@@ -138,15 +138,15 @@ struct FailingDrop {
 
 // The bank a file gives as a bank input; nothing while it gives none, as
 // while its writer still holds it.
-std::optional<BankImage::Bytes> BankOf(const fs::path& file) {
+std::optional<BankBytes> BankOf(const fs::path& file) {
     BankImage image;
     if (image.Add({file.u16string()}, NativeFileSystem())) return std::nullopt;
     return image.bytes();
 }
 
-BankImage::Bytes CorpusBank(const char* name) {
+BankBytes CorpusBank(const char* name) {
     const std::string bytes = ReadBytes(DataDir() / name);
-    BankImage::Bytes bank{};
+    BankBytes bank{};
     std::copy(bytes.begin(), bytes.end(), bank.begin());
     return bank;
 }
@@ -242,7 +242,7 @@ TEST_F(DropTest, ItsOutputsReadBackAsBankInputsGiveTheBank) {
         hex += c;
     }
     WriteBytes(dir_ / "bank.hex", hex);
-    const BankImage::Bytes bankC = CorpusBank("bankC.bin");
+    const BankBytes bankC = CorpusBank("bankC.bin");
     std::u16string header = u"// エフェクト・バンク（高機能版）\r\n\r\n";
     for (std::size_t program = 0; program < 8; ++program) {
         header += u"/* プログラム " + std::u16string(1, char16_t(u'0' + program)) + u" */\r\n";

@@ -46,8 +46,8 @@ std::string Repeat(std::string_view piece, std::size_t times) {
     return out;
 }
 
-BankImage::Bytes Filled(std::array<std::uint8_t, 4> word) {
-    BankImage::Bytes bytes;
+BankBytes Filled(std::array<std::uint8_t, 4> word) {
+    BankBytes bytes;
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = word[i % 4];
     return bytes;
 }
@@ -67,9 +67,8 @@ std::vector<std::uint8_t> ProgramOf(const std::string& bank, std::size_t program
 }
 
 // The image of the default fill with these programs in their slots.
-BankImage::Bytes Programs(
-    const std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>>& programs) {
-    BankImage::Bytes bytes = Filled(kNoOperation);
+BankBytes Programs(const std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>>& programs) {
+    BankBytes bytes = Filled(kNoOperation);
     for (const auto& [slot, program] : programs) {
         std::copy(program.begin(), program.end(),
                   bytes.begin() + static_cast<long>(slot * kProgramBytes));
@@ -156,7 +155,7 @@ TEST_F(BankImageTest, PlacesEveryByteAtItsAddress) {
     BankImage image(kNoOperation);
     ASSERT_EQ(Build(image, {{"a.hex", hex, {}}, {"b.BIN", "\x01\x02", {}}}), std::nullopt);
 
-    BankImage::Bytes expected = Filled(kNoOperation);
+    BankBytes expected = Filled(kNoOperation);
     expected[0] = 1, expected[1] = 2, expected[2] = 3;
     expected[0x210] = 0xAA;
     expected[0xFFE] = 0xBC, expected[0xFFF] = 0xDE;
@@ -175,7 +174,7 @@ TEST_F(BankImageTest, TheEndRecordEndsTheFile) {
     BankImage image(kNoOperation);
     ASSERT_EQ(Build(image, {{"e.hex", HexData(0, {9}) + ":00000001FF\n\x1B[2Jjunk\n:zz\n", {}}}),
               std::nullopt);
-    BankImage::Bytes expected = Filled(kNoOperation);
+    BankBytes expected = Filled(kNoOperation);
     expected[0] = 9;
     EXPECT_EQ(image.bytes(), expected);
 }
@@ -187,7 +186,7 @@ TEST_F(BankImageTest, SlotsMoveOneProgram) {
         HexRecord(4, 0, {0x00, 0x01}) + "\n" + HexData(0x0A04, {1, 2, 3, 4});
     ASSERT_EQ(Build(image, {{"p.hex", program5, 1u}, {"q.bin", std::string(512, '\x42'), 7u}}),
               std::nullopt);
-    BankImage::Bytes expected = Filled({0xFF, 0xFF, 0xFF, 0xFF});
+    BankBytes expected = Filled({0xFF, 0xFF, 0xFF, 0xFF});
     for (std::size_t i = 0; i < 4; ++i) expected[0x204 + i] = static_cast<std::uint8_t>(i + 1);
     std::fill(expected.begin() + 0xE00, expected.end(), 0x42);
     EXPECT_EQ(image.bytes(), expected);
@@ -203,7 +202,7 @@ TEST_F(BankImageTest, RandomRecordsInAnyOrderGiveTheImage) {
         const auto below = [&random](std::size_t n) {
             return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
         };
-        BankImage::Bytes expected = Filled(kNoOperation);
+        BankBytes expected = Filled(kNoOperation);
         std::vector<std::string> records;
         for (std::size_t at = 0; at < kBankBytes;) {
             const std::size_t length = std::min<std::size_t>(1 + below(255), kBankBytes - at);
@@ -316,7 +315,7 @@ TEST_F(BankImageTest, ProblemsKeepTheFileOut) {
         SCOPED_TRACE(c.file.bytes.substr(0, 40));
         BankImage image(kNoOperation);
         ASSERT_EQ(Build(image, {{"first.hex", first, {}}}), std::nullopt);
-        const BankImage::Bytes before = image.bytes();
+        const BankBytes before = image.bytes();
         const std::optional<BankError> error = Build(image, {{"first.hex", first, {}}, c.file});
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(*error, c.error);
@@ -442,7 +441,7 @@ TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
     struct Case {
         const char* what;
         File file;
-        BankImage::Bytes image;
+        BankBytes image;
     };
     const Case cases[] = {
         {"tarvik's bank header", {"tarvik.h", tarviks}, bankA.bytes()},
@@ -470,7 +469,7 @@ TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
         SCOPED_TRACE(c.what);
         BankImage image(kNoOperation);
         ASSERT_EQ(Build(image, {c.file}), std::nullopt);
-        if (c.image == BankImage::Bytes{}) {
+        if (c.image == BankBytes{}) {
             EXPECT_TRUE(std::equal(
                 image.bytes().begin(), image.bytes().end(), bankC.begin(), bankC.end(),
                 [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
@@ -500,7 +499,7 @@ TEST_F(BankImageTest, FromTakesOneProgramOfABank) {
     struct Case {
         const char* what;
         std::vector<File> files;
-        BankImage::Bytes image;
+        BankBytes image;
     };
     const Case cases[] = {
         {"--from 3", {{"a.hex", bankA, {}, 3u}}, Programs({{3, ProgramOf("bankA", 3)}})},

@@ -15,8 +15,8 @@ std::uint32_t CrcOf(std::string_view text) {
     return Crc32({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-BankImage::Bytes Filled(const InstructionWord& word) {
-    BankImage::Bytes bytes;
+BankBytes Filled(const InstructionWord& word) {
+    BankBytes bytes;
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = word[i % word.size()];
     return bytes;
 }
@@ -67,7 +67,7 @@ TEST(BankInspection, TellsWhatEachProgramHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BankImage::Bytes bank = Filled(c.fill);
+        BankBytes bank = Filled(c.fill);
         for (std::size_t i = 0; i < kProgramBytes; ++i) bank[2 * kProgramBytes + i] = c.held[i % 4];
         for (const auto& [at, byte] : c.bytes) bank[2 * kProgramBytes + at] = byte;
 
@@ -83,14 +83,14 @@ TEST(BankInspection, TellsWhatEachProgramHolds) {
 }
 
 TEST(BankInspection, FindsWhereTwoBanksDiffer) {
-    BankImage::Bytes a = Filled(kNoOperation);
+    BankBytes a = Filled(kNoOperation);
     for (std::size_t i = 0; i < 40; ++i) a[i] = static_cast<std::uint8_t>(0x80 + i);
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         EXPECT_EQ(CompareProgram(a, a, program), std::nullopt);
     }
 
     // One byte apart.
-    BankImage::Bytes b = a;
+    BankBytes b = a;
     b[0x5A7] = 0x10;
     EXPECT_EQ(CompareProgram(a, b, 2), (ProgramDifference{1, 0x5A7, 0x11, 0x10}));
     EXPECT_EQ(CompareProgram(a, b, 1), std::nullopt);

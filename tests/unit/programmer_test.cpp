@@ -139,7 +139,7 @@ TEST(Protocol, AnswersReadBackAsTheyWereLaidOut) {
 }
 
 using Micros = std::chrono::microseconds;
-using Image = Programmer::Image;
+using Image = BankBytes;
 
 // One byte on the line at 115200 baud: ten bits.
 constexpr Micros kByteTime{87};
