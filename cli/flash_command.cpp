@@ -34,11 +34,12 @@ struct Board {
 };
 
 // Resolves "auto" and opens the port; says what went wrong.
-std::optional<Board> OpenBoard(std::u16string_view requested, Printer& printer) {
+std::optional<Board> OpenBoard(std::u16string_view requested, SerialPorts& system,
+                               Printer& printer) {
     const Language language = printer.language();
     std::u16string name(requested);
     if (requested == u"auto") {
-        const std::vector<std::u16string> ports = ListSerialPorts();
+        const std::vector<std::u16string> ports = system.List();
         if (ports.size() != 1) {
             std::u16string list;
             for (const std::u16string& port : ports) {
@@ -46,13 +47,13 @@ std::optional<Board> OpenBoard(std::u16string_view requested, Printer& printer) 
             }
             printer.Problem(requested,
                             ports.empty()
-                                ? Say(language, Message::PortNoneFound, {SerialPortPlace()})
+                                ? Say(language, Message::PortNoneFound, {system.Place()})
                                 : Say(language, Message::PortSeveral, {ports.size(), list}));
             return std::nullopt;
         }
         name = ports.front();
     }
-    PortOpenResult opened = OpenSerialPort(name);
+    PortOpenResult opened = system.Open(name);
     if (opened.problem == PortProblem::ThisTerminal) {
         printer.Problem(Say(language, Message::PortThisTerminal, {ShownName(name)}));
         return std::nullopt;
@@ -80,22 +81,27 @@ std::optional<Board> OpenBoard(std::u16string_view requested, Printer& printer) 
 // terminal echoes (^C) lands on the bar and goes with it.
 class ProgressBar {
 public:
-    ProgressBar(Console& console, Language language, bool shown)
-        : console_(console), language_(language), shown_(shown) {}
+    // Drawn unless -q asked for quiet or standard error is no terminal.
+    ProgressBar(const Surroundings& surroundings, const Options& options)
+        : console_(surroundings.console),
+          terminal_(surroundings.terminal),
+          language_(surroundings.language),
+          shown_(options.verbosity != Verbosity::Quiet && terminal_.ErrorIsTerminal()) {}
     ~ProgressBar() { Clear(); }
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
     void Show(std::size_t done, std::size_t total) {
         if (!shown_ || total == 0) return;
-        const std::size_t terminal = StandardErrorColumns();
+        const std::size_t terminal = terminal_.ErrorColumns();
         const std::size_t room = (terminal == 0 ? kUnknownColumns : terminal) - 1;
         // As many cells as leave room for the widest count, "[" and "] ".
         const std::size_t widest =
             ColumnsOf(Say(language_, Message::ProgressBytes, {total, total}));
         const std::size_t cells = room > widest + 3 ? std::min(kCells, room - widest - 3) : 0;
         const std::size_t filled = done * cells / total;
-        if (filled == filled_ && room == room_ && done != total) return;
+        // Drawn again as a cell fills; without cells, as the count moves.
+        if (cells > 0 && filled == filled_ && room == room_ && done != total) return;
         filled_ = filled;
         room_ = room;
         std::u16string line;
@@ -111,6 +117,7 @@ public:
         }
         // What is left of a longer line before it goes too.
         const std::size_t stale = std::min(drawn_, room);
+        if (columns == 0 && stale == 0) return;  // nothing to draw, nothing to take off
         if (stale > columns) line.append(stale - columns, u' ');
         drawn_ = std::max(columns, stale);
         console_.Error(u"\r" + line + u"\r");
@@ -130,6 +137,7 @@ private:
     static constexpr std::size_t kCells = 32;
     static constexpr std::size_t kUnknownColumns = 80;
     Console& console_;
+    const Terminal& terminal_;
     Language language_;
     bool shown_;
     std::size_t filled_ = kCells + 1;
@@ -137,15 +145,24 @@ private:
     std::size_t drawn_ = 0;  // columns the line on the terminal holds
 };
 
+// The time the ports' lines keep.
+board::Clock ClockOf(const SerialPorts& ports) {
+    return [&ports] { return ports.Now(); };
+}
+
+// Asks whether the user wants the work to stop.
+board::ShouldStop StopWhen(const Interrupts& interrupts) {
+    return [&interrupts] { return interrupts.Interrupted(); };
+}
+
 // Opens the port and finds the programmer on it; says what went wrong.
-std::optional<Board> Connect(const Options& options, Printer& printer,
-                             const InterruptCatcher& interrupt,
+std::optional<Board> Connect(const Options& options, const Surroundings& surroundings,
+                             Printer& printer, const Interrupts& interrupts,
                              std::unique_ptr<board::Programmer>& programmer) {
-    std::optional<Board> board = OpenBoard(options.port, printer);
+    std::optional<Board> board = OpenBoard(options.port, surroundings.ports, printer);
     if (!board) return std::nullopt;
-    programmer = std::make_unique<board::Programmer>(*board->port);
-    const board::ConnectResult connected =
-        programmer->Connect([&interrupt] { return interrupt.Interrupted(); });
+    programmer = std::make_unique<board::Programmer>(*board->port, ClockOf(surroundings.ports));
+    const board::ConnectResult connected = programmer->Connect(StopWhen(interrupts));
     if (connected.problem) {
         printer.Problem(board->shown, BoardProblemWords(*connected.problem, printer.language()));
         return std::nullopt;
@@ -170,16 +187,16 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
         if (!image->SourcesOf(program).empty()) programs.push_back(program);
     }
 
-    const InterruptCatcher interrupt;
+    const std::unique_ptr<Interrupts> interrupts = surroundings.terminal.CatchInterrupts();
     std::unique_ptr<board::Programmer> programmer;
-    const std::optional<Board> board = Connect(options, printer, interrupt, programmer);
+    const std::optional<Board> board =
+        Connect(options, surroundings, printer, *interrupts, programmer);
     if (!board) return kExitFailure;
-    ProgressBar bar(surroundings.console, language,
-                    options.verbosity != Verbosity::Quiet && StandardErrorIsTerminal());
+    ProgressBar bar(surroundings, options);
     const board::WriteResult result = programmer->Write(
         image->bytes(), programs,
         [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); },
-        [&interrupt] { return interrupt.Interrupted(); });
+        StopWhen(*interrupts));
     bar.Clear();
     if (result.problem) {
         printer.Problem(board->shown, BoardProblemWords(*result.problem, language));
@@ -217,15 +234,15 @@ int RunRead(const Options& options, const Surroundings& surroundings, Printer& p
         return kExitFailure;
     }
 
-    const InterruptCatcher interrupt;
+    const std::unique_ptr<Interrupts> interrupts = surroundings.terminal.CatchInterrupts();
     std::unique_ptr<board::Programmer> programmer;
-    const std::optional<Board> board = Connect(options, printer, interrupt, programmer);
+    const std::optional<Board> board =
+        Connect(options, surroundings, printer, *interrupts, programmer);
     if (!board) return kExitFailure;
-    ProgressBar bar(surroundings.console, language,
-                    options.verbosity != Verbosity::Quiet && StandardErrorIsTerminal());
+    ProgressBar bar(surroundings, options);
     const board::ReadResult result =
         programmer->Read([&bar](std::size_t done, std::size_t total) { bar.Show(done, total); },
-                         [&interrupt] { return interrupt.Interrupted(); });
+                         StopWhen(*interrupts));
     bar.Clear();
     if (result.problem) {
         printer.Problem(board->shown, BoardProblemWords(*result.problem, language));
@@ -262,17 +279,17 @@ int RunInstall(const Options& options, const Surroundings& surroundings, Printer
     }
     const std::size_t dataBytes = board::DataBytesOf(firmware);
 
-    const InterruptCatcher interrupt;
-    const std::optional<Board> board = OpenBoard(options.port, printer);
+    const std::unique_ptr<Interrupts> interrupts = surroundings.terminal.CatchInterrupts();
+    const std::optional<Board> board = OpenBoard(options.port, surroundings.ports, printer);
     if (!board) return kExitFailure;
-    const auto cancelled = [&interrupt] { return interrupt.Interrupted(); };
+    const board::ShouldStop cancelled = StopWhen(*interrupts);
     std::optional<board::UploadProblem> problem;
     {
-        ProgressBar bar(surroundings.console, language,
-                        options.verbosity != Verbosity::Quiet && StandardErrorIsTerminal());
+        ProgressBar bar(surroundings, options);
         problem = board::Upload(
             *board->port, firmware,
-            [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); }, cancelled);
+            [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); }, cancelled,
+            ClockOf(surroundings.ports));
     }
     if (problem) {
         printer.Problem(board->shown, UploadProblemWords(*problem, language));
@@ -281,7 +298,7 @@ int RunInstall(const Options& options, const Surroundings& surroundings, Printer
 
     // The boot loader starts the firmware it was given; the firmware answers
     // hello. An EEPROM not wired yet is no failure of the install.
-    board::Programmer programmer(*board->port);
+    board::Programmer programmer(*board->port, ClockOf(surroundings.ports));
     const board::ConnectResult connected = programmer.Connect(cancelled);
     if (connected.problem &&
         !std::holds_alternative<board::problem::NoEeprom>(*connected.problem)) {

@@ -17,8 +17,9 @@ int RunWith(const std::vector<std::u16string>& arguments) {
     std::setlocale(LC_ALL, "");
     const std::unique_ptr<tarvik::NarrowEncoder> encoder = tarvik::MakeNativeNarrowEncoder();
     tarvik::cli::StdioConsole console(*encoder);
-    return tarvik::cli::Run(arguments, {console, tarvik::NativeFileSystem(), *encoder,
-                                        tarvik::cli::UserLanguage(*encoder)});
+    return tarvik::cli::Run(
+        arguments, {console, tarvik::NativeFileSystem(), *encoder, tarvik::NativeSerialPorts(),
+                    tarvik::cli::NativeTerminal(), tarvik::cli::UserLanguage(*encoder)});
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "file_io.h"
 #include "language.h"
 #include "narrow_encoder.h"
+#include "serial_port.h"
+#include "terminal.h"
 
 namespace tarvik::cli {
 
@@ -16,6 +18,8 @@ struct Surroundings {
     Console& console;
     FileSystem& files;
     NarrowEncoder& encoder;
+    SerialPorts& ports;
+    Terminal& terminal;
     Language language;
 };
 

@@ -59,8 +59,6 @@ bool IsWide(char16_t c) {
            (c >= 0xFFE0 && c <= 0xFFE6);
 }
 
-}  // namespace
-
 bool StandardErrorIsTerminal() {
 #ifdef _WIN32
     DWORD mode = 0;
@@ -80,6 +78,22 @@ std::size_t StandardErrorColumns() {
     if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
     return size.ws_col;
 #endif
+}
+
+class SystemTerminal final : public Terminal {
+public:
+    bool ErrorIsTerminal() const override { return StandardErrorIsTerminal(); }
+    std::size_t ErrorColumns() const override { return StandardErrorColumns(); }
+    std::unique_ptr<Interrupts> CatchInterrupts() override {
+        return std::make_unique<InterruptCatcher>();
+    }
+};
+
+}  // namespace
+
+Terminal& NativeTerminal() {
+    static SystemTerminal terminal;
+    return terminal;
 }
 
 std::size_t ColumnsOf(std::u16string_view text) {

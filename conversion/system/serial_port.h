@@ -108,4 +108,20 @@ bool IsUsbHardwareId(std::u16string_view hardwareId);
 // Where ListSerialPorts looks, as a path or pattern for messages.
 std::u16string_view SerialPortPlace();
 
+// The serial ports a program works with, and the clock their lines keep
+// time by: the system's (OpenSerialPort, ListSerialPorts and the steady
+// clock), or a test's, whose simulated board keeps a time of its own.
+class SerialPorts {
+public:
+    virtual ~SerialPorts() = default;
+    virtual PortOpenResult Open(std::u16string_view name) = 0;
+    virtual std::vector<std::u16string> List() = 0;
+    // Where List looks, for messages.
+    virtual std::u16string_view Place() const = 0;
+    virtual std::chrono::steady_clock::time_point Now() const = 0;
+};
+
+// The system's; a page has none.
+SerialPorts& NativeSerialPorts();
+
 }  // namespace tarvik

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "capturing_console.h"
 #include "cli.h"
 #include "convert_file.h"
 #include "hex_record_converter.h"
@@ -137,13 +138,6 @@ TEST_F(SeamFaultTest, ReadErrorWhileTheMarkIsReadIsAnOpenFailure) {
     EXPECT_EQ(dir_.Listing(), "h.h");
 }
 
-class CapturingConsole final : public cli::Console {
-public:
-    void Out(std::u16string_view text) override { out += text; }
-    void Error(std::u16string_view text) override { err += text; }
-    std::u16string out, err;
-};
-
 // tarvik-cli's own loop: the failing file is reported with its reason, keeps
 // what was written, and the next file is still converted. tarvik-cli gathers
 // its texts and writes them in pieces of 64 KB and more.
@@ -177,10 +171,11 @@ TEST_F(SeamFaultTest, CliReportsAnErrorInTheMiddleAndConvertsTheNextFile) {
         test::WatchedFileSystem files(NativeFileSystem());
         files.FailRead(c.failingRead);
         files.FailWrite(c.failingWrite);
-        CapturingConsole console;
+        test::CapturingConsole console;
         const std::u16string bigPath = U16(dir / "big.hex");
         EXPECT_EQ(cli::Run({bigPath, U16(dir / "next.hex")},
-                           {console, files, *encoder_, Language::English}),
+                           {console, files, *encoder_, NativeSerialPorts(), cli::NativeTerminal(),
+                            Language::English}),
                   cli::kExitFailure);
         EXPECT_EQ(console.err, u"tarvik-cli: " + U16(dir / c.named) + u": " + c.message + u"\n");
         EXPECT_EQ(console.out, u"");
