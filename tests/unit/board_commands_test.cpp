@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capturing_console.h"
+#include "carried_firmware.h"
 #include "cli.h"
 #include "simulated_board.h"
 #include "test_files.h"
@@ -349,6 +350,19 @@ TEST_F(BoardCommandTest, InterruptedSaysHowFarItCame) {
         EXPECT_EQ(test::ReadBytes(dir_ / "old.bin"), "an older backup");
         EXPECT_EQ(dir_.Listing(), "bankA.hex old.bin");
     }
+}
+
+// --install-programmer keeps the line's time as well: where no boot loader
+// answers, it gives up after the line's 10 s.
+TEST_F(BoardCommandTest, InstallGivesUpOnASilentBoardInTheLinesTime) {
+    if (cli::CarriedFirmware().empty()) GTEST_SKIP() << "built without the programmer firmware";
+    board_.runs = false;
+    EXPECT_EQ(Run({u"--install-programmer", u"COM3"}), cli::kExitFailure);
+    EXPECT_EQ(console_.err,
+              u"tarvik-cli: COM3: no boot loader answers within 10 s at 115200 or 57600 baud; "
+              u"press the Uno's reset button just before you run this, or it is not an Uno\n");
+    EXPECT_GE(board_.now, std::chrono::seconds(10));
+    EXPECT_LT(board_.now, std::chrono::milliseconds(10500));
 }
 
 }  // namespace
