@@ -164,6 +164,8 @@ std::string FieldText(const Field& field, std::uint32_t word, std::size_t index,
         case Kind::Mask:
             return Hex(bits, 6);
         case Kind::Unsigned:
+        case Kind::Address:
+        case Kind::ChoAddress:
             return Decimal(bits);
         case Kind::Signed: {
             const std::int64_t value = SignedValue(bits, field.width);
@@ -204,6 +206,8 @@ std::optional<std::uint32_t> ReadField(const Field& field, std::string_view text
         case Kind::Mask:
             return ReadHex(text, 6);
         case Kind::Unsigned:
+        case Kind::Address:
+        case Kind::ChoAddress:
             return ReadUnsigned(text, field.width);
         case Kind::Signed: {
             const bool negative = !text.empty() && text[0] == '-';

@@ -1,7 +1,7 @@
 // The FV-1's instruction set as tables: how each field of a word reads, the
 // encodings the FV-1 assemblers write (as the FV-1's datasheet gives them),
-// and the names of registers, LFOs, conditions and CHO's flags. The listing
-// reads words with them and encodes its lines again with them.
+// and the names of registers, LFOs, conditions and CHO's types and flags.
+// The listing reads words with them; the assembler encodes sources with them.
 #pragma once
 
 #include <array>
@@ -18,7 +18,9 @@ enum class Kind : std::uint8_t {
     Register,       // a name (ADCL, REG0…) or its number
     Real,           // a signed fixed-point number, written as a decimal
     Mask,           // 24 bits in hexadecimal
-    Unsigned,       // a delay address, an amplitude or a rate in decimal
+    Unsigned,       // WLDS's rate: a whole number in decimal
+    Address,        // a delay address (and WLDS's amplitude): whole, or a fraction of the memory
+    ChoAddress,     // CHO RDA's address: 16 bits, or an S.15 fraction
     Signed,         // a ramp rate: two's complement in decimal
     Conditions,     // SKP's conditions: RUN|ZRC…, or 0
     Skip,           // SKP's offset: a label, or the number
@@ -34,7 +36,8 @@ struct Field {
     Kind kind;
     std::uint8_t width;
     std::uint8_t shift;
-    std::uint8_t fraction = 0;  // Real: the bits after the point
+    std::uint8_t fraction = 0;  // Real, and Mask written as a real: the bits after the point
+    bool operator==(const Field&) const = default;
 };
 
 struct Form {
@@ -52,14 +55,14 @@ constexpr Field kRegister{Kind::Register, 6, 5};
 constexpr Field kS1_14{Kind::Real, 16, 16, 14};
 constexpr Field kS1_9{Kind::Real, 11, 21, 9};
 constexpr Field kS_10{Kind::Real, 11, 5, 10};
-constexpr Field kDelay{Kind::Unsigned, 15, 5};
-constexpr Field kMask{Kind::Mask, 24, 8};
+constexpr Field kDelay{Kind::Address, 15, 5};
+constexpr Field kMask{Kind::Mask, 24, 8, 23};
 constexpr Field kChoLfo{Kind::AnyLfo, 2, 21};
 constexpr Field kChoFlags{Kind::ChoFlags, 6, 24};
 
 // The encodings the FV-1 assemblers write, as its datasheet gives them. An
 // alias comes before the form it shortens, so that a word reads as the alias.
-constexpr std::array kForms{
+inline constexpr std::array kForms{
     Form{"clr", "", 0x0E, {}, 0, true},
     Form{"not", "", 0xFFFFFF10, {}, 0, true},
     Form{"absa", "", 0x09, {}, 0, true},
@@ -90,9 +93,12 @@ constexpr std::array kForms{
           Field{Kind::RampAmplitude, 2, 5}},
          3},
     Form{"jam", "", 0x13 | 1u << 7, {Field{Kind::RampLfo, 1, 6}}, 1},
-    Form{"cho", "rda", 0x14, {kChoLfo, kChoFlags, Field{Kind::Unsigned, 16, 5}}, 3},
+    Form{"cho", "rda", 0x14, {kChoLfo, kChoFlags, Field{Kind::ChoAddress, 16, 5}}, 3},
     Form{"cho", "sof", 0x14 | 2u << 30, {kChoLfo, kChoFlags, Field{Kind::Real, 16, 5, 15}}, 3},
     Form{"cho", "rdal", 0x14 | 3u << 30, {kChoLfo, kChoFlags}, 2},
+    // What sources also write; a word reads as the form above them.
+    Form{"jmp", "", 0x11, {Field{Kind::Skip, 6, 21}}, 1, true},
+    Form{"nop", "", 0x11, {}, 0, true},
     // Any word at all, for what no instruction writes.
     Form{"raw", "", 0, {Field{Kind::Word, 32, 0}}, 1},
 };
@@ -166,6 +172,16 @@ constexpr std::array<Name, 7> kChoFlagNames{{{"SIN", 0x00},
                                              {"COMPA", 0x08},
                                              {"RPTR2", 0x10},
                                              {"NA", 0x20}}};
+// CHO's types as sources name them: the two bits above its flags.
+constexpr std::array<Name, 3> kChoTypeNames{{{"RDA", 0}, {"SOF", 2}, {"RDAL", 3}}};
+// SpinASM's names for a sine LFO read by its COS output, where CHO takes its
+// LFO: 8 and 9 are SIN0 and SIN1 with the COS flag.
+constexpr std::array<Name, 2> kCosLfoNames{{{"COS0", 8}, {"COS1", 9}}};
+constexpr std::uint32_t kCosLfoBit = 0x8;
+constexpr std::uint32_t kCosFlag = 0x01;
+// CHO RDAL's flags where a source leaves them out: REG.
+constexpr std::uint32_t kRdalFlags = 0x02;
+
 // The ramp's amplitude field and the sample count the source gives for it.
 constexpr std::array<std::uint32_t, 4> kRampAmplitudes{4096, 2048, 1024, 512};
 

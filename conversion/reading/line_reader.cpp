@@ -20,13 +20,14 @@ std::size_t DecodeBytes(const unsigned char* bytes, std::size_t size, std::u16st
     return 0;
 }
 
-std::size_t DecodeUtf16Le(const unsigned char* bytes, std::size_t size, bool final,
-                          std::u16string& out) {
+std::size_t DecodeUtf16(const unsigned char* bytes, std::size_t size, bool final,
+                        bool bigEndian, std::u16string& out) {
     const std::size_t units = size / 2;
     const std::size_t start = out.size();
+    const std::size_t low = bigEndian ? 1 : 0;
     out.resize(start + units);
     for (std::size_t i = 0; i < units; ++i) {
-        out[start + i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        out[start + i] = static_cast<char16_t>(bytes[2 * i + low] | (bytes[2 * i + 1 - low] << 8));
     }
     const std::size_t odd = size % 2;
     if (odd != 0 && final) {
@@ -64,7 +65,9 @@ std::size_t TextDecoder::Decode(const char* bytes, std::size_t size, bool final,
         case InputEncoding::Bytes:
             return DecodeBytes(data, size, out);
         case InputEncoding::Utf16Le:
-            return DecodeUtf16Le(data, size, final, out);
+            return DecodeUtf16(data, size, final, false, out);
+        case InputEncoding::Utf16Be:
+            return DecodeUtf16(data, size, final, true, out);
         case InputEncoding::Utf8:
             return DecodeUtf8Text(data, size, final, out);
     }
@@ -91,15 +94,18 @@ bool LineReader::Start() {
     }
     const auto* start = reinterpret_cast<const unsigned char*>(bytes_.data());
     std::size_t mark = 0;
-    if (carried_ >= 2 && start[0] == 0xFE && start[1] == 0xFF) return false;
-    if (carried_ >= 2 && start[0] == 0xFF && start[1] == 0xFE) {
+    if (carried_ >= 2 && start[0] == 0xFE && start[1] == 0xFF) {
+        if (!sourceText_) return false;
+        mark = 2;
+        decoder_ = TextDecoder(InputEncoding::Utf16Be);
+    } else if (carried_ >= 2 && start[0] == 0xFF && start[1] == 0xFE) {
         mark = 2;
     } else if (carried_ >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF) {
         mark = 3;
         decoder_ = TextDecoder(InputEncoding::Utf8);
     } else if (judgeUnmarked_ && !(carried_ >= 1 && start[0] == 0) &&
                !(carried_ >= 2 && start[1] == 0)) {
-        decoder_ = TextDecoder(InputEncoding::Bytes);
+        decoder_ = TextDecoder(sourceText_ ? InputEncoding::Utf8 : InputEncoding::Bytes);
     }
     markSkipped_ = mark != 0;
     sniffing_ = watched_ && !markSkipped_;

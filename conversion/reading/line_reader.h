@@ -28,7 +28,7 @@
 
 namespace tarvik {
 
-enum class InputEncoding { Bytes, Utf16Le, Utf8 };
+enum class InputEncoding { Bytes, Utf16Le, Utf16Be, Utf8 };
 
 // What the reading found out about the input as a whole.
 struct InputFacts {
@@ -77,6 +77,14 @@ public:
     // tool saved it. Call before Start().
     void JudgeUnmarked() { judgeUnmarked_ = true; }
 
+    // Header mode for an FV-1 source: judged as JudgeUnmarked() judges a
+    // header, except that the text without NUL in its first two bytes is
+    // UTF-8, and text behind an FE FF mark is UTF-16BE. Call before Start().
+    void ReadSource() {
+        judgeUnmarked_ = true;
+        sourceText_ = true;
+    }
+
     // Reads the start of the input and settles its encoding. False when the
     // input cannot be read in its mode (a big-endian mark in header mode).
     // Throws FileError when the read fails.
@@ -113,6 +121,7 @@ private:
     bool markSkipped_ = false;
     bool watched_ = false;
     bool judgeUnmarked_ = false;
+    bool sourceText_ = false;
     bool sniffing_ = false;  // a header without mark: its bytes are judged
     std::uint64_t crSplitLines_ = 0;
     TextSniffer sniffer_;
