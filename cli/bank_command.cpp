@@ -94,7 +94,12 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
             printer.Problem(Place(padding.place.file, padding.place.line),
                             Say(surroundings.language, Message::StrictCount, {1}));
         }
+        for (const BankImage::SourceWarnings& source : image.sourceWarnings()) {
+            printer.Problem(ShownName(source.path), Say(surroundings.language, Message::StrictCount,
+                                                        {source.diagnostics.size()}));
+        }
     }
+    const bool warned = !image.zeroPaddings().empty() || !image.sourceWarnings().empty();
 
     std::string header;
     surroundings.encoder.Encode(BankHeader(image), header);
@@ -113,7 +118,7 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
         return kExitFailure;
     }
     if (options.verbosity == Verbosity::Verbose) Tell(image, options, printer);
-    return options.strict && !image.zeroPaddings().empty() ? kExitFailure : kExitSuccess;
+    return options.strict && warned ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace tarvik::cli

@@ -1,23 +1,35 @@
 #include "bank_sources.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "bank_error_words.h"
 #include "board_words.h"
 #include "messages.h"
+#include "report_lines.h"
 
 namespace tarvik::cli {
 
 namespace {
 
-bool Add(BankImage& image, const BankSource& source, const Surroundings& surroundings,
-         Printer& printer) {
-    const std::optional<BankError> error = image.Add(source, surroundings.files);
-    if (!error) return true;
-    printer.Problem(PlaceWords(PlaceOf(*error), ShownName),
-                    BankErrorWords(*error, surroundings.language, ShownName));
-    return false;
+bool Add(BankImage& image, std::span<const BankSource> sources, const Options& options,
+         const Surroundings& surroundings, Printer& printer) {
+    const std::optional<BankError> error = image.Add(sources, surroundings.files);
+    if (error) {
+        for (const std::u16string& line : BankErrorLines(*error, surroundings.language, ShownName)) {
+            printer.Problem(line);
+        }
+        return false;
+    }
+    if (options.verbosity != Verbosity::Quiet) {
+        for (const std::u16string& line :
+             SourceWarningLines(image, surroundings.language, ShownName)) {
+            printer.Problem(line);
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -39,17 +51,18 @@ bool RefuseZeroPrograms(const BankImage& image, Printer& printer) {
 
 bool AddSources(BankImage& image, const Options& options, const Surroundings& surroundings,
                 Printer& printer) {
+    std::vector<BankSource> sources;
     for (std::size_t i = 0; i < options.files.size(); ++i) {
-        const BankSource source{std::u16string(options.files[i]), options.slots[i],
-                                options.froms[i]};
-        if (!Add(image, source, surroundings, printer)) return false;
+        sources.push_back({std::u16string(options.files[i]), options.slots[i], options.froms[i],
+                           options.dialect});
     }
-    return true;
+    return Add(image, sources, options, surroundings, printer);
 }
 
-bool AddSource(BankImage& image, std::u16string_view file, const Surroundings& surroundings,
-               Printer& printer) {
-    return Add(image, {std::u16string(file), {}, {}}, surroundings, printer);
+bool AddSource(BankImage& image, std::u16string_view file, const Options& options,
+               const Surroundings& surroundings, Printer& printer) {
+    const BankSource source{std::u16string(file), {}, {}, options.dialect};
+    return Add(image, std::span<const BankSource>(&source, 1), options, surroundings, printer);
 }
 
 }  // namespace tarvik::cli

@@ -1,5 +1,6 @@
-// The FILEs of a command line that reads a bank (--bank, --show, --flash),
-// each with its --slot and --from, added to an image in the order given.
+// The FILEs of a command line that reads a bank (--bank, --show, --list,
+// --flash), each with its --slot and --from, added to an image in the order
+// given, FV-1 sources by the rules of their names or of --dialect.
 #pragma once
 
 #include <string_view>
@@ -12,8 +13,9 @@
 namespace tarvik::cli {
 
 // The FILEs of options into image. On the first problem, names its place and
-// says what it is, and returns false; the image then holds only the FILEs
-// before it.
+// says what it is (an FV-1 source: every error and warning of it), and
+// returns false; the image then holds only the FILEs before it. Otherwise the
+// sources' warnings are printed, unless -q leaves them out.
 bool AddSources(BankImage& image, const Options& options, const Surroundings& surroundings,
                 Printer& printer);
 
@@ -26,7 +28,7 @@ void WarnOfZeroPrograms(const BankImage& image, Printer& printer);
 bool RefuseZeroPrograms(const BankImage& image, Printer& printer);
 
 // One FILE alone, neither moved nor cut, as --diff reads each of its two.
-bool AddSource(BankImage& image, std::u16string_view file, const Surroundings& surroundings,
-               Printer& printer);
+bool AddSource(BankImage& image, std::u16string_view file, const Options& options,
+               const Surroundings& surroundings, Printer& printer);
 
 }  // namespace tarvik::cli

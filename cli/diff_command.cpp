@@ -15,8 +15,8 @@ namespace tarvik::cli {
 int RunDiff(const Options& options, const Surroundings& surroundings, Printer& printer) {
     const std::u16string_view nameA = options.files[0], nameB = options.files[1];
     const auto a = std::make_unique<BankImage>(), b = std::make_unique<BankImage>();
-    if (!AddSource(*a, nameA, surroundings, printer) ||
-        !AddSource(*b, nameB, surroundings, printer)) {
+    if (!AddSource(*a, nameA, options, surroundings, printer) ||
+        !AddSource(*b, nameB, options, surroundings, printer)) {
         return kExitFailure;
     }
     bool same = true;

@@ -79,6 +79,13 @@ constexpr std::array<Row<Message>, static_cast<std::size_t>(Message::Count)> kMe
       u"to replace that file, remove it first",
       u"'{0}'は既にあり、ROM配列のヘッダーではありません: 出力の名前が抜けているようです。"
       u"そのファイルを置き換えるには、先に削除してください"}},
+    {Message::UsageDialect,
+     {u"--dialect takes spinasm (SpinASM's rules) or asfv1 (asfv1's rules), not '{0}'",
+      u"--dialectにはspinasm（SpinASMの規則）かasfv1（asfv1の規則）を指定します"
+      u"（'{0}'ではなく）"}},
+    {Message::UsageDialectMissing,
+     {u"--dialect needs spinasm (SpinASM's rules) or asfv1 (asfv1's rules)",
+      u"--dialectにはspinasm（SpinASMの規則）かasfv1（asfv1の規則）が必要です"}},
     // Bank mode, -v
     {Message::BankProgramFrom, {u"{0} from {1}", u"{0}: {1}から"}},
     {Message::BankProgramPartly,

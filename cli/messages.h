@@ -46,6 +46,8 @@ enum class Message {
     UsageModes,            // {0} and {1} the two mode options
     UsageDiffFiles,
     UsageOutputNotBank,  // {0} the OUTPUT.h given
+    UsageDialect,        // {0} what was given
+    UsageDialectMissing,
     // Bank mode, -v: what each program holds, after "OUTPUT: "
     BankProgramFrom,    // {0} the array, {1} the files
     BankProgramPartly,  // {0} the array, {1} the files, {2} bytes filled, {3} the word

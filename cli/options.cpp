@@ -214,6 +214,7 @@ private:
                 return;
             case Option::Bin:
             case Option::Fill:
+            case Option::Dialect:
             case Option::Slot:
             case Option::From:
                 return TakeValued(*row, argument);
@@ -222,11 +223,13 @@ private:
 
     // --bin, --fill, --slot or --from and the argument after it.
     void TakeValued(const OptionRow& row, const std::u16string& argument) {
-        // --bin and --fill once a call; --slot and --from once a FILE.
+        // --bin, --fill and --dialect once a call; --slot and --from once a FILE.
         const bool again = std::count_if(given_.begin(), given_.end(), [&row](const Given& given) {
                                return given.option == row.option;
                            }) > 1;
-        if ((row.option == Option::Bin || row.option == Option::Fill) && again) {
+        const bool once =
+            row.option == Option::Bin || row.option == Option::Fill || row.option == Option::Dialect;
+        if (once && again) {
             return Fail(Message::UsageRepeated, {argument});
         }
         if (row.option == Option::Slot && slot_) return Fail(Message::UsageSlotTwice);
@@ -244,6 +247,15 @@ private:
             case Option::Fill:
                 if (!ReadFill(value, options_.fill)) {
                     return Fail(Message::UsageFill, {value, kFillDigits});
+                }
+                return;
+            case Option::Dialect:
+                if (value == u"spinasm") {
+                    options_.dialect = assembling::Dialect::SpinAsm;
+                } else if (value == u"asfv1") {
+                    options_.dialect = assembling::Dialect::Asfv1;
+                } else {
+                    return Fail(Message::UsageDialect, {value});
                 }
                 return;
             case Option::Slot:
@@ -270,6 +282,8 @@ private:
                 return Fail(Message::UsageBinOutput);
             case Option::Fill:
                 return Fail(Message::UsageFillMissing, {kFillDigits});
+            case Option::Dialect:
+                return Fail(Message::UsageDialectMissing);
             case Option::Slot:
                 return Fail(Message::UsageSlotMissing, {0u, kLastSlot});
             case Option::From:

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "dialect.h"
 #include "messages.h"
 #include "program_layout.h"
 
@@ -52,6 +53,9 @@ struct Options {
     std::u16string_view bankOutput;
     std::u16string_view binOutput;
     InstructionWord fill = kNoOperation;
+    // Where a bank is read: the rules every FV-1 source is read by, whatever
+    // its name says.
+    std::optional<assembling::Dialect> dialect;
     // --flash, --read and --install-programmer: the serial port.
     std::u16string_view port;
     // A usage error: what is wrong, and the values its words take, {0} first.

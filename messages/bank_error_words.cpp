@@ -1,5 +1,6 @@
 #include "bank_error_words.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "message_format.h"
@@ -74,6 +75,12 @@ constexpr Wording kUnclosedComment{
     u"the comment begun here is not closed before the end of the file",
     u"ここで始まるコメントが、ファイルの終わりまでに閉じられていません"};
 
+constexpr Wording kNotAssembled{u"{0|error|errors} in the FV-1 source",
+                                u"FV-1のソースにエラーが{0}個あります"};
+constexpr Wording kNoSlotFree{
+    u"no slot is free for this FV-1 source: the other files fill all {0}",
+    u"このFV-1ソースを置く空きスロットがありません: ほかのファイルが{0}つすべてを埋めています"};
+
 class Words {
 public:
     Words(Language language, const NameShower& showName)
@@ -140,6 +147,16 @@ public:
     }
     std::u16string operator()(const be::UnclosedArray&) const { return Say(kUnclosedArray); }
     std::u16string operator()(const be::UnclosedComment&) const { return Say(kUnclosedComment); }
+    std::u16string operator()(const be::NotAssembled& e) const {
+        const auto errors = std::count_if(
+            e.diagnostics.begin(), e.diagnostics.end(), [](const assembling::Diagnostic& d) {
+                return d.severity == assembling::Severity::Error;
+            });
+        return Say(kNotAssembled, {static_cast<std::size_t>(errors)});
+    }
+    std::u16string operator()(const be::NoSlotFree&) const {
+        return Say(kNoSlotFree, {kProgramsPerBank});
+    }
 
 private:
     std::u16string Say(const Wording& wording, std::initializer_list<MessageArg> args = {}) const {

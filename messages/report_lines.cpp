@@ -1,5 +1,8 @@
 #include "report_lines.h"
 
+#include <variant>
+
+#include "assembly_words.h"
 #include "message_format.h"
 #include "warning_words.h"
 
@@ -19,6 +22,32 @@ std::u16string ProblemLine(std::u16string_view place, std::u16string_view text) 
 std::u16string WarningLine(std::u16string_view place, std::u16string_view text, Language language) {
     return ProblemLine(place,
                        std::u16string(kWarningLabel.In(language)) + u": " + std::u16string(text));
+}
+
+std::vector<std::u16string> BankErrorLines(const BankError& error, Language language,
+                                           const NameShower& showName) {
+    if (const auto* source = std::get_if<bank_error::NotAssembled>(&error)) {
+        std::vector<std::u16string> lines;
+        const std::u16string file = showName(source->place.file);
+        for (const assembling::Diagnostic& diagnostic : source->diagnostics) {
+            lines.push_back(DiagnosticLine(file, diagnostic, language));
+        }
+        return lines;
+    }
+    return {ProblemLine(PlaceWords(PlaceOf(error), showName),
+                        BankErrorWords(error, language, showName))};
+}
+
+std::vector<std::u16string> SourceWarningLines(const BankImage& image, Language language,
+                                               const NameShower& showName) {
+    std::vector<std::u16string> lines;
+    for (const BankImage::SourceWarnings& source : image.sourceWarnings()) {
+        const std::u16string file = showName(source.path);
+        for (const assembling::Diagnostic& diagnostic : source.diagnostics) {
+            lines.push_back(DiagnosticLine(file, diagnostic, language));
+        }
+    }
+    return lines;
 }
 
 std::vector<std::u16string> WarningLines(std::u16string_view file, const FindingLog& log,

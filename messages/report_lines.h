@@ -16,6 +16,15 @@ namespace tarvik {
 std::u16string ProblemLine(std::u16string_view place, std::u16string_view text);
 std::u16string WarningLine(std::u16string_view place, std::u16string_view text, Language language);
 
+// A bank's problem as its lines: one "PLACE: text", or for an FV-1 source
+// every diagnostic as "FILE:LINE:COLUMN: error: text" (or "warning:").
+std::vector<std::u16string> BankErrorLines(const BankError& error, Language language,
+                                           const NameShower& showName);
+
+// The warnings of the FV-1 sources of a bank, each as its line.
+std::vector<std::u16string> SourceWarningLines(const BankImage& image, Language language,
+                                               const NameShower& showName);
+
 // The shown warnings of a file, each as its line.
 std::vector<std::u16string> WarningLines(std::u16string_view file, const FindingLog& log,
                                          Language language, const NameShower& showName);

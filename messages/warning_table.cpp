@@ -199,6 +199,15 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
        u"trigraph ?\?/} ({1} in all)",
        u"ほかにトライグラフ?\?/で終わる行{0}件（全{1}件）"},
       {u"a written line ends in the trigraph ?\?/", u"書き出した行がトライグラフ?\?/で終わる"}}},
+    {WarningKind::AssemblerSource,
+     {true,
+      {u"an FV-1 source: this conversion copies it as text; tarvik-cli --bank (on the page: "
+       u"bank mode) assembles it into the chip's program",
+       u"FV-1のソースです: この変換はテキストとして写すだけです。tarvik-cli --bank（ページでは"
+       u"バンクモード）ならチップのプログラムにアセンブルします"},
+      {},
+      {u"the file is an FV-1 source (.spn, .asm): give it to tarvik-cli --bank",
+       u"ファイルがFV-1のソース（.spn、.asm）: tarvik-cli --bankに渡す"}}},
 }};
 static_assert(IndexedByCode(kWarnings),
               "one row for every kind of warning, in the order of the kinds");

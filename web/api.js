@@ -3,8 +3,10 @@
 //
 //   Module.convert(files, settings)
 //     files:    [{name: "bank.hex", bytes: Uint8Array, slot: "" | "0".."7",
-//               from: "" | "0".."7"}, ...] in the order dropped; a file the
-//               browser could not read has bytes null and its reason
+//               from: "" | "0".."7", dialect: "" | "spinasm" | "asfv1"}, ...]
+//               in the order dropped; a file the browser could not read has
+//               bytes null and its reason. dialect: the rules an FV-1 source
+//               (.spn, .asm) is read by, as --dialect; "" or none: its name's
 //     settings: {charset: "932" | "1252" | "utf-8", bank: false, japanese: false,
 //               bankName: "bank"}
 //   returns     [{source, outputs: [{name, bytes: Uint8Array}],
@@ -61,6 +63,7 @@
         }
       });
       _tarvik_drop_place(drop, program(file.slot), program(file.from));
+      withText(String(file.dialect || ""), (dialect, length) => _tarvik_drop_dialect(drop, dialect, length));
     }
     return drop;
   }

@@ -93,6 +93,17 @@ EMSCRIPTEN_KEEPALIVE void tarvik_drop_place(Drop* drop, int slot, int from) {
     drop->files.back().from = Program(from);
 }
 
+// The rules the file added last is read by if it is an FV-1 source:
+// "spinasm" or "asfv1"; anything else, "" too, leaves its name's.
+EMSCRIPTEN_KEEPALIVE void tarvik_drop_dialect(Drop* drop, const char16_t* dialect,
+                                              std::size_t length) {
+    const std::u16string_view name(dialect, length);
+    drop->files.back().dialect =
+        name == u"spinasm" ? std::optional(tarvik::assembling::Dialect::SpinAsm)
+        : name == u"asfv1" ? std::optional(tarvik::assembling::Dialect::Asfv1)
+                           : std::nullopt;
+}
+
 // charset: "932", "1252" or "utf-8"; false for any other name. bankName: the
 // NAME of the bank's NAME.h, NAME.bin and NAME.asm.
 EMSCRIPTEN_KEEPALIVE bool tarvik_drop_run(Drop* drop, const char* charset, bool bank, bool japanese,

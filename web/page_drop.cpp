@@ -34,7 +34,13 @@ void PutDropped(MemoryFileSystem& files, const DroppedFile& file) {
 }
 
 BankSource SourceOf(const DroppedFile& file) {
-    return {file.name, file.slot, file.from};
+    return {file.name, file.slot, file.from, file.dialect};
+}
+
+std::vector<BankSource> SourcesOf(const std::vector<DroppedFile>& dropped) {
+    std::vector<BankSource> sources;
+    for (const DroppedFile& file : dropped) sources.push_back(SourceOf(file));
+    return sources;
 }
 
 // The table of an image's programs, each with the files it came from.
@@ -91,12 +97,14 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     }
     const auto owned = std::make_unique<BankImage>();
     BankImage& image = *owned;
-    for (const DroppedFile& file : dropped) {
-        if (const std::optional<BankError> error = image.Add(SourceOf(file), files)) {
-            entry.notes.push_back({true, ProblemLine(PlaceWords(PlaceOf(*error), Shown),
-                                                     BankErrorWords(*error, language, Shown))});
-            return entry;
+    if (const std::optional<BankError> error = image.Add(SourcesOf(dropped), files)) {
+        for (std::u16string& line : BankErrorLines(*error, language, Shown)) {
+            entry.notes.push_back({true, std::move(line)});
         }
+        return entry;
+    }
+    for (std::u16string& line : SourceWarningLines(image, language, Shown)) {
+        entry.notes.push_back({false, std::move(line)});
     }
     std::string header;
     encoder.Encode(BankHeader(image), header);
@@ -131,12 +139,9 @@ FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) 
     MemoryFileSystem files;
     for (const DroppedFile& file : dropped) PutDropped(files, file);
     const auto image = std::make_unique<BankImage>();
-    for (const DroppedFile& file : dropped) {
-        if (const std::optional<BankError> error = image->Add(SourceOf(file), files)) {
-            plan.refusals.push_back(ProblemLine(PlaceWords(PlaceOf(*error), Shown),
-                                                BankErrorWords(*error, language, Shown)));
-            return plan;
-        }
+    if (const std::optional<BankError> error = image->Add(SourcesOf(dropped), files)) {
+        plan.refusals = BankErrorLines(*error, language, Shown);
+        return plan;
     }
     for (const ZeroPadding& padding : image->zeroPaddings()) {
         plan.refusals.push_back(ProblemLine(PlaceWords(padding.place, Shown),

@@ -12,19 +12,22 @@
 #include <vector>
 
 #include "charset_encoder.h"
+#include "dialect.h"
 #include "language.h"
 #include "program_layout.h"
 
 namespace tarvik::web {
 
 // A dropped file: its bytes, or why the browser could not read it; where its
-// program goes in a bank, as tarvik-cli's --slot and --from say.
+// program goes in a bank, as tarvik-cli's --slot and --from say; for an FV-1
+// source, the rules it is read by, as --dialect says (none: its name's).
 struct DroppedFile {
     std::u16string name;
     std::optional<std::string> bytes;
     std::u16string reason;
     std::optional<unsigned> slot{};
     std::optional<unsigned> from{};
+    std::optional<assembling::Dialect> dialect{};
 };
 
 struct PageOutput {

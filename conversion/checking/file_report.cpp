@@ -1,11 +1,14 @@
 #include "file_report.h"
 
+#include "dialect.h"
+
 namespace tarvik {
 
 void FileReport::OnStart(const ConversionStart& start) {
     input_ = start.inputPath;
     output_ = start.outputPath;
     mode_ = start.mode;
+    if (assembling::DialectOfPath(input_)) log_.Add(WarningKind::AssemblerSource, 0);
 }
 
 void FileReport::OnHexLine(const HexLine& line, bool converted) {

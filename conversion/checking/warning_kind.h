@@ -31,6 +31,8 @@ enum class WarningKind {
     BackslashDoubleByte,  // a line ends in a double-byte character ending in 0x5C
     BackslashCharacter,   // a line ends in a character written as the byte 0x5C
     Trigraph,             // a line ends in the trigraph for a backslash
+    // Either mode
+    AssemblerSource,  // an FV-1 source (.spn, .asm): copied as text; bank mode assembles it
     Count,                // not a kind: how many there are
 };
 inline constexpr std::size_t kWarningKinds = static_cast<std::size_t>(WarningKind::Count);

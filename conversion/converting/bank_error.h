@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "diagnostic.h"
 #include "failure.h"
 
 namespace tarvik {
@@ -22,7 +24,7 @@ struct BankPlace {
 // Why a source cannot go into the bank: one kind each, with what its words
 // need.
 namespace bank_error {
-struct UnknownFileKind {  // neither .hex, .bin nor .h
+struct UnknownFileKind {  // neither .hex, .bin, .h, .spn nor .asm
     BankPlace place;
     bool operator==(const UnknownFileKind&) const = default;
 };
@@ -147,6 +149,16 @@ struct UnclosedComment {  // the file ends inside the comment begun here
     BankPlace place;
     bool operator==(const UnclosedComment&) const = default;
 };
+// An FV-1 source's problems.
+struct NotAssembled {  // every error of the source, and its warnings
+    BankPlace place;
+    std::vector<assembling::Diagnostic> diagnostics;
+    bool operator==(const NotAssembled&) const = default;
+};
+struct NoSlotFree {  // every slot holds another FILE's data, or another source
+    BankPlace place;
+    bool operator==(const NoSlotFree&) const = default;
+};
 }  // namespace bank_error
 
 using BankError =
@@ -158,7 +170,7 @@ using BankError =
                  bank_error::SpansPrograms, bank_error::Conflict, bank_error::NoData,
                  bank_error::NoProgram, bank_error::ArraySize, bank_error::TooManyArrays,
                  bank_error::NotAByte, bank_error::UnclosedArray, bank_error::UnclosedComment,
-                 bank_error::SourceTooLarge>;
+                 bank_error::SourceTooLarge, bank_error::NotAssembled, bank_error::NoSlotFree>;
 
 // Where the problem is.
 const BankPlace& PlaceOf(const BankError& error);

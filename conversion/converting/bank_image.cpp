@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "path_parts.h"
 
 namespace tarvik {
 
@@ -21,34 +20,36 @@ const BankPlace& PlaceOf(const BankError& error) {
     return std::visit([](const auto& kind) -> const BankPlace& { return kind.place; }, error);
 }
 
-std::optional<BankError> BankImage::Add(const BankSource& source, FileSystem& files) {
-    const PathParts parts = SplitPath(source.path);
-    SourceKind kind = SourceKind::Bin;
-    if (HasExtension(parts.extension, u".hex")) {
-        kind = SourceKind::Hex;
-    } else if (HasExtension(parts.extension, u".h")) {
-        kind = SourceKind::Header;
-    } else if (!HasExtension(parts.extension, u".bin")) {
-        return be::UnknownFileKind{{source.path, 0}};
-    }
+struct BankImage::Read {
+    explicit Read(const BankSource& given)
+        : source(given), data(std::make_unique<SourceData>(source)) {}
+
+    BankSource source;
+    std::unique_ptr<SourceData> data;  // refers to source
+    SourceFindings findings;
+};
+
+std::optional<BankError> BankImage::ReadSource(const BankSource& source, FileSystem& files,
+                                               Read& read) {
+    const std::optional<SourceKind> kind = SourceKindOf(source.path);
+    if (!kind) return be::UnknownFileKind{{source.path, 0}};
     OpenResult<ByteReader> file = files.OpenInput(source.path);
     if (!file.file) return be::NotOpened{{source.path, 0}, std::move(file.cause)};
-
-    const auto data = std::make_unique<SourceData>(source);
-    std::vector<BankSkip> skipped;
-    std::optional<unsigned> zeroPadding;
-    if (auto error = ReadData(std::move(file.file), kind, source, *data, skipped, zeroPadding)) {
+    if (auto error = ReadData(std::move(file.file), *kind, read.source, *read.data, read.findings)) {
         return error;
     }
-    if (!data->given()) return be::NoData{data->Place(0)};
-    if (data->empty()) return be::NoProgram{data->Place(0), *source.from};
+    if (!read.data->given()) return be::NoData{read.data->Place(0)};
+    if (read.data->empty()) return be::NoProgram{read.data->Place(0), *source.from};
+    return std::nullopt;
+}
 
+std::optional<BankError> BankImage::Commit(Read& read) {
     // Bytes that earlier sources gave stay; another value for one is an error.
     std::optional<BankError> conflict;
-    data->ForEach([&](std::size_t address, std::uint8_t byte, std::size_t line) {
+    read.data->ForEach([&](std::size_t address, std::uint8_t byte, std::size_t line) {
         const std::optional<Origin>& origin = origins_[address];
         if (!conflict && origin && bytes_[address] != byte) {
-            conflict = be::Conflict{data->Place(line),
+            conflict = be::Conflict{read.data->Place(line),
                                     address,
                                     byte,
                                     bytes_[address],
@@ -57,13 +58,60 @@ std::optional<BankError> BankImage::Add(const BankSource& source, FileSystem& fi
     });
     if (conflict) return conflict;
     const std::size_t index = sources_.size();
-    sources_.push_back(source.path);
-    data->ForEach([&](std::size_t address, std::uint8_t byte, std::size_t line) {
+    sources_.push_back(read.source.path);
+    read.data->ForEach([&](std::size_t address, std::uint8_t byte, std::size_t line) {
         bytes_[address] = byte;
         if (!origins_[address]) origins_[address] = Origin{index, line};
     });
+    const std::vector<BankSkip>& skipped = read.findings.skipped;
     skipped_.insert(skipped_.end(), skipped.begin(), skipped.end());
-    if (zeroPadding) zeroPaddings_.push_back({data->Place(0), *zeroPadding});
+    if (read.findings.zeroPadding) {
+        zeroPaddings_.push_back({read.data->Place(0), *read.findings.zeroPadding});
+    }
+    return std::nullopt;
+}
+
+std::optional<unsigned> BankImage::FreeSlot() const {
+    for (unsigned program = 0; program < kProgramsPerBank; ++program) {
+        const auto begin = origins_.begin() + static_cast<std::ptrdiff_t>(program * kProgramBytes);
+        if (std::all_of(begin, begin + static_cast<std::ptrdiff_t>(kProgramBytes),
+                        [](const std::optional<Origin>& origin) { return !origin; })) {
+            return program;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<BankError> BankImage::Add(std::span<const BankSource> sources, FileSystem& files) {
+    // Sources that take the lowest free slot wait until every other file of
+    // the call is in place.
+    std::vector<std::unique_ptr<Read>> waiting;
+    for (const BankSource& source : sources) {
+        auto read = std::make_unique<Read>(source);
+        if (auto error = ReadSource(source, files, *read)) return error;
+        if (!read->findings.warnings.empty()) {
+            sourceWarnings_.push_back({source.path, std::move(read->findings.warnings)});
+        }
+        if (!source.slot && !source.from &&
+            SourceKindOf(source.path) == SourceKind::Assembler) {
+            waiting.push_back(std::move(read));
+        } else if (auto error = Commit(*read)) {
+            return error;
+        }
+    }
+    for (const std::unique_ptr<Read>& read : waiting) {
+        const std::optional<unsigned> slot = FreeSlot();
+        if (!slot) return be::NoSlotFree{{read->source.path, 0}};
+        BankSource placed = read->source;
+        placed.slot = *slot;
+        Read moved(placed);
+        std::optional<BankError> error;
+        read->data->ForEach([&](std::size_t address, std::uint8_t byte, std::size_t line) {
+            if (!error) error = moved.data->Put(address, byte, line);
+        });
+        if (!error) error = Commit(moved);
+        if (error) return error;
+    }
     return std::nullopt;
 }
 

@@ -1,13 +1,15 @@
 // One FV-1 bank built from the files other tools write: Intel HEX records of
 // any length placed by their address, raw .bin images, C headers of byte
-// arrays (programs 0, 1, ... in their order), single programs taken from a
-// bank and single programs moved into a chosen slot.
+// arrays (programs 0, 1, ... in their order), FV-1 sources (one program
+// each), single programs taken from a bank and single programs moved into a
+// chosen slot.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,9 +27,15 @@ public:
     // Every instruction starts as fill, the four bytes in order.
     explicit BankImage(const InstructionWord& fill = kNoOperation);
 
-    // Reads the source and puts its data in place. On the first problem it
-    // says so and leaves the image as it was.
-    std::optional<BankError> Add(const BankSource& source, FileSystem& files);
+    // Reads the files of one call in their order and puts their data in
+    // place; then each FV-1 source without --slot or --from takes the lowest
+    // slot that no other file gives data to, in the order the files stand.
+    // On the first problem it says so; the files before it stay.
+    std::optional<BankError> Add(std::span<const BankSource> sources, FileSystem& files);
+    // One file alone.
+    std::optional<BankError> Add(const BankSource& source, FileSystem& files) {
+        return Add(std::span<const BankSource>(&source, 1), files);
+    }
 
     const BankBytes& bytes() const { return bytes_; }
     const InstructionWord& fill() const { return fill_; }
@@ -38,6 +46,12 @@ public:
     std::size_t FilledBytesOf(std::size_t program) const;
     const std::vector<BankSkip>& skipped() const { return skipped_; }
     const std::vector<ZeroPadding>& zeroPaddings() const { return zeroPaddings_; }
+    // The warnings of the FV-1 sources, each with its file, in file order.
+    struct SourceWarnings {
+        std::u16string path;
+        std::vector<assembling::Diagnostic> diagnostics;
+    };
+    const std::vector<SourceWarnings>& sourceWarnings() const { return sourceWarnings_; }
 
 private:
     // Where a byte came from: the index of its source and its line.
@@ -46,12 +60,19 @@ private:
         std::size_t line;
     };
 
+    // A file read and checked, waiting to be put in place.
+    struct Read;
+    std::optional<BankError> ReadSource(const BankSource& source, FileSystem& files, Read& read);
+    std::optional<BankError> Commit(Read& read);
+    std::optional<unsigned> FreeSlot() const;
+
     InstructionWord fill_;
     BankBytes bytes_;
     std::array<std::optional<Origin>, kBankBytes> origins_;
     std::vector<std::u16string> sources_;  // the paths of the sources added
     std::vector<BankSkip> skipped_;
     std::vector<ZeroPadding> zeroPaddings_;
+    std::vector<SourceWarnings> sourceWarnings_;
 };
 
 }  // namespace tarvik

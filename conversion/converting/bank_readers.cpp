@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "assembler.h"
 #include "header_arrays.h"
 #include "hex_record.h"
 #include "hex_record_stream.h"
 #include "line_reader.h"
+#include "path_parts.h"
 
 namespace tarvik {
 
@@ -154,6 +156,27 @@ std::optional<BankError> ReadBin(ByteReader& file, SourceData& data, const BankS
     return std::nullopt;
 }
 
+// An FV-1 source: its one program, as program 0 of the file. Every error of
+// it stops the bank; its warnings go with the data.
+std::optional<BankError> ReadAssembler(std::unique_ptr<ByteReader> file, const BankSource& source,
+                                       SourceData& data, SourceFindings& findings) {
+    const assembling::Dialect dialect =
+        source.dialect.value_or(assembling::DialectOfPath(source.path).value_or(
+            assembling::Dialect::SpinAsm));
+    assembling::Program program = assembling::AssembleFile(std::move(file), dialect);
+    if (!program.ok()) return be::NotAssembled{data.Place(0), std::move(program.diagnostics)};
+    for (std::size_t i = 0; i < program.words.size(); ++i) {
+        // The padding after the last instruction comes from the file as a whole.
+        const std::size_t line = i < program.lines.size() ? program.lines[i] : 0;
+        for (std::size_t b = 0; b < kInstructionBytes; ++b) {
+            const auto byte = static_cast<std::uint8_t>(program.words[i] >> (8 * (3 - b)));
+            if (auto error = data.Put(i * kInstructionBytes + b, byte, line)) return error;
+        }
+    }
+    findings.warnings = std::move(program.diagnostics);
+    return std::nullopt;
+}
+
 // Thrown by a CappedReader once its file proves longer than kMaxSourceBytes.
 struct SourceOverLimit {};
 
@@ -180,22 +203,32 @@ private:
 
 }  // namespace
 
+std::optional<SourceKind> SourceKindOf(std::u16string_view path) {
+    const std::u16string extension = SplitPath(path).extension;
+    if (HasExtension(extension, u".hex")) return SourceKind::Hex;
+    if (HasExtension(extension, u".h")) return SourceKind::Header;
+    if (HasExtension(extension, u".bin")) return SourceKind::Bin;
+    if (assembling::DialectOfPath(path)) return SourceKind::Assembler;
+    return std::nullopt;
+}
+
 std::optional<BankError> ReadData(std::unique_ptr<ByteReader> opened, SourceKind kind,
                                   const BankSource& source, SourceData& data,
-                                  std::vector<BankSkip>& skipped,
-                                  std::optional<unsigned>& zeroPadding) {
+                                  SourceFindings& findings) {
     auto file = std::make_unique<CappedReader>(std::move(opened));
     Cause cause;
     try {
         switch (kind) {
             case SourceKind::Hex:
-                return ReadHex(std::move(file), data, skipped);
+                return ReadHex(std::move(file), data, findings.skipped);
             case SourceKind::Header:
                 return ReadHeader(std::move(file), data);
+            case SourceKind::Assembler:
+                return ReadAssembler(std::move(file), source, data, findings);
             case SourceKind::Bin:
                 break;
         }
-        return ReadBin(*file, data, source, zeroPadding);
+        return ReadBin(*file, data, source, findings.zeroPadding);
     } catch (const FileError& failure) {
         cause = failure.cause();
     } catch (const SourceOverLimit&) {

@@ -1,7 +1,7 @@
 // Reading the files a bank is made of: Intel HEX records of any length
-// placed by their address, raw .bin images and C headers of byte arrays, each
-// into the data it gives, apart from the bank, so that a file with a problem
-// changes nothing.
+// placed by their address, raw .bin images, C headers of byte arrays and FV-1
+// sources, each into the data it gives, apart from the bank, so that a file
+// with a problem changes nothing.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bank_error.h"
+#include "dialect.h"
 #include "file_io.h"
 #include "program_layout.h"
 
@@ -23,16 +24,20 @@ namespace tarvik {
 // device, is not read to its end.
 inline constexpr std::uint64_t kMaxSourceBytes = 16 * 1024 * 1024;
 
-// A file for the bank. Its kind follows its extension: .hex, .bin or .h, in
-// any letter case.
+// A file for the bank. Its kind follows its extension: .hex, .bin, .h, or an
+// FV-1 source, .spn (SpinASM's rules) or .asm (asfv1's), in any letter case.
 struct BankSource {
     std::u16string path;
     // The slot its one program goes to, if one is chosen: without `from`, the
-    // file's data must lie in one 512-byte block, wherever that is.
+    // file's data must lie in one 512-byte block, wherever that is. A source
+    // without one takes the lowest slot no other file gives data to.
     std::optional<unsigned> slot{};
     // Only this program of the file's bank is taken, the rest passed over;
-    // it goes to its own slot unless `slot` says another.
+    // it goes to its own slot unless `slot` says another. A source's one
+    // program is its program 0.
     std::optional<unsigned> from{};
+    // The rules an FV-1 source is read by, whatever its name says.
+    std::optional<assembling::Dialect> dialect{};
 };
 
 // Records that carry no program data and were passed over.
@@ -119,14 +124,24 @@ private:
     std::uint64_t low_ = UINT64_MAX, high_ = 0;
 };
 
-enum class SourceKind { Hex, Bin, Header };
+enum class SourceKind { Hex, Bin, Header, Assembler };
+
+// What reading a source found besides its data.
+struct SourceFindings {
+    std::vector<BankSkip> skipped;  // records passed over
+    // A .bin taken whole that begins with programs of zero bytes.
+    std::optional<unsigned> zeroPadding;
+    // An FV-1 source's warnings.
+    std::vector<assembling::Diagnostic> warnings;
+};
+
+// The kind of the file its path names, if it is one a bank is read from.
+std::optional<SourceKind> SourceKindOf(std::u16string_view path);
 
 // The data of a source; a read error in the middle, and a file longer than any
-// source, are problems of their own. Records passed over go to `skipped`; a
-// .bin taken whole that begins with programs of zero bytes sets `zeroPadding`.
+// source, are problems of their own.
 std::optional<BankError> ReadData(std::unique_ptr<ByteReader> opened, SourceKind kind,
                                   const BankSource& source, SourceData& data,
-                                  std::vector<BankSkip>& skipped,
-                                  std::optional<unsigned>& zeroPadding);
+                                  SourceFindings& findings);
 
 }  // namespace tarvik

@@ -193,10 +193,11 @@ TEST(Usage, EachFormIsWhatItsModeAccepts) {
     EXPECT_EQ(UsageLines().size(), 8u);
     const std::map<std::string, std::string> values = {
         {"OUTPUT.h", "out.h"}, {"PORT", "port"}, {"IMAGE.bin", "image.bin"},
-        {"WORD", "00000011"},  {"N", "1"},
+        {"WORD", "00000011"},  {"N", "1"},           {"RULES", "asfv1"},
     };
-    const std::vector<std::string> options = {"-v",    "--verbose", "-q",     "--quiet", "--strict",
-                                              "--bin", "--fill",    "--slot", "--from"};
+    const std::vector<std::string> options = {"-v",     "--verbose", "-q",     "--quiet",
+                                              "--strict", "--bin",   "--fill", "--slot",
+                                              "--from", "--dialect"};
     const std::regex mode("^tarvik-cli (--[a-z-]+)(?: ([A-Z][A-Za-z.]*))?");
     const std::regex option(R"(\[(-[-a-z]*)(?: ([A-Z][A-Za-z.]*))?[\] ]|\| (-[a-z])\])");
     for (const std::string& form : UsageLines()) {
@@ -255,10 +256,12 @@ TEST(Usage, EachFormIsWhatItsModeAccepts) {
             SCOPED_TRACE(name);
             std::vector<std::u16string> call = lead;
             call.push_back(Utf16(name));
-            if (name == "--bin" || name == "--fill" || name == "--slot" || name == "--from") {
-                call.push_back(Utf16(name == "--bin"    ? "o.bin"
-                                     : name == "--fill" ? "00000011"
-                                                        : "1"));
+            if (name == "--bin" || name == "--fill" || name == "--slot" || name == "--from" ||
+                name == "--dialect") {
+                call.push_back(Utf16(name == "--bin"       ? "o.bin"
+                                     : name == "--fill"    ? "00000011"
+                                     : name == "--dialect" ? "spinasm"
+                                                           : "1"));
             }
             call.insert(call.end(), operands.begin(), operands.end());
             const Options read = ReadOptions(call);
