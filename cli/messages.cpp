@@ -149,6 +149,10 @@ constexpr std::array<Row<Message>, static_cast<std::size_t>(Message::Count)> kMe
      {u"slot {0}: {1}, crc32 {2}, from {3}", u"スロット{0}: {1}、crc32 {2}、{3}から"}},
     // --diff
     {Message::DiffLine, {u"program {0}: {1}", u"プログラム{0}: {1}"}},
+    // --list
+    {Message::ListNothing,
+     {u"nothing to list: no program differs from the fill word {0}",
+      u"一覧にするものはありません: 埋める語{0}と異なるプログラムはありません"}},
 }};
 static_assert(IndexedByCode(kMessages), "one row for every message, in the order of the codes");
 

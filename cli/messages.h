@@ -78,6 +78,8 @@ enum class Message {
     ShowLineFrom,  // {0} the slot, {1} what it holds, {2} the CRC-32, {3} the files
     // --diff
     DiffLine,  // {0} the program, {1} how it compares
+    // --list
+    ListNothing,  // {0} the fill word
     Count,     // not a message: how many there are
 };
 

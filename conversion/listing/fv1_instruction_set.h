@@ -77,6 +77,7 @@ constexpr std::array kForms{
     Form{"clr", "", 0x0E, {}, 0, true},
     Form{"not", "", 0xFFFFFF10, {}, 0, true},
     Form{"absa", "", 0x09, {}, 0, true},
+    Form{"nop", "", 0x11, {}, 0, true},
     Form{"ldax", "", 0x05, {kRegister}, 1, true},
     Form{"rda", "", 0x00, {kDelay, kS1_9}, 2},
     Form{"rmpa", "", 0x01, {kS1_9}, 1},
