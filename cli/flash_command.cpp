@@ -226,6 +226,12 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
 int RunRead(const Options& options, const Surroundings& surroundings, Printer& printer) {
     const Language language = printer.language();
     const std::u16string_view path = options.files.front();
+    // An image is never sent into the port it comes from, nor into another
+    // line or the terminal: told before anything is opened.
+    if (path == options.port || surroundings.ports.IsLine(path)) {
+        printer.Problem(Say(language, Message::ReadImageIsLine, {ShownName(path)}));
+        return kExitFailure;
+    }
     // The image is made beside its place first: a place that cannot take it
     // fails before anything is asked of the board.
     OpenResult<StagedFile> staged = surroundings.files.Stage(path);

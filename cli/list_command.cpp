@@ -17,8 +17,8 @@ int RunList(const Options& options, const Surroundings& surroundings, Printer& p
     WarnOfZeroPrograms(*image, printer);
     std::u16string listing = listing::BankListing(*image, ShownName);
     if (listing.empty()) {
-        printer.Problem(Say(printer.language(), Message::ListNothing,
-                            {header_format::Word(image->fill())}));
+        printer.Problem(
+            Say(printer.language(), Message::ListNothing, {header_format::Word(image->fill())}));
         return kExitSuccess;
     }
     // Printer.Out ends its text with a line end.

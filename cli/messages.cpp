@@ -105,6 +105,11 @@ constexpr std::array<Row<Message>, static_cast<std::size_t>(Message::Count)> kMe
     {Message::UsageInstallOperand,
      {u"--install-programmer takes only the PORT, not '{0}'",
       u"--install-programmerにはPORTだけを指定します。'{0}'は指定できません"}},
+    {Message::ReadImageIsLine,
+     {u"IMAGE.bin '{0}' is a serial line or a terminal, not a file: the image would go into "
+      u"the line; name a file, such as chip.bin",
+      u"IMAGE.bin '{0}' はシリアル回線か端末で、ファイルではありません: イメージが回線に"
+      u"流れてしまいます。chip.binなどのファイルを指定してください"}},
     // The serial port
     {Message::PortNotOpened,
      {u"cannot open the serial port ({0})", u"シリアルポートを開けません（{0}）"}},

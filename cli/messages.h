@@ -57,6 +57,7 @@ enum class Message {
     UsageReadImage,       // no IMAGE.bin, or more than one
     UsageImageName,       // {0} the name, {1} its extension
     UsageInstallOperand,  // {0} the argument after --install-programmer PORT
+    ReadImageIsLine,      // {0} the IMAGE.bin given
     // The serial port, after "PORT: "
     PortNotOpened,     // {0} the system's reason
     PortBusy,          // {0} the system's reason

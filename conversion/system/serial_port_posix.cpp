@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -20,6 +24,7 @@
 #include <utility>
 
 #include "descriptor_posix.h"
+#include "file_io.h"
 #include "serial_port.h"
 #include "system_error.h"
 #include "text.h"
@@ -290,6 +295,26 @@ std::vector<std::u16string> ListSerialPorts() {
 
 std::u16string_view SerialPortPlace() {
     return kPortPlace;
+}
+
+bool IsLineOrTerminal(std::u16string_view path) {
+    if (HasNul(path)) return false;
+    const std::string name = ToUtf8Name(path);
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+#ifdef __linux__
+    // Every terminal, serial ports and pseudo-terminals among them, is a
+    // device of the tty class; asked without opening it, which would reset
+    // an Uno on the line.
+    std::array<char, PATH_MAX> target{};
+    const std::string link = "/sys/dev/char/" + std::to_string(major(info.st_rdev)) + ":" +
+                             std::to_string(minor(info.st_rdev)) + "/subsystem";
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size() - 1);
+    if (length > 0)
+        return std::string_view(target.data(), static_cast<std::size_t>(length)).ends_with("/tty");
+#endif
+    const Descriptor fd(::open(name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    return fd.get() >= 0 && ::isatty(fd.get());
 }
 
 }  // namespace tarvik

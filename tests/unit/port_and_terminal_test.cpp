@@ -1,6 +1,13 @@
 // What the board commands decide from data: which Windows devices are USB
-// serial ports, and how many columns a text takes on a terminal.
+// serial ports, which paths are lines or terminals, and how many columns a
+// text takes on a terminal.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+#endif
 
 #include <string>
 
@@ -33,6 +40,34 @@ TEST(SerialPorts, OnlyDevicesOnAUsbBusAreUsbSerialPorts) {
         EXPECT_EQ(IsUsbHardwareId(c.id), c.usb)
             << std::string(c.id.begin(), c.id.end());  // ASCII only
     }
+}
+
+// A path that bytes would go into a line through, never into a file.
+TEST(SerialPorts, LinesAndTerminalsAreToldFromFiles) {
+#ifdef _WIN32
+    for (const char16_t* line : {u"COM3", u"com1", u"COM9.bin", u"C:\\work\\COM3 .bin",
+                                 u"\\\\.\\COM12", u"CONOUT$", u"con", u"\\\\.\\CON"}) {
+        EXPECT_TRUE(IsLineOrTerminal(line))
+            << std::string(line, line + std::u16string_view(line).size());
+    }
+    for (const char16_t* file : {u"COM10", u"COM0", u"COM", u"COMX", u"chip.bin", u"icon.bin",
+                                 u"C:\\COM3\\chip.bin", u"NUL", u"\\\\.\\COM0"}) {
+        EXPECT_FALSE(IsLineOrTerminal(file))
+            << std::string(file, file + std::u16string_view(file).size());
+    }
+#else
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string pts = ::ptsname(master);
+    EXPECT_TRUE(IsLineOrTerminal(std::u16string(pts.begin(), pts.end()))) << pts;
+    EXPECT_FALSE(IsLineOrTerminal(u"/dev/null"));
+    EXPECT_FALSE(IsLineOrTerminal(u"/dev/zero"));
+    EXPECT_FALSE(IsLineOrTerminal(u"/no/such/file"));
+    EXPECT_FALSE(IsLineOrTerminal(u"/"));
+    ::close(master);
+#endif
 }
 
 TEST(Terminal, WideCharactersTakeTwoColumns) {
