@@ -167,10 +167,6 @@ std::u16string Say(Language language, Message message, std::initializer_list<Mes
     return FillIn(WordsOf(kMessages, message), language, args);
 }
 
-std::size_t ArityOf(Message message) {
-    return WordsOf(kMessages, message).arity;
-}
-
 std::u16string ListOf(Language language, const std::vector<std::u16string_view>& items) {
     constexpr Wording kSeparator{u", ", u"、"};
     std::u16string list;

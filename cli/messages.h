@@ -86,9 +86,6 @@ enum class Message {
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args = {});
 
-// How many arguments the message takes.
-std::size_t ArityOf(Message message);
-
 // The usage: a form a mode, as the options' table gives them, fitted to 80
 // columns.
 std::u16string UsageText(Language language);
