@@ -81,7 +81,28 @@ enum class Message {
     DiffLine,  // {0} the program, {1} how it compares
     // --list
     ListNothing,  // {0} the fill word
-    Count,     // not a message: how many there are
+    // --simulate: usage errors
+    UsageSimulateFiles,
+    UsageSimulateOutputName,  // {0} the name given
+    UsageProgram,             // {0} what was given, {1} and {2} the first and last program
+    UsageProgramMissing,      // {0} and {1} the first and last program
+    UsagePot,                 // {0} the option, {1} what was given
+    UsagePotMissing,          // {0} the option
+    UsageTail,                // {0} what was given
+    UsageTailMissing,
+    UsageClock,         // {0} what was given, {1} and {2} the lowest and highest clock
+    UsageClockMissing,  // {0} and {1} the lowest and highest clock
+    UsageNoProgram,     // {0} the last program
+    UsagePrograms,      // {0} how many, {1} which, {2} the last program
+    // --simulate, after "OUT: " or "IN: "
+    SimulateTooLong,  // {0} the frames OUT would hold, {1} the most a WAV file holds
+    SimulateStopped,
+    SimulateResampled,  // {0} the input's rate, {1} the clock; -v
+    ResampleFailed,     // {0} the input's rate, {1} the clock, {2} libsamplerate's words
+    SimulateSummary,    // {0} the program, {1} its instructions, {2} the clock, {3} frames, {4}
+                        // seconds; -v
+    ProgressFrames,     // {0} frames done, {1} frames to do
+    Count,              // not a message: how many there are
 };
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args = {});
