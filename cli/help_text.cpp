@@ -290,7 +290,8 @@ std::u16string HelpText(Language language) {
                    {kBankBytes, CountWord(kProgramsPerBank, language), header_format::ArrayName(0),
                     header_format::ArrayName(kLastSlot), kProgramBytes, 2 * kInstructionBytes, fill,
                     kLastSlot, board::UploadEngine::kBauds[0], board::UploadEngine::kBauds[1]});
-    help += FillIn(kHelpSimulate, language, {kLastSlot, kLowestClock, kHighestClock, kDefaultClock});
+    help +=
+        FillIn(kHelpSimulate, language, {kLastSlot, kLowestClock, kHighestClock, kDefaultClock});
     help += FillIn(kHelpExit, language, {});
     help.pop_back();  // the last line's end: the help is printed as a line
     return help;

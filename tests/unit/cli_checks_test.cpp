@@ -197,8 +197,8 @@ TEST(Usage, EachFormIsWhatItsModeAccepts) {
         {"SECONDS", "1.5"},    {"HZ", "32768"},  {"IN.wav", "in.wav"},
     };
     const std::vector<std::string> options = {
-        "-v",        "--verbose", "-q",     "--quiet", "--strict", "--bin",    "--fill",  "--slot",
-        "--from",    "--program", "--pot0", "--pot1",  "--pot2",   "--tail",   "--clock"};
+        "-v",     "--verbose", "-q",     "--quiet", "--strict", "--bin",  "--fill", "--slot",
+        "--from", "--program", "--pot0", "--pot1",  "--pot2",   "--tail", "--clock"};
     const std::regex mode("^tarvik-cli (--[a-z-]+)(?: ([A-Z][A-Za-z.]*))?(?: (OUT.wav))?");
     const std::regex option(R"(\[(-[-a-z0-9]*)(?: ([A-Z][A-Za-z.]*))?[\] ]|\| (-[a-z])\])");
     for (const std::string& form : UsageLines()) {
