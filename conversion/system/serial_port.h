@@ -21,7 +21,8 @@ inline constexpr unsigned kPortOpenBaud = 115200;
 inline constexpr std::chrono::milliseconds kResetPulse{100};
 
 // The line failed after the port was open: unplugged, closed, or an I/O
-// error. reason() is the system's text, empty where it gave none.
+// error. reason() is the system's text, empty where the other end went away
+// (unplugged, closed): however the system tells that, it is told alike.
 class PortError : public std::exception {
 public:
     explicit PortError(std::u16string reason) : reason_(std::move(reason)) {}

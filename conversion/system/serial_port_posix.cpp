@@ -59,6 +59,13 @@ std::u16string Reason(int error) {
     return SystemErrorText(static_cast<unsigned long>(error));
 }
 
+// Why the line failed, for PortError: nothing where the error only says that
+// the other end went away (a terminal hung up, a device unplugged), which a
+// read may also tell as the end of the input; the system's text otherwise.
+std::u16string LineReason(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV ? std::u16string() : Reason(error);
+}
+
 PortProblem ProblemOf(int error) {
     switch (error) {
         case ENOENT:
@@ -105,12 +112,12 @@ public:
                 continue;
             }
             if (count < 0 && errno == EINTR) continue;
-            if (count < 0 && errno != EAGAIN) throw PortError(Reason(errno));
+            if (count < 0 && errno != EAGAIN) throw PortError(LineReason(errno));
             // The line is full: wait until it takes more.
             pollfd wait{fd_.get(), POLLOUT, 0};
             const int ready = ::poll(&wait, 1, kWriteWaitMs);
             if (ready == 0) throw PortError(Reason(ETIMEDOUT));
-            if (ready < 0 && errno != EINTR) throw PortError(Reason(errno));
+            if (ready < 0 && errno != EINTR) throw PortError(LineReason(errno));
         }
     }
 
@@ -119,24 +126,24 @@ public:
         const int ready = ::poll(&wait, 1, Milliseconds(timeout));
         if (ready < 0) {
             if (errno == EINTR) return 0;  // a signal: the caller looks at its deadline again
-            throw PortError(Reason(errno));
+            throw PortError(LineReason(errno));
         }
         if (ready == 0) return 0;
         const ssize_t count = ::read(fd_.get(), buffer.data(), buffer.size());
         if (count > 0) return static_cast<std::size_t>(count);
         if (count < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
         // Readable but nothing to read: the other end is gone.
-        throw PortError(count < 0 ? Reason(errno) : std::u16string());
+        throw PortError(count < 0 ? LineReason(errno) : std::u16string());
     }
 
     void SetBaud(unsigned baud) override {
         termios settings{};
-        if (::tcgetattr(fd_.get(), &settings) != 0) throw PortError(Reason(errno));
+        if (::tcgetattr(fd_.get(), &settings) != 0) throw PortError(LineReason(errno));
         const speed_t speed = SpeedOf(baud);
         if (speed == B0) throw PortError(Reason(EINVAL));
         ::cfsetispeed(&settings, speed);
         ::cfsetospeed(&settings, speed);
-        if (::tcsetattr(fd_.get(), TCSANOW, &settings) != 0) throw PortError(Reason(errno));
+        if (::tcsetattr(fd_.get(), TCSANOW, &settings) != 0) throw PortError(LineReason(errno));
     }
 
     bool PulseReset() override {

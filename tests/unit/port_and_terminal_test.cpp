@@ -9,6 +9,10 @@
 #include <unistd.h>
 #endif
 
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "serial_port.h"
@@ -69,6 +73,51 @@ TEST(SerialPorts, LinesAndTerminalsAreToldFromFiles) {
     ::close(master);
 #endif
 }
+
+#ifndef _WIN32
+// A board unplugged: the system may tell it as the end of the input or as an
+// I/O error, before or after the bytes still on their way, and on a read, a
+// write or a change of rate. Every way gives the same PortError, without the
+// system's text ("the line dropped", not "... (Input/output error)").
+TEST(SerialPorts, AnUnpluggedLineFailsAlikeEveryWay) {
+    using Use = std::function<void(SerialPort&)>;
+    const auto readAll = [](SerialPort& port) {
+        std::array<std::uint8_t, 64> buffer;
+        for (int i = 0; i < 100; ++i) port.Read(buffer, std::chrono::milliseconds(200));
+    };
+    const struct {
+        const char* what;
+        std::string waiting;  // written by the board before it goes
+        Use use;
+    } cases[] = {
+        {"a read", "", readAll},
+        {"a read after the bytes on their way", "hello", readAll},
+        {"a write", "", [](SerialPort& port) { port.Write(std::array<std::uint8_t, 3>{1, 2, 3}); }},
+        {"a change of rate", "", [](SerialPort& port) { port.SetBaud(57600); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int board = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(board, 0);
+        ASSERT_EQ(::grantpt(board), 0);
+        ASSERT_EQ(::unlockpt(board), 0);
+        const std::string name = ::ptsname(board);
+        PortOpenResult opened = OpenSerialPort(std::u16string(name.begin(), name.end()));
+        ASSERT_NE(opened.port, nullptr) << static_cast<int>(opened.problem);
+        if (!c.waiting.empty()) {
+            ASSERT_EQ(::write(board, c.waiting.data(), c.waiting.size()),
+                      static_cast<ssize_t>(c.waiting.size()));
+        }
+        ::close(board);
+        try {
+            c.use(*opened.port);
+            ADD_FAILURE() << "no PortError";
+        } catch (const PortError& error) {
+            EXPECT_EQ(error.reason(), u"");
+        }
+    }
+}
+#endif
 
 TEST(Terminal, WideCharactersTakeTwoColumns) {
     EXPECT_EQ(cli::ColumnsOf(u""), 0u);
