@@ -1,6 +1,8 @@
 #include "page_drop.h"
 
+#include <cerrno>
 #include <memory>
+#include <new>
 
 #include "bank_error_words.h"
 #include "bank_header.h"
@@ -30,6 +32,26 @@ void PutDropped(MemoryFileSystem& files, const DroppedFile& file) {
         files.Put(file.name, *file.bytes);
     } else {
         files.PutUnreadable(file.name, file.reason);
+    }
+}
+
+// The words for a failure that the core did not foresee (memory ran out,
+// or anything else thrown): the file named, nothing thrown past the page's
+// boundary.
+PageNote UnforeseenNote(std::u16string_view name, const Cause& cause, Language language) {
+    return {true, ProblemLine(Shown(name), FailureWords(Outcome::ReadFailed, cause, language))};
+}
+
+// Runs make(); whatever it throws becomes a failure note naming the file.
+template <class Make>
+std::optional<PageNote> Guarded(std::u16string_view name, Language language, Make make) {
+    try {
+        make();
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return UnforeseenNote(name, Cause::OfSystem(ENOMEM), language);
+    } catch (...) {
+        return UnforeseenNote(name, Cause::Of(Cause::Code::None), language);
     }
 }
 
@@ -97,7 +119,13 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     }
     const auto owned = std::make_unique<BankImage>();
     BankImage& image = *owned;
-    if (const std::optional<BankError> error = image.Add(SourcesOf(dropped), files)) {
+    std::optional<BankError> error;
+    if (auto failed = Guarded(entry.source, language,
+                              [&] { error = image.Add(SourcesOf(dropped), files); })) {
+        entry.notes.push_back(std::move(*failed));
+        return entry;
+    }
+    if (error) {
         for (std::u16string& line : BankErrorLines(*error, language, Shown)) {
             entry.notes.push_back({true, std::move(line)});
         }
@@ -125,11 +153,26 @@ std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
     const std::unique_ptr<NarrowEncoder> encoder = MakeCharsetEncoder(settings.charset);
     std::vector<PageEntry> entries;
     if (settings.bank) {
-        if (!files.empty()) entries.push_back(MakeBank(files, *encoder, settings));
+        if (files.empty()) return entries;
+        PageEntry entry;
+        if (auto failed = Guarded(settings.bankName + u".h", settings.language,
+                                  [&] { entry = MakeBank(files, *encoder, settings); })) {
+            entry = {{}, {}, {std::move(*failed)}, {}};
+            for (const DroppedFile& file : files) {
+                entry.source += (entry.source.empty() ? u"" : u", ") + file.name;
+            }
+        }
+        entries.push_back(std::move(entry));
         return entries;
     }
     for (const DroppedFile& file : files) {
-        entries.push_back(ConvertAlone(file, *encoder, settings.language));
+        PageEntry entry;
+        if (auto failed = Guarded(file.name, settings.language, [&] {
+                entry = ConvertAlone(file, *encoder, settings.language);
+            })) {
+            entry = {file.name, {}, {std::move(*failed)}, {}};
+        }
+        entries.push_back(std::move(entry));
     }
     return entries;
 }
@@ -139,7 +182,15 @@ FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) 
     MemoryFileSystem files;
     for (const DroppedFile& file : dropped) PutDropped(files, file);
     const auto image = std::make_unique<BankImage>();
-    if (const std::optional<BankError> error = image->Add(SourcesOf(dropped), files)) {
+    std::u16string names;
+    for (const DroppedFile& file : dropped) names += (names.empty() ? u"" : u", ") + file.name;
+    std::optional<BankError> error;
+    if (auto failed = Guarded(names, language,
+                              [&] { error = image->Add(SourcesOf(dropped), files); })) {
+        plan.refusals.push_back(std::move(failed->text));
+        return plan;
+    }
+    if (error) {
         plan.refusals = BankErrorLines(*error, language, Shown);
         return plan;
     }
