@@ -355,10 +355,27 @@ private:
     std::size_t depth_ = 0;
 };
 
-void Predefine(std::span<const is::Name> names, SymbolTable& table) {
-    for (const is::Name& name : names) {
-        table.Define(Key(name.text), IntegerValue(name.value, true), 0);
-    }
+using Names = std::unordered_map<std::u16string, SymbolTable::Definition>;
+
+void Predefine(std::span<const is::Name> names, Names& table) {
+    for (const is::Name& name : names) table[Key(name.text)] = {IntegerValue(name.value, true), 0};
+}
+
+// The names every source begins with, made once for each rule set.
+Names MakePredefined(bool cosLfos) {
+    Names names;
+    Predefine(is::kRegisterNames, names);
+    Predefine(is::kLfoNames, names);
+    Predefine(is::kChoTypeNames, names);
+    Predefine(is::kChoFlagNames, names);
+    Predefine(is::kConditionNames, names);
+    if (cosLfos) Predefine(is::kCosLfoNames, names);
+    return names;
+}
+
+const Names& Predefined(bool cosLfos) {
+    static const Names withCos = MakePredefined(true), without = MakePredefined(false);
+    return cosLfos ? withCos : without;
 }
 
 }  // namespace
@@ -370,18 +387,13 @@ bool IsMnemonic(std::u16string_view key) {
     return false;
 }
 
-SymbolTable::SymbolTable(const Rules& rules) {
-    Predefine(is::kRegisterNames, *this);
-    Predefine(is::kLfoNames, *this);
-    Predefine(is::kChoTypeNames, *this);
-    Predefine(is::kChoFlagNames, *this);
-    Predefine(is::kConditionNames, *this);
-    if (rules.cosLfos) Predefine(is::kCosLfoNames, *this);
-}
+SymbolTable::SymbolTable(const Rules& rules) : predefined_(Predefined(rules.cosLfos)) {}
 
 const SymbolTable::Definition* SymbolTable::Find(std::u16string_view key) const {
-    const auto found = names_.find(std::u16string(key));
-    return found == names_.end() ? nullptr : &found->second;
+    const std::u16string name(key);
+    if (const auto found = names_.find(name); found != names_.end()) return &found->second;
+    const auto found = predefined_.find(name);
+    return found == predefined_.end() ? nullptr : &found->second;
 }
 
 void SymbolTable::Define(const std::u16string& key, const Value& value, std::size_t line) {

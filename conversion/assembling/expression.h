@@ -43,6 +43,7 @@ public:
     std::vector<Block> blocks;
 
 private:
+    const std::unordered_map<std::u16string, Definition>& predefined_;
     std::unordered_map<std::u16string, Definition> names_;
 };
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "assembler.h"
 #include "fv1_instruction_set.h"
 #include "real_text.h"
 
@@ -22,24 +23,6 @@ std::string Hex(std::uint32_t value, std::size_t digits) {
     return text;
 }
 
-std::optional<std::uint32_t> ReadUnsigned(std::string_view text, unsigned width) {
-    if (text.size() > 1 && text[0] == '0') return std::nullopt;
-    const std::optional<std::uint64_t> value = ReadDecimal(text, 10);
-    if (!value || *value > Ones(width)) return std::nullopt;
-    return static_cast<std::uint32_t>(*value);
-}
-
-std::optional<std::uint32_t> ReadHex(std::string_view text, std::size_t digits) {
-    if (text.size() != 2 + digits || text.substr(0, 2) != "0x") return std::nullopt;
-    std::uint32_t value = 0;
-    for (const char c : text.substr(2)) {
-        const std::size_t digit = std::string_view("0123456789ABCDEF").find(c);
-        if (digit == std::string_view::npos) return std::nullopt;
-        value = value << 4 | static_cast<std::uint32_t>(digit);
-    }
-    return value;
-}
-
 // ---- fields as text and back ----
 
 std::string NamesText(std::span<const Name> names, std::uint32_t bits) {
@@ -51,19 +34,6 @@ std::string NamesText(std::span<const Name> names, std::uint32_t bits) {
         }
     }
     return text.empty() ? "0" : text;
-}
-
-std::optional<std::uint32_t> ReadNames(std::span<const Name> names, std::string_view text) {
-    if (text == "0") return 0;
-    std::uint32_t bits = 0;
-    while (true) {
-        const std::size_t bar = text.find('|');
-        const std::optional<std::uint32_t> value = Lookup(names, text.substr(0, bar));
-        if (!value) return std::nullopt;
-        bits |= *value;
-        if (bar == std::string_view::npos) return bits;
-        text.remove_prefix(bar + 1);
-    }
 }
 
 std::string ChoFlagsText(std::uint32_t flags, std::uint32_t word) {
@@ -117,64 +87,6 @@ std::string FieldText(const Field& field, std::uint32_t word, std::size_t index,
     return {};
 }
 
-std::optional<std::uint32_t> ReadField(const Field& field, std::string_view text, std::size_t index,
-                                       const SkipTargets& targets) {
-    switch (field.kind) {
-        case Kind::Register:
-            if (const auto named = Lookup(kRegisterNames, text)) return named;
-            return ReadUnsigned(text, field.width);
-        case Kind::Real:
-            return ReadReal(text, field);
-        case Kind::Mask:
-            return ReadHex(text, 6);
-        case Kind::Unsigned:
-        case Kind::Address:
-        case Kind::ChoAddress:
-            return ReadUnsigned(text, field.width);
-        case Kind::Signed: {
-            const bool negative = !text.empty() && text[0] == '-';
-            const std::optional<std::uint32_t> magnitude =
-                ReadUnsigned(negative ? text.substr(1) : text, field.width);
-            const std::uint32_t half = 1u << (field.width - 1);
-            if (!magnitude || *magnitude > (negative ? half : half - 1)) return std::nullopt;
-            if (negative && *magnitude == 0) return std::nullopt;
-            return (negative ? 0u - *magnitude : *magnitude) & Ones(field.width);
-        }
-        case Kind::Conditions:
-            return ReadNames(kConditionNames, text);
-        case Kind::Skip: {
-            if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
-                return ReadUnsigned(text, field.width);
-            }
-            const std::optional<std::size_t> target = targets.IndexOf(text);
-            if (!target || *target <= index || *target - index - 1 > Ones(field.width)) {
-                return std::nullopt;
-            }
-            return static_cast<std::uint32_t>(*target - index - 1);
-        }
-        case Kind::SinLfo:
-        case Kind::RampLfo:
-        case Kind::AnyLfo: {
-            const std::optional<std::uint32_t> lfo = Lookup(kLfoNames, text);
-            if (!lfo) return std::nullopt;
-            if (field.kind == Kind::AnyLfo) return lfo;
-            const bool ramp = (*lfo & kRampLfoBit) != 0;
-            if (ramp != (field.kind == Kind::RampLfo)) return std::nullopt;
-            return *lfo & 1;
-        }
-        case Kind::RampAmplitude:
-            for (std::uint32_t bits = 0; bits < kRampAmplitudes.size(); ++bits) {
-                if (text == Decimal(kRampAmplitudes[bits])) return bits;
-            }
-            return std::nullopt;
-        case Kind::ChoFlags:
-            return ReadNames(kChoFlagNames, text);
-        case Kind::Word:
-            return ReadHex(text, 8);
-    }
-    return std::nullopt;
-}
-
 // ---- lines ----
 
 std::string InstructionText(const Form& form, std::uint32_t word, std::size_t index,
@@ -192,23 +104,6 @@ std::string InstructionText(const Form& form, std::uint32_t word, std::size_t in
         separator = ", ";
     }
     return text;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-std::vector<std::string_view> Operands(std::string_view text) {
-    std::vector<std::string_view> operands;
-    if (Trimmed(text).empty()) return operands;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        operands.push_back(Trimmed(text.substr(0, comma)));
-        if (comma == std::string_view::npos) return operands;
-        text.remove_prefix(comma + 1);
-    }
 }
 
 // What a word that no instruction writes would mean: the instruction of its
@@ -253,31 +148,19 @@ std::string ExactReals(const Form& form, std::uint32_t word) {
 
 std::optional<std::uint32_t> Assemble(std::string_view instruction, std::size_t index,
                                       const SkipTargets& targets) {
-    instruction = Trimmed(instruction);
-    const std::size_t gap = instruction.find_first_of(" \t");
-    const std::string_view mnemonic = instruction.substr(0, gap);
-    std::vector<std::string_view> operands =
-        Operands(gap == std::string_view::npos ? std::string_view() : instruction.substr(gap));
-    std::string_view keyword;
-    if (mnemonic == "cho") {
-        if (operands.empty()) return std::nullopt;
-        keyword = operands.front();
-        operands.erase(operands.begin());
-    }
-    for (const Form& form : kForms) {
-        if (form.mnemonic != mnemonic || form.keyword != keyword) continue;
-        if (operands.size() != form.count) return std::nullopt;
-        std::uint32_t word = form.fixed;
-        for (std::size_t i = 0; i < form.count; ++i) {
-            const Field& field = form.fields[i];
-            const std::optional<std::uint32_t> bits = ReadField(field, operands[i], index, targets);
-            if (!bits) return std::nullopt;
-            word |= *bits << field.shift;
-        }
-        if (!Valid(form, word)) return std::nullopt;
-        return word;
-    }
-    return std::nullopt;
+    const std::u16string text(instruction.begin(), instruction.end());
+    const assembling::TargetIndex labels = [&targets](std::u16string_view label) {
+        std::string ascii;
+        for (const char16_t c : label) ascii += c < 0x80 ? static_cast<char>(c) : '?';
+        return targets.IndexOf(ascii);
+    };
+    // Both rule sets must read the line as this word.
+    const std::optional<std::uint32_t> asfv1 =
+        assembling::AssembleStatement(text, index, assembling::Dialect::Asfv1, labels);
+    const std::optional<std::uint32_t> spinasm =
+        assembling::AssembleStatement(text, index, assembling::Dialect::SpinAsm, labels);
+    if (asfv1 != spinasm) return std::nullopt;
+    return asfv1;
 }
 
 SourceLine Disassemble(std::uint32_t word, std::size_t index, const SkipTargets& targets) {

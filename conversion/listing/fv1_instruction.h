@@ -1,8 +1,9 @@
 // The FV-1's instructions as assembler source: a word read as the instruction
-// an FV-1 assembler writes for it, and a line of source encoded again. One
-// table of forms serves both ways; the syntax is the one the open FV-1
-// assemblers share (lower-case mnemonics, upper-case names such as ADCL,
-// REG0, SIN0 and RUN, coefficients as decimals in their fixed-point formats).
+// an FV-1 assembler writes for it, and a line of source encoded again by the
+// assembler, under both its rule sets. One table of forms serves both ways;
+// the syntax is the one the open FV-1 assemblers share (lower-case mnemonics,
+// upper-case names such as ADCL, REG0, SIN0 and RUN, coefficients as
+// decimals in their fixed-point formats).
 #pragma once
 
 #include <cstddef>
@@ -39,8 +40,9 @@ struct SourceLine {
 // instruction would not give the same bits back is a raw line.
 SourceLine Disassemble(std::uint32_t word, std::size_t index, const SkipTargets& targets);
 
-// The word an assembler writes for `instruction` (as Disassemble gives it) at
-// `index`; nothing for text this module does not write.
+// The word both rule sets of the assembler write for `instruction` at
+// `index`, its labels named through `targets`; nothing where they write none
+// or two different ones.
 std::optional<std::uint32_t> Assemble(std::string_view instruction, std::size_t index,
                                       const SkipTargets& targets);
 
