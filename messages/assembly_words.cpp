@@ -179,7 +179,9 @@ public:
     // plurals follow them; the rest as text.
     MessageArg operator()(std::int64_t value) {
         if (value >= 0) return MessageArg(static_cast<std::uint64_t>(value));
-        return Keep(u"-" + Decimal(0 - static_cast<std::uint64_t>(value)));
+        std::u16string negative(u"-");
+        negative.append(Decimal(0 - static_cast<std::uint64_t>(value)));
+        return Keep(std::move(negative));
     }
     MessageArg operator()(const assembling::Real& value) { return Keep(RealText(value.value)); }
     MessageArg operator()(const assembling::HexInteger& value) {
@@ -213,11 +215,13 @@ std::u16string FormatWords(const assembling::Format& format, Language language) 
         case Kind::Real: {
             // S<integer bits>.<fraction bits>, the sign bit aside.
             const unsigned whole = format.width - 1u - format.fraction;
-            const std::u16string name = u"S" + (whole == 0 ? std::u16string() : Decimal(whole)) +
-                                        u"." + Decimal(format.fraction);
-            if (format.fraction == 10) return name + say(u" offset", u"オフセット");
-            if (format.fraction == 15) return name + say(u" value", u"の値");
-            return name + say(u" coefficient", u"係数");
+            std::u16string name(u"S");
+            if (whole != 0) name.append(Decimal(whole));
+            name.push_back(u'.');
+            name.append(Decimal(format.fraction));
+            if (format.fraction == 10) return name.append(say(u" offset", u"オフセット"));
+            if (format.fraction == 15) return name.append(say(u" value", u"の値"));
+            return name.append(say(u" coefficient", u"係数"));
         }
         case Kind::Mask:
             return say(u"mask", u"マスク");

@@ -1,5 +1,6 @@
 #include "expression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,7 +25,6 @@ std::u16string Key(std::string_view text) {
 // source, and far below what the stack takes.
 constexpr std::size_t kDeepest = 200;
 
-constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
 
 std::u16string OperatorText(Op op) {
@@ -355,7 +355,7 @@ private:
     std::size_t depth_ = 0;
 };
 
-using Names = std::unordered_map<std::u16string, SymbolTable::Definition>;
+using Names = SymbolTable::Names;
 
 void Predefine(std::span<const is::Name> names, Names& table) {
     for (const is::Name& name : names) table[Key(name.text)] = {IntegerValue(name.value, true), 0};
@@ -382,7 +382,13 @@ const Names& Predefined(bool cosLfos) {
 
 bool IsMnemonic(std::u16string_view key) {
     for (const is::Form& form : is::kForms) {
-        if (Key(form.mnemonic) == key) return true;
+        const std::string_view mnemonic = form.mnemonic;
+        if (mnemonic.size() == key.size() &&
+            std::equal(mnemonic.begin(), mnemonic.end(), key.begin(), [](char a, char16_t b) {
+                return static_cast<char16_t>(a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a) == b;
+            })) {
+            return true;
+        }
     }
     return false;
 }
@@ -390,9 +396,8 @@ bool IsMnemonic(std::u16string_view key) {
 SymbolTable::SymbolTable(const Rules& rules) : predefined_(Predefined(rules.cosLfos)) {}
 
 const SymbolTable::Definition* SymbolTable::Find(std::u16string_view key) const {
-    const std::u16string name(key);
-    if (const auto found = names_.find(name); found != names_.end()) return &found->second;
-    const auto found = predefined_.find(name);
+    if (const auto found = names_.find(key); found != names_.end()) return &found->second;
+    const auto found = predefined_.find(key);
     return found == predefined_.end() ? nullptr : &found->second;
 }
 

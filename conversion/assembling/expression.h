@@ -42,9 +42,18 @@ public:
 
     std::vector<Block> blocks;
 
+    // Names looked up as views, without a copy.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view key) const {
+            return std::hash<std::u16string_view>{}(key);
+        }
+    };
+    using Names = std::unordered_map<std::u16string, Definition, Hash, std::equal_to<>>;
+
 private:
-    const std::unordered_map<std::u16string, Definition>& predefined_;
-    std::unordered_map<std::u16string, Definition> names_;
+    const Names& predefined_;
+    Names names_;
 };
 
 // Reads one expression from tokens[at] on, leaving `at` after it. A mistake

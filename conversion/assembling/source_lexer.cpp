@@ -106,6 +106,7 @@ public:
     Lexer(std::u16string_view line, const Rules& rules) : line_(line), rules_(rules) {}
 
     std::vector<Token> Run() {
+        tokens_.reserve(12);
         while (true) {
             while (at_ < line_.size() && IsBlank(line_[at_])) ++at_;
             if (at_ >= line_.size() || line_[at_] == u';') break;

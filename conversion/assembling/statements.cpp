@@ -280,7 +280,8 @@ private:
             keyword = Lower(type.key);
             ++at_;
         }
-        const std::string lower = Lower(mnemonic.key);
+        // The mnemonic's token is gone once the statement went on to the next line.
+        const std::string lower = Lower(head.text);
         const auto form = std::find_if(
             is::kForms.begin(), is::kForms.end(),
             [&](const is::Form& f) { return f.mnemonic == lower && f.keyword == keyword; });
