@@ -5,12 +5,15 @@
 // a program.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "assembler.h"
 #include "assembly_words.h"
 #include "memory_reader.h"
+#include "program_listing.h"
 
 namespace tarvik::assembling {
 namespace {
@@ -390,6 +393,35 @@ TEST(Assembler, OneStatementOfAListing) {
         EXPECT_EQ(AssembleStatement(u"nop nop", 0, dialect, labels), std::nullopt);
         EXPECT_EQ(AssembleStatement(u"nop\nnop", 0, dialect, labels), std::nullopt);
         EXPECT_EQ(AssembleStatement(u"mem a 10", 0, dialect, labels), std::nullopt);
+    }
+}
+
+// A listing of any program, assembled again by either rule set, gives its
+// bytes: programs of random words (instructions and words no instruction
+// writes alike), a quarter of them skips, so that labels stand in them.
+TEST(Assembler, ListingsReadBackByBothRuleSets) {
+    std::mt19937 random(34);
+    for (int n = 0; n < 60; ++n) {
+        std::array<std::uint8_t, kProgramBytes> program{};
+        for (std::size_t i = 0; i < kInstructionsPerProgram; ++i) {
+            std::uint32_t word = static_cast<std::uint32_t>(random());
+            if (random() % 4 == 0) word = (word & 0xFFE00000) | 0x11;  // SKP
+            for (std::size_t b = 0; b < 4; ++b) {
+                program[4 * i + b] = static_cast<std::uint8_t>(word >> (24 - 8 * b));
+            }
+        }
+        const std::string listing = listing::ProgramSource(program);
+        for (const Dialect dialect : {Dialect::Asfv1, Dialect::SpinAsm}) {
+            SCOPED_TRACE(listing);
+            const Program assembled = AssembleText(Utf16(listing), dialect);
+            ASSERT_TRUE(assembled.ok()) << Outcome(assembled);
+            for (std::size_t i = 0; i < kInstructionsPerProgram; ++i) {
+                const std::uint32_t word = static_cast<std::uint32_t>(
+                    program[4 * i] << 24 | program[4 * i + 1] << 16 | program[4 * i + 2] << 8 |
+                    program[4 * i + 3]);
+                ASSERT_EQ(assembled.words[i], word) << i;
+            }
+        }
     }
 }
 
