@@ -9,6 +9,7 @@
 #include "options.h"
 #include "printer.h"
 #include "show_command.h"
+#include "simulate_command.h"
 #include "version.h"
 
 namespace tarvik::cli {
@@ -72,6 +73,8 @@ int Run(const std::vector<std::u16string>& arguments, const Surroundings& surrou
             return RunList(options, surroundings, printer);
         case Options::Action::Diff:
             return RunDiff(options, surroundings, printer);
+        case Options::Action::Simulate:
+            return RunSimulate(options, surroundings, printer);
         case Options::Action::Convert:
             break;
     }

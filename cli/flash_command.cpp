@@ -19,6 +19,7 @@
 #include "message_format.h"
 #include "messages.h"
 #include "programmer.h"
+#include "progress_bar.h"
 #include "serial_port.h"
 #include "terminal.h"
 #include "uploader.h"
@@ -74,77 +75,6 @@ std::optional<Board> OpenBoard(std::u16string_view requested, SerialPorts& syste
     return Board{std::move(opened.port), ShownName(name)};
 }
 
-// Bytes done of bytes to do, as a bar on standard error, redrawn in place;
-// only where standard error is a terminal. It fits the terminal's width, one
-// column to spare so that the line never wraps, and is drawn again when the
-// width changes. The cursor waits at the line's start, where whatever the
-// terminal echoes (^C) lands on the bar and goes with it.
-class ProgressBar {
-public:
-    // Drawn unless -q asked for quiet or standard error is no terminal.
-    ProgressBar(const Surroundings& surroundings, const Options& options)
-        : console_(surroundings.console),
-          terminal_(surroundings.terminal),
-          language_(surroundings.language),
-          shown_(options.verbosity != Verbosity::Quiet && terminal_.ErrorIsTerminal()) {}
-    ~ProgressBar() { Clear(); }
-    ProgressBar(const ProgressBar&) = delete;
-    ProgressBar& operator=(const ProgressBar&) = delete;
-
-    void Show(std::size_t done, std::size_t total) {
-        if (!shown_ || total == 0) return;
-        const std::size_t terminal = terminal_.ErrorColumns();
-        const std::size_t room = (terminal == 0 ? kUnknownColumns : terminal) - 1;
-        // As many cells as leave room for the widest count, "[" and "] ".
-        const std::size_t widest =
-            ColumnsOf(Say(language_, Message::ProgressBytes, {total, total}));
-        const std::size_t cells = room > widest + 3 ? std::min(kCells, room - widest - 3) : 0;
-        const std::size_t filled = done * cells / total;
-        // Drawn again as a cell fills; without cells, as the count moves.
-        if (cells > 0 && filled == filled_ && room == room_ && done != total) return;
-        filled_ = filled;
-        room_ = room;
-        std::u16string line;
-        if (cells > 0) {
-            // (Appended piece by piece: GCC 12 warns wrongly about "..." + a string.)
-            line.append(u"[").append(filled, u'#').append(cells - filled, u'-').append(u"] ");
-        }
-        line += Say(language_, Message::ProgressBytes, {done, total});
-        std::size_t columns = ColumnsOf(line);
-        if (columns > room) {
-            line.clear();  // not even the count fits
-            columns = 0;
-        }
-        // What is left of a longer line before it goes too.
-        const std::size_t stale = std::min(drawn_, room);
-        if (columns == 0 && stale == 0) return;  // nothing to draw, nothing to take off
-        if (stale > columns) line.append(stale - columns, u' ');
-        drawn_ = std::max(columns, stale);
-        console_.Error(u"\r" + line + u"\r");
-    }
-
-    // Takes the bar off the line, so that what follows starts clean.
-    void Clear() {
-        if (drawn_ == 0) return;
-        std::u16string blank(drawn_ + 2, u' ');
-        blank.front() = blank.back() = u'\r';
-        console_.Error(blank);
-        drawn_ = 0;
-        filled_ = kCells + 1;
-    }
-
-private:
-    static constexpr std::size_t kCells = 32;
-    static constexpr std::size_t kUnknownColumns = 80;
-    Console& console_;
-    const Terminal& terminal_;
-    Language language_;
-    bool shown_;
-    std::size_t filled_ = kCells + 1;
-    std::size_t room_ = 0;
-    std::size_t drawn_ = 0;  // columns the line on the terminal holds
-};
-
 // The time the ports' lines keep.
 board::Clock ClockOf(const SerialPorts& ports) {
     return [&ports] { return ports.Now(); };
@@ -192,7 +122,7 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
     const std::optional<Board> board =
         Connect(options, surroundings, printer, *interrupts, programmer);
     if (!board) return kExitFailure;
-    ProgressBar bar(surroundings, options);
+    ProgressBar bar(surroundings, options, Message::ProgressBytes);
     const board::WriteResult result = programmer->Write(
         image->bytes(), programs,
         [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); },
@@ -226,6 +156,12 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
 int RunRead(const Options& options, const Surroundings& surroundings, Printer& printer) {
     const Language language = printer.language();
     const std::u16string_view path = options.files.front();
+    // An image is never sent into the port it comes from, nor into another
+    // line or the terminal: told before anything is opened.
+    if (path == options.port || surroundings.ports.IsLine(path)) {
+        printer.Problem(Say(language, Message::ReadImageIsLine, {ShownName(path)}));
+        return kExitFailure;
+    }
     // The image is made beside its place first: a place that cannot take it
     // fails before anything is asked of the board.
     OpenResult<StagedFile> staged = surroundings.files.Stage(path);
@@ -239,7 +175,7 @@ int RunRead(const Options& options, const Surroundings& surroundings, Printer& p
     const std::optional<Board> board =
         Connect(options, surroundings, printer, *interrupts, programmer);
     if (!board) return kExitFailure;
-    ProgressBar bar(surroundings, options);
+    ProgressBar bar(surroundings, options, Message::ProgressBytes);
     const board::ReadResult result =
         programmer->Read([&bar](std::size_t done, std::size_t total) { bar.Show(done, total); },
                          StopWhen(*interrupts));
@@ -285,7 +221,7 @@ int RunInstall(const Options& options, const Surroundings& surroundings, Printer
     const board::ShouldStop cancelled = StopWhen(*interrupts);
     std::optional<board::UploadProblem> problem;
     {
-        ProgressBar bar(surroundings, options);
+        ProgressBar bar(surroundings, options, Message::ProgressBytes);
         problem = board::Upload(
             *board->port, firmware,
             [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); }, cancelled,

@@ -108,13 +108,7 @@ constexpr Wording kHelpOptions{
     u"                             the board, check that it is an ATmega328P, write\n"
     u"                             the firmware, read every page back and compare,\n"
     u"                             and say hello to it. The boot loader stays:\n"
-    u"                             running it again always works\n"
-    u"\n"
-    u"Exit status: 0 when every FILE was converted, 1 when any failed (or, with\n"
-    u"--strict, had warnings), 2 for a usage error. --diff: 0 when the banks are\n"
-    u"the same, 1 when they differ or a FILE cannot be read, 2 for a usage error.\n"
-    u"--flash, --read and --install-programmer: 0 when done, 1 on a failure, 2 for\n"
-    u"a usage error.\n",
+    u"                             running it again always works\n",
     u"\n"
     u"オプション:\n"
     u"  -v, --verbose    変換した各FILEについて \"FILE -> OUTPUT: 配列N個、M行\"（HEX）\n"
@@ -176,12 +170,68 @@ constexpr Wording kHelpOptions{
     u"                             ATmega328Pであることを確かめ、書き込み、\n"
     u"                             全ページを読み返して比べ、ファームウェアに\n"
     u"                             挨拶する。ブートローダーは残るので、\n"
-    u"                             何度でもやり直せる\n"
+    u"                             何度でもやり直せる\n"};
+
+// --simulate's options, after the others: {0} the last program, {1} and {2}
+// the lowest and highest clock, {3} the default.
+constexpr Wording kHelpSimulate{
+    u"  --simulate IN.wav OUT.wav  run a program of the bank the FILEs make (read as\n"
+    u"                             in bank mode) on IN.wav as the FV-1 runs it, and\n"
+    u"                             write what its DACs give to OUT.wav: 24-bit stereo\n"
+    u"                             PCM at the clock's rate, a frame for each frame of\n"
+    u"                             IN.wav, then the tail. IN.wav is PCM of 16, 24 or\n"
+    u"                             32 bits or 32-bit float, 1 or 2 channels (mono\n"
+    u"                             feeds both inputs); another rate is converted to\n"
+    u"                             the clock's first. OUT.wav is written whole or not\n"
+    u"                             at all. The arithmetic follows what real FV-1\n"
+    u"                             chips were seen to do; no emulator, this one\n"
+    u"                             included, has ever been compared with a recording\n"
+    u"                             of a real chip's output\n"
+    u"  --program N      the program that --simulate runs (0 to {0}); without it, the\n"
+    u"                   one program of the bank that is not empty\n"
+    u"  --pot0 V, --pot1 V, --pot2 V  the knobs for --simulate, from 0 to 1 (default\n"
+    u"                                0.5), taken in the chip's 9 bits: min(511,\n"
+    u"                                round(512 V)) steps of 1/512. The chip's\n"
+    u"                                smoothing of the pots is not modelled, nor its\n"
+    u"                                18 ms mute after a program starts\n"
+    u"  --tail SECONDS   how long --simulate then runs on silence (default 0)\n"
+    u"  --clock HZ       the chip's clock for --simulate, {1} to {2} (default\n"
+    u"                   {3}, the usual crystal); the chip runs one pass of its\n"
+    u"                   program a sample, so delays and LFO rates scale with it\n",
+    u"  --simulate IN.wav OUT.wav  FILEから（バンクモードと同じく読んで）できる\n"
+    u"                   バンクのプログラムを、FV-1と同じようにIN.wavで動かし、\n"
+    u"                   DACの出力をOUT.wavに書き出す: クロックのレートの24ビット\n"
+    u"                   ステレオPCMで、IN.wavの各フレームに1フレーム、その後に\n"
+    u"                   tail。IN.wavは16、24、32ビットのPCMか32ビット浮動小数点、\n"
+    u"                   1か2チャンネル（モノラルは両方の入力へ）。ほかのレートは\n"
+    u"                   先にクロックのレートに変換する。OUT.wavは全部書けたときだけ\n"
+    u"                   置く。演算は実際のFV-1で確かめられた動作に従うが、この\n"
+    u"                   エミュレーターを含め、実チップの出力の録音と比べられた\n"
+    u"                   エミュレーターはまだない\n"
+    u"  --program N      --simulateで動かすプログラム（0から{0}）。なければバンクで\n"
+    u"                   ただ1つ空でないプログラム\n"
+    u"  --pot0 V, --pot1 V, --pot2 V  --simulateのノブの位置、0から1（既定0.5）。\n"
+    u"                   チップと同じ9ビットで、min(511, round(512 V))ステップ\n"
+    u"                   （1ステップ1/512）として読む。チップのポットの平滑化と、\n"
+    u"                   プログラム開始後18 msのミュートは再現しない\n"
+    u"  --tail SECONDS   --simulateがIN.wavの後に無音で動かす秒数（既定0）\n"
+    u"  --clock HZ       --simulateのチップのクロック、{1}から{2}（既定{3}、\n"
+    u"                   普通の水晶）。チップは1サンプルにプログラムを1回動かすので、\n"
+    u"                   ディレイとLFOの速さはこれに比例する\n"};
+
+constexpr Wording kHelpExit{
+    u"\n"
+    u"Exit status: 0 when every FILE was converted, 1 when any failed (or, with\n"
+    u"--strict, had warnings), 2 for a usage error. --diff: 0 when the banks are\n"
+    u"the same, 1 when they differ or a FILE cannot be read, 2 for a usage error.\n"
+    u"--flash, --read, --install-programmer and --simulate: 0 when done, 1 on a\n"
+    u"failure, 2 for a usage error.\n",
     u"\n"
     u"終了ステータス: すべてのFILEを変換できたとき0、失敗があったとき（--strictでは\n"
     u"警告があったときも）1、使い方の誤りは2。--diffでは、バンクが同じとき0、\n"
     u"違うときやFILEを読めないとき1、使い方の誤りは2。--flash、--read、\n"
-    u"--install-programmerは、できたとき0、失敗したとき1、使い方の誤りは2。\n"};
+    u"--install-programmer、--simulateは、できたとき0、失敗したとき1、\n"
+    u"使い方の誤りは2。\n"};
 
 // Columns a text takes in a terminal: East Asian characters take two.
 std::size_t Columns(std::u16string_view text) {
@@ -240,6 +290,9 @@ std::u16string HelpText(Language language) {
                    {kBankBytes, CountWord(kProgramsPerBank, language), header_format::ArrayName(0),
                     header_format::ArrayName(kLastSlot), kProgramBytes, 2 * kInstructionBytes, fill,
                     kLastSlot, board::UploadEngine::kBauds[0], board::UploadEngine::kBauds[1]});
+    help +=
+        FillIn(kHelpSimulate, language, {kLastSlot, kLowestClock, kHighestClock, kDefaultClock});
+    help += FillIn(kHelpExit, language, {});
     help.pop_back();  // the last line's end: the help is printed as a line
     return help;
 }

@@ -5,6 +5,8 @@
 
 #include "bank_image.h"
 #include "bank_sources.h"
+#include "header_format.h"
+#include "messages.h"
 #include "program_listing.h"
 
 namespace tarvik::cli {
@@ -12,10 +14,16 @@ namespace tarvik::cli {
 int RunList(const Options& options, const Surroundings& surroundings, Printer& printer) {
     const auto image = std::make_unique<BankImage>(options.fill);
     if (!AddSources(*image, options, surroundings, printer)) return kExitFailure;
+    WarnOfZeroPrograms(*image, printer);
     std::u16string listing = listing::BankListing(*image, ShownName);
+    if (listing.empty()) {
+        printer.Problem(
+            Say(printer.language(), Message::ListNothing, {header_format::Word(image->fill())}));
+        return kExitSuccess;
+    }
     // Printer.Out ends its text with a line end.
-    if (!listing.empty() && listing.back() == u'\n') listing.pop_back();
-    if (!listing.empty()) printer.Out(listing);
+    if (listing.back() == u'\n') listing.pop_back();
+    printer.Out(listing);
     return kExitSuccess;
 }
 

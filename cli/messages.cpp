@@ -105,6 +105,11 @@ constexpr std::array<Row<Message>, static_cast<std::size_t>(Message::Count)> kMe
     {Message::UsageInstallOperand,
      {u"--install-programmer takes only the PORT, not '{0}'",
       u"--install-programmerにはPORTだけを指定します。'{0}'は指定できません"}},
+    {Message::ReadImageIsLine,
+     {u"IMAGE.bin '{0}' is a serial line or a terminal, not a file: the image would go into "
+      u"the line; name a file, such as chip.bin",
+      u"IMAGE.bin '{0}' はシリアル回線か端末で、ファイルではありません: イメージが回線に"
+      u"流れてしまいます。chip.binなどのファイルを指定してください"}},
     // The serial port
     {Message::PortNotOpened,
      {u"cannot open the serial port ({0})", u"シリアルポートを開けません（{0}）"}},
@@ -149,6 +154,62 @@ constexpr std::array<Row<Message>, static_cast<std::size_t>(Message::Count)> kMe
      {u"slot {0}: {1}, crc32 {2}, from {3}", u"スロット{0}: {1}、crc32 {2}、{3}から"}},
     // --diff
     {Message::DiffLine, {u"program {0}: {1}", u"プログラム{0}: {1}"}},
+    // --list
+    {Message::ListNothing,
+     {u"nothing to list: no program differs from the fill word {0}",
+      u"一覧にするものはありません: 埋める語{0}と異なるプログラムはありません"}},
+    // --simulate: usage errors
+    {Message::UsageSimulateFiles,
+     {u"--simulate needs IN.wav to read and OUT.wav to write",
+      u"--simulateには読み込むIN.wavと書き出すOUT.wavが必要です"}},
+    {Message::UsageSimulateOutputName,
+     {u"--simulate writes OUT.wav, not '{0}': the output name is probably missing",
+      u"--simulateが書き出すのはOUT.wavで、'{0}'ではありません: 出力の名前が抜けているようです"}},
+    {Message::UsageProgram,
+     {u"--program takes a program number from {1} to {2}, not '{0}'",
+      u"--programには{1}から{2}のプログラム番号を指定します（'{0}'ではなく）"}},
+    {Message::UsageProgramMissing,
+     {u"--program needs a program number from {0} to {1}",
+      u"--programには{0}から{1}のプログラム番号が必要です"}},
+    {Message::UsagePot,
+     {u"{0} takes a knob's position from 0 to 1, such as 0.25, not '{1}'",
+      u"{0}にはノブの位置を0から1で指定します（0.25など。'{1}'ではなく）"}},
+    {Message::UsagePotMissing,
+     {u"{0} needs a knob's position from 0 to 1, such as 0.25",
+      u"{0}には0から1のノブの位置（0.25など）が必要です"}},
+    {Message::UsageTail,
+     {u"--tail takes seconds, such as 1.5, not '{0}'",
+      u"--tailには秒数を指定します（1.5など。'{0}'ではなく）"}},
+    {Message::UsageTailMissing,
+     {u"--tail needs the seconds of silence to run on after IN.wav, such as 1.5",
+      u"--tailにはIN.wavの後に無音で動かす秒数（1.5など）が必要です"}},
+    {Message::UsageClock,
+     {u"--clock takes the chip's clock in Hz, a whole number from {1} to {2}, not '{0}'",
+      u"--clockにはチップのクロックを{1}から{2}の整数のHzで指定します（'{0}'ではなく）"}},
+    {Message::UsageClockMissing,
+     {u"--clock needs the chip's clock in Hz, a whole number from {0} to {1}",
+      u"--clockには{0}から{1}の整数でチップのクロックのHzが必要です"}},
+    {Message::UsageNoProgram,
+     {u"every program of the bank is empty: name the one to run with --program N (0 to {0})",
+      u"バンクのプログラムはすべて空です: 動かすものを--program N（0から{0}）で指定して"
+      u"ください"}},
+    {Message::UsagePrograms,
+     {u"the bank holds {0} programs ({1}): name the one to run with --program N (0 to {2})",
+      u"バンクにはプログラムが{0}個（{1}）あります: 動かすものを--program N（0から{2}）で"
+      u"指定してください"}},
+    // --simulate
+    {Message::SimulateTooLong,
+     {u"not written: {0} frames are more than a WAV file can hold ({1})",
+      u"書き出しません: {0}フレームはWAVファイルに収まりません（最大{1}）"}},
+    {Message::SimulateStopped, {u"stopped; not written", u"中断しました。書き出していません"}},
+    {Message::SimulateResampled,
+     {u"converted from {0} Hz to {1} Hz", u"{0} Hzから{1} Hzに変換しました"}},
+    {Message::ResampleFailed,
+     {u"cannot convert from {0} Hz to {1} Hz ({2})", u"{0} Hzから{1} Hzに変換できません（{2}）"}},
+    {Message::SimulateSummary,
+     {u"program {0}, {1|instruction|instructions}, at {2} Hz: {3|frame|frames} ({4} s)",
+      u"プログラム{0}、{1}命令、{2} Hz: {3}フレーム（{4}秒）"}},
+    {Message::ProgressFrames, {u"{0}/{1} frames", u"{0}/{1}フレーム"}},
 }};
 static_assert(IndexedByCode(kMessages), "one row for every message, in the order of the codes");
 
@@ -156,10 +217,6 @@ static_assert(IndexedByCode(kMessages), "one row for every message, in the order
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args) {
     return FillIn(WordsOf(kMessages, message), language, args);
-}
-
-std::size_t ArityOf(Message message) {
-    return WordsOf(kMessages, message).arity;
 }
 
 std::u16string ListOf(Language language, const std::vector<std::u16string_view>& items) {

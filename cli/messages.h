@@ -57,6 +57,7 @@ enum class Message {
     UsageReadImage,       // no IMAGE.bin, or more than one
     UsageImageName,       // {0} the name, {1} its extension
     UsageInstallOperand,  // {0} the argument after --install-programmer PORT
+    ReadImageIsLine,      // {0} the IMAGE.bin given
     // The serial port, after "PORT: "
     PortNotOpened,     // {0} the system's reason
     PortBusy,          // {0} the system's reason
@@ -78,13 +79,33 @@ enum class Message {
     ShowLineFrom,  // {0} the slot, {1} what it holds, {2} the CRC-32, {3} the files
     // --diff
     DiffLine,  // {0} the program, {1} how it compares
-    Count,     // not a message: how many there are
+    // --list
+    ListNothing,  // {0} the fill word
+    // --simulate: usage errors
+    UsageSimulateFiles,
+    UsageSimulateOutputName,  // {0} the name given
+    UsageProgram,             // {0} what was given, {1} and {2} the first and last program
+    UsageProgramMissing,      // {0} and {1} the first and last program
+    UsagePot,                 // {0} the option, {1} what was given
+    UsagePotMissing,          // {0} the option
+    UsageTail,                // {0} what was given
+    UsageTailMissing,
+    UsageClock,         // {0} what was given, {1} and {2} the lowest and highest clock
+    UsageClockMissing,  // {0} and {1} the lowest and highest clock
+    UsageNoProgram,     // {0} the last program
+    UsagePrograms,      // {0} how many, {1} which, {2} the last program
+    // --simulate, after "OUT: " or "IN: "
+    SimulateTooLong,  // {0} the frames OUT would hold, {1} the most a WAV file holds
+    SimulateStopped,
+    SimulateResampled,  // {0} the input's rate, {1} the clock; -v
+    ResampleFailed,     // {0} the input's rate, {1} the clock, {2} libsamplerate's words
+    SimulateSummary,    // {0} the program, {1} its instructions, {2} the clock, {3} frames, {4}
+                        // seconds; -v
+    ProgressFrames,     // {0} frames done, {1} frames to do
+    Count,              // not a message: how many there are
 };
 
 std::u16string Say(Language language, Message message, std::initializer_list<MessageArg> args = {});
-
-// How many arguments the message takes.
-std::size_t ArityOf(Message message);
 
 // The usage: a form a mode, as the options' table gives them, fitted to 80
 // columns.

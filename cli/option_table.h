@@ -17,6 +17,12 @@ namespace tarvik::cli {
 using Action = Options::Action;
 
 enum class Option {
+    Program,
+    Pot0,
+    Pot1,
+    Pot2,
+    Tail,
+    Clock,
     Bin,
     Fill,
     Verbose,
@@ -34,6 +40,7 @@ enum class Option {
     Flash,
     Read,
     InstallProgrammer,
+    Simulate,
 };
 
 struct OptionRow {
@@ -46,6 +53,12 @@ struct OptionRow {
 
 // Every option, in the order the usage shows them.
 inline constexpr OptionRow kOptionRows[] = {
+    {Option::Program, u"--program", {}, u"N"},
+    {Option::Pot0, u"--pot0", {}, u"V"},
+    {Option::Pot1, u"--pot1", {}, u"V"},
+    {Option::Pot2, u"--pot2", {}, u"V"},
+    {Option::Tail, u"--tail", {}, u"SECONDS"},
+    {Option::Clock, u"--clock", {}, u"HZ"},
     {Option::Bin, u"--bin", {}, u"IMAGE.bin"},
     {Option::Fill, u"--fill", {}, u"WORD"},
     {Option::Verbose, u"--verbose", u"-v", {}},
@@ -63,6 +76,7 @@ inline constexpr OptionRow kOptionRows[] = {
     {Option::Flash, u"--flash", {}, u"PORT"},
     {Option::Read, u"--read", {}, u"PORT"},
     {Option::InstallProgrammer, u"--install-programmer", {}, u"PORT"},
+    {Option::Simulate, u"--simulate", {}, u"IN.wav OUT.wav"},
 };
 
 using OptionSet = std::uint32_t;
@@ -114,6 +128,11 @@ inline constexpr ModeRow kModes[] = {
      Operands::Image},
     {Action::Install, Option::InstallProgrammer, Set({Option::Verbose, Option::Quiet}),
      Operands::None},
+    {Action::Simulate, Option::Simulate,
+     Set({Option::Program, Option::Pot0, Option::Pot1, Option::Pot2, Option::Tail, Option::Clock,
+          Option::Fill, Option::Verbose, Option::Quiet, Option::Slot, Option::From,
+          Option::EndOfOptions}),
+     Operands::PlacedFiles},
 };
 
 const OptionRow& RowOf(Option option);

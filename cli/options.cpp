@@ -31,6 +31,41 @@ std::optional<unsigned> ProgramNumber(std::u16string_view text) {
     return static_cast<unsigned>(text[0] - u'0');
 }
 
+// A decimal number without sign or exponent, "0.25", "1", ".5", read the
+// same in every locale; up to 9 digits before the point.
+std::optional<double> Decimal(std::u16string_view text) {
+    const std::size_t point = text.find(u'.');
+    const std::u16string_view whole = text.substr(0, point);
+    const std::u16string_view fraction =
+        point == std::u16string_view::npos ? std::u16string_view{} : text.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) || whole.size() > 9) return std::nullopt;
+    const auto digits = [](std::u16string_view part) {
+        return std::all_of(part.begin(), part.end(),
+                           [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (!digits(whole) || !digits(fraction)) return std::nullopt;
+    double value = 0;
+    for (const char16_t c : whole) value = value * 10 + (c - u'0');
+    // Exact in double up to 15 digits, divided once: the nearest double.
+    std::uint64_t tenths = 0, scale = 1;
+    for (std::size_t i = 0; i < fraction.size() && i < 15; ++i) {
+        tenths = tenths * 10 + static_cast<std::uint64_t>(fraction[i] - u'0');
+        scale *= 10;
+    }
+    return value + static_cast<double>(tenths) / static_cast<double>(scale);
+}
+
+// A whole number of up to 9 digits.
+std::optional<std::uint32_t> WholeNumber(std::u16string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - u'0');
+    }
+    return value;
+}
+
 // Whether the name ends in one of the extensions, in any letter case.
 bool Ends(std::u16string_view name, std::initializer_list<std::u16string_view> ends) {
     const std::u16string extension = SplitPath(name).extension;
@@ -81,6 +116,11 @@ public:
                 }
                 break;
         }
+        // "--simulate in.wav prog.hex other.hex" would write over prog.hex.
+        if (mode.action == Action::Simulate &&
+            Ends(options_.simulateOutput, {u".hex", u".bin", u".h"})) {
+            return Problem(Message::UsageSimulateOutputName, {options_.simulateOutput});
+        }
         // "--bank prog*.hex" takes the first input for the output: refused
         // before anything is read or written.
         if (mode.action == Action::Bank) {
@@ -112,6 +152,7 @@ private:
             case Action::Flash:
             case Action::Read:
             case Action::Install:
+            case Action::Simulate:
                 return true;
             case Action::Help:
             case Action::Version:
@@ -158,7 +199,16 @@ private:
     void TakeOperand(const std::u16string& argument) {
         if (pending_ != nullptr) {
             if (argument.empty()) return Missing(*pending_);
-            (pending_->option == Option::Bank ? options_.bankOutput : options_.port) = argument;
+            if (pending_->option == Option::Simulate) {
+                // IN.wav, then OUT.wav.
+                if (options_.simulateInput.empty()) {
+                    options_.simulateInput = argument;
+                    return;
+                }
+                options_.simulateOutput = argument;
+            } else {
+                (pending_->option == Option::Bank ? options_.bankOutput : options_.port) = argument;
+            }
             pending_ = nullptr;
             return;
         }
@@ -206,6 +256,7 @@ private:
             case Option::Flash:
             case Option::Read:
             case Option::InstallProgrammer:
+            case Option::Simulate:
                 given_.pop_back();  // its own option: every mode takes it
                 for (const ModeRow& mode : kModes) {
                     if (mode.option == row->option) ChooseMode(argument, mode.action);
@@ -216,17 +267,23 @@ private:
             case Option::Fill:
             case Option::Slot:
             case Option::From:
+            case Option::Program:
+            case Option::Pot0:
+            case Option::Pot1:
+            case Option::Pot2:
+            case Option::Tail:
+            case Option::Clock:
                 return TakeValued(*row, argument);
         }
     }
 
     // --bin, --fill, --slot or --from and the argument after it.
     void TakeValued(const OptionRow& row, const std::u16string& argument) {
-        // --bin and --fill once a call; --slot and --from once a FILE.
+        // --slot and --from once a FILE, the others once a call.
         const bool again = std::count_if(given_.begin(), given_.end(), [&row](const Given& given) {
                                return given.option == row.option;
                            }) > 1;
-        if ((row.option == Option::Bin || row.option == Option::Fill) && again) {
+        if (row.option != Option::Slot && row.option != Option::From && again) {
             return Fail(Message::UsageRepeated, {argument});
         }
         if (row.option == Option::Slot && slot_) return Fail(Message::UsageSlotTwice);
@@ -256,6 +313,34 @@ private:
                     return Fail(Message::UsageFrom, {value, 0u, kLastSlot});
                 }
                 return;
+            case Option::Program:
+                if (!(options_.program = ProgramNumber(value))) {
+                    return Fail(Message::UsageProgram, {value, 0u, kLastSlot});
+                }
+                return;
+            case Option::Pot0:
+            case Option::Pot1:
+            case Option::Pot2: {
+                const std::optional<double> pot = Decimal(value);
+                if (!pot || *pot > 1) return Fail(Message::UsagePot, {row.name, value});
+                options_.pots[static_cast<std::size_t>(row.option) -
+                              static_cast<std::size_t>(Option::Pot0)] = *pot;
+                return;
+            }
+            case Option::Tail: {
+                const std::optional<double> tail = Decimal(value);
+                if (!tail) return Fail(Message::UsageTail, {value});
+                options_.tail = *tail;
+                return;
+            }
+            case Option::Clock: {
+                const std::optional<std::uint32_t> clock = WholeNumber(value);
+                if (!clock || *clock < kLowestClock || *clock > kHighestClock) {
+                    return Fail(Message::UsageClock, {value, kLowestClock, kHighestClock});
+                }
+                options_.clock = *clock;
+                return;
+            }
             default:
                 return;
         }
@@ -274,6 +359,18 @@ private:
                 return Fail(Message::UsageSlotMissing, {0u, kLastSlot});
             case Option::From:
                 return Fail(Message::UsageFromMissing, {0u, kLastSlot});
+            case Option::Simulate:
+                return Fail(Message::UsageSimulateFiles);
+            case Option::Program:
+                return Fail(Message::UsageProgramMissing, {0u, kLastSlot});
+            case Option::Pot0:
+            case Option::Pot1:
+            case Option::Pot2:
+                return Fail(Message::UsagePotMissing, {row.name});
+            case Option::Tail:
+                return Fail(Message::UsageTailMissing);
+            case Option::Clock:
+                return Fail(Message::UsageClockMissing, {kLowestClock, kHighestClock});
             default:
                 return Fail(Message::UsagePort, {row.name});
         }

@@ -16,6 +16,11 @@ namespace tarvik::cli {
 
 enum class Verbosity { Quiet, Normal, Verbose };
 
+// The usual crystal of an FV-1, and the clocks --clock takes.
+constexpr std::uint32_t kDefaultClock = 32768;
+constexpr std::uint32_t kLowestClock = 1000;
+constexpr std::uint32_t kHighestClock = 200000;
+
 // A value for the words of a usage error: a text from the command line (shown
 // escaped) or from the table of options, a number, or a list of mode options.
 struct ModeList {
@@ -34,6 +39,7 @@ struct Options {
         Flash,
         Read,
         Install,
+        Simulate,
         Help,
         Version,
         UsageError
@@ -54,6 +60,15 @@ struct Options {
     InstructionWord fill = kNoOperation;
     // --flash, --read and --install-programmer: the serial port.
     std::u16string_view port;
+    // --simulate: IN.wav and OUT.wav; the program to run (none: the one
+    // program of the bank that is not empty), the pots (0 to 1), the seconds
+    // of silence after the input and the chip's clock in Hz.
+    std::u16string_view simulateInput;
+    std::u16string_view simulateOutput;
+    std::optional<unsigned> program;
+    std::array<double, 3> pots{0.5, 0.5, 0.5};
+    double tail = 0;
+    std::uint32_t clock = kDefaultClock;
     // A usage error: what is wrong, and the values its words take, {0} first.
     Message problem = Message::NoFile;
     std::vector<UsageValue> values;

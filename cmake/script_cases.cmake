@@ -1,6 +1,7 @@
 # One CTest test per case of a Python test script: the script's --list
 # (followed by LIST...) names the cases, and each runs as
 # python SCRIPT BEFORE... CASE AFTER...
+# A case that exits with 77 is skipped (tests/support/shared_corpus.py).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 function(tarvik_add_script_cases prefix script)
@@ -13,5 +14,6 @@ function(tarvik_add_script_cases prefix script)
     foreach(case IN LISTS cases)
         add_test(NAME ${prefix}.${case}
                  COMMAND ${Python3_EXECUTABLE} ${script} ${arg_BEFORE} ${case} ${arg_AFTER})
+        set_tests_properties(${prefix}.${case} PROPERTIES SKIP_RETURN_CODE 77)
     endforeach()
 endfunction()

@@ -7,6 +7,7 @@
 
 #include "keyed_table.h"
 #include "message_format.h"
+#include "overloaded.h"
 
 namespace tarvik {
 
@@ -149,19 +150,9 @@ constexpr std::array<Row<Word>, static_cast<std::size_t>(Word::Count)> kWords{{
 }};
 static_assert(IndexedByCode(kWords), "one row for every word, in the order of the codes");
 
-
 std::u16string Say(Language language, Word word, std::initializer_list<MessageArg> args = {}) {
     return FillIn(WordsOf(kWords, word), language, args);
 }
-
-// One call for each kind of a variant.
-template <class... Calls>
-struct Overloaded : Calls... {
-    using Calls::operator()...;
-};
-// Clang 14 does not deduce an aggregate's template arguments by itself.
-template <class... Calls>
-Overloaded(Calls...) -> Overloaded<Calls...>;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "board_words.h"
+#include "overloaded.h"
 
 namespace tarvik {
 
@@ -60,30 +61,37 @@ std::u16string InstallWords(InstallWord word, Language language,
 }
 
 std::u16string UploadProblemWords(const board::UploadProblem& problem, Language language) {
-    if (const auto* other = std::get_if<up::Signature>(&problem)) {
-        return FillIn(kSignature, language,
-                      {Byte(other->bytes[0]), Byte(other->bytes[1]), Byte(other->bytes[2])});
-    }
-    if (const auto* wrong = std::get_if<up::Mismatch>(&problem)) {
-        return FillIn(kMismatch, language, {Hex(wrong->address, 4)});
-    }
-    if (const auto* section = std::get_if<up::BootSection>(&problem)) {
-        return FillIn(kBootSection, language, {Hex(section->address, 4)});
-    }
-    if (std::holds_alternative<up::NoBootLoader>(problem)) {
-        // Within the time an upload gives the boot loader, at either speed.
-        const auto seconds =
-            std::chrono::duration_cast<std::chrono::seconds>(board::UploadTiming{}.giveUpAfter)
-                .count();
-        return FillIn(kNoBootLoader, language,
-                      {seconds, board::UploadEngine::kBauds[0], board::UploadEngine::kBauds[1]});
-    }
-    if (std::holds_alternative<up::Silent>(problem)) return FillIn(kSilent, language, {});
-    if (std::holds_alternative<up::Garbled>(problem)) return FillIn(kGarbled, language, {});
-    if (const auto* dropped = std::get_if<up::LineDropped>(&problem)) {
-        return BoardProblemWords(board::problem::LineDropped{dropped->reason}, language);
-    }
-    return BoardProblemWords(board::problem::Cancelled{}, language);
+    const auto say = [language](const Wording& words, std::initializer_list<MessageArg> args = {}) {
+        return FillIn(words, language, args);
+    };
+    return std::visit(
+        Overloaded{
+            [&](const up::NoBootLoader&) {
+                // Within the time an upload gives the boot loader, at either speed.
+                const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                                         board::UploadTiming{}.giveUpAfter)
+                                         .count();
+                return say(kNoBootLoader, {seconds, board::UploadEngine::kBauds[0],
+                                           board::UploadEngine::kBauds[1]});
+            },
+            [&](const up::Signature& other) {
+                return say(kSignature,
+                           {Byte(other.bytes[0]), Byte(other.bytes[1]), Byte(other.bytes[2])});
+            },
+            [&](const up::Mismatch& wrong) { return say(kMismatch, {Hex(wrong.address, 4)}); },
+            [&](const up::Silent&) { return say(kSilent); },
+            [&](const up::Garbled&) { return say(kGarbled); },
+            [&](const up::BootSection& section) {
+                return say(kBootSection, {Hex(section.address, 4)});
+            },
+            [&](const up::LineDropped& dropped) {
+                return BoardProblemWords(board::problem::LineDropped{dropped.reason}, language);
+            },
+            [&](const up::Cancelled&) {
+                return BoardProblemWords(board::problem::Cancelled{}, language);
+            },
+        },
+        problem);
 }
 
 }  // namespace tarvik

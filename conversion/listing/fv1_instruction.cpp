@@ -2,11 +2,11 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <span>
 #include <vector>
 
 #include "fv1_instruction_set.h"
+#include "real_text.h"
 
 namespace tarvik::listing {
 
@@ -16,26 +16,10 @@ using namespace instruction_set;
 
 // ---- numbers ----
 
-std::string Decimal(std::uint64_t value) {
-    std::array<char, 24> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return std::string(digits.data(), end);
-}
-
 std::string Hex(std::uint32_t value, std::size_t digits) {
     std::string text = "0x";
     for (std::size_t i = digits; i-- > 0;) text += "0123456789ABCDEF"[value >> (4 * i) & 0xF];
     return text;
-}
-
-std::optional<std::uint64_t> ReadDecimal(std::string_view text, std::size_t maxDigits) {
-    if (text.empty() || text.size() > maxDigits) return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return value;
 }
 
 std::optional<std::uint32_t> ReadUnsigned(std::string_view text, unsigned width) {
@@ -54,68 +38,6 @@ std::optional<std::uint32_t> ReadHex(std::string_view text, std::size_t digits) 
         value = value << 4 | static_cast<std::uint32_t>(digit);
     }
     return value;
-}
-
-std::int64_t SignedValue(std::uint32_t bits, unsigned width) {
-    const std::int64_t value = bits;
-    return (bits >> (width - 1) & 1) ? value - (std::int64_t{1} << width) : value;
-}
-
-constexpr std::size_t kMostFractionDigits = 12;
-
-std::uint64_t PowerOfTen(std::size_t exponent) {
-    std::uint64_t power = 1;
-    while (exponent-- > 0) power *= 10;
-    return power;
-}
-
-// A decimal as the assemblers read a coefficient: the nearest value of the
-// fixed-point format, within its range, as field bits. The assemblers read
-// the decimal as a double and round its product with 2^fraction; a decimal
-// so near the midpoint of two values that the double could tip it is refused,
-// so that what is read here is what every assembler reads.
-std::optional<std::uint32_t> ReadReal(std::string_view text, const Field& field) {
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) text.remove_prefix(1);
-    const std::size_t point = text.find('.');
-    if (point == std::string_view::npos) return std::nullopt;
-    const std::optional<std::uint64_t> whole = ReadDecimal(text.substr(0, point), 2);
-    const std::string_view fractionText = text.substr(point + 1);
-    const std::optional<std::uint64_t> fraction = ReadDecimal(fractionText, kMostFractionDigits);
-    if (!whole || !fraction) return std::nullopt;
-    const std::uint64_t scale = PowerOfTen(fractionText.size());
-    // The decimal is numerator / scale; times 2^fraction it is a field value.
-    const std::uint64_t numerator = *whole * scale + *fraction;
-    const std::uint64_t scaled = numerator << field.fraction;
-    const std::uint64_t half = std::uint64_t{1} << (field.width - 1);
-    if (scaled > (negative ? half : half - 1) * scale) return std::nullopt;
-    std::uint64_t value = scaled / scale;
-    const std::uint64_t twiceRest = 2 * (scaled % scale);
-    const std::uint64_t fromMidpoint = twiceRest > scale ? twiceRest - scale : scale - twiceRest;
-    if ((fromMidpoint << 20) < scale) return std::nullopt;
-    if (twiceRest > scale) ++value;
-    const std::int64_t signedValue =
-        negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
-    return static_cast<std::uint32_t>(signedValue) & Ones(field.width);
-}
-
-// The field's value as the shortest decimal that reads back as it.
-std::string RealText(std::uint32_t bits, const Field& field) {
-    const std::int64_t value = SignedValue(bits, field.width);
-    const std::uint64_t magnitude = static_cast<std::uint64_t>(value < 0 ? -value : value);
-    const std::string sign = value < 0 ? "-" : "";
-    for (std::size_t digits = 1; digits <= kMostFractionDigits; ++digits) {
-        const std::uint64_t scale = PowerOfTen(digits);
-        // magnitude / 2^fraction to `digits` places, rounded to nearest.
-        const std::uint64_t decimal =
-            ((magnitude * scale << 1) + (std::uint64_t{1} << field.fraction)) >>
-            (field.fraction + 1);
-        std::string fraction = Decimal(decimal % scale);
-        fraction.insert(0, digits - fraction.size(), '0');
-        const std::string text = sign + Decimal(decimal / scale) + "." + fraction;
-        if (ReadReal(text, field) == bits) return text;
-    }
-    return {};  // unreachable: twelve places are exact for every format
 }
 
 // ---- fields as text and back ----
@@ -166,7 +88,7 @@ std::string FieldText(const Field& field, std::uint32_t word, std::size_t index,
         case Kind::Unsigned:
             return Decimal(bits);
         case Kind::Signed: {
-            const std::int64_t value = SignedValue(bits, field.width);
+            const std::int64_t value = SignedValueOf(field, word);
             std::string text = value < 0 ? "-" : "";
             text += Decimal(static_cast<std::uint64_t>(value < 0 ? -value : value));
             return text;
@@ -174,7 +96,7 @@ std::string FieldText(const Field& field, std::uint32_t word, std::size_t index,
         case Kind::Conditions:
             return NamesText(kConditionNames, bits);
         case Kind::Skip: {
-            const std::string label = bits == 0 ? "" : targets.LabelOf(index + 1 + bits);
+            const std::string label = targets.LabelOf(index + 1 + bits);
             return label.empty() ? Decimal(bits) : label;
         }
         case Kind::SinLfo:
@@ -221,7 +143,7 @@ std::optional<std::uint32_t> ReadField(const Field& field, std::string_view text
                 return ReadUnsigned(text, field.width);
             }
             const std::optional<std::size_t> target = targets.IndexOf(text);
-            if (!target || *target <= index + 1 || *target - index - 1 > Ones(field.width)) {
+            if (!target || *target <= index || *target - index - 1 > Ones(field.width)) {
                 return std::nullopt;
             }
             return static_cast<std::uint32_t>(*target - index - 1);
@@ -285,24 +207,9 @@ std::vector<std::string_view> Operands(std::string_view text) {
     }
 }
 
-// The exact value of a signed fixed-point field, as a comment gives it.
-std::string ExactDecimal(std::uint32_t bits, unsigned width, unsigned fraction) {
-    const std::int64_t value = SignedValue(bits, width);
-    std::uint64_t magnitude = static_cast<std::uint64_t>(value < 0 ? -value : value);
-    std::string text = value < 0 ? "-" : "";
-    text += Decimal(magnitude >> fraction);
-    text += '.';
-    std::uint64_t rest = magnitude & Ones(fraction);
-    do {
-        rest *= 10;
-        text += static_cast<char>('0' + (rest >> fraction));
-        rest &= Ones(fraction);
-    } while (rest != 0);
-    return text;
-}
-
 // What a word that no instruction writes would mean: the instruction of its
-// opcode nearest to it, and the bits in which the word differs from it.
+// opcode nearest to it (quoted, so that its mnemonic does not read as a word
+// of the comment), and the bits in which the word differs from it.
 std::string RawMeaning(std::uint32_t word, std::size_t index, const SkipTargets& targets) {
     const Form* nearest = nullptr;
     int nearestDistance = 33;
@@ -316,11 +223,26 @@ std::string RawMeaning(std::uint32_t word, std::size_t index, const SkipTargets&
         }
     }
     if (nearest == nullptr) return "opcode " + Hex(word & kOpcodeMask, 2) + ": no instruction";
-    const std::string text = InstructionText(*nearest, word, index, targets);
+    const std::string text = "near \"" + InstructionText(*nearest, word, index, targets) + "\"";
     const std::uint32_t stray = (word & ~FieldBits(*nearest)) ^ nearest->fixed;
-    if (stray != 0) return text + ", but bits " + Hex(stray, 8) + " differ";
-    if (!Valid(*nearest, word)) return text + ", but flags that do not fit the LFO";
+    if (stray != 0) return text + ": bits " + Hex(stray, 8) + " differ";
+    if (!Valid(*nearest, word)) return text + ": its flags do not fit the LFO";
     return text;
+}
+
+// The exact values of the instruction's reals, in their order, where a
+// decimal of the line is not its value exactly; empty where every one is.
+std::string ExactReals(const Form& form, std::uint32_t word) {
+    std::string exact;
+    bool rounded = false;
+    for (const Field& field : FieldsOf(form)) {
+        if (field.kind != Kind::Real) continue;
+        const std::uint32_t bits = ValueOf(field, word);
+        const std::string value = ExactDecimal(bits, field.width, field.fraction);
+        rounded = rounded || RealText(bits, field) != value;
+        exact += (exact.empty() ? "" : ", ") + value;
+    }
+    return rounded ? exact : std::string();
 }
 
 }  // namespace
@@ -357,12 +279,13 @@ std::optional<std::uint32_t> Assemble(std::string_view instruction, std::size_t 
 SourceLine Disassemble(std::uint32_t word, std::size_t index, const SkipTargets& targets) {
     for (const Form& form : kForms) {
         if (form.mnemonic == "raw" || !Matches(form, word)) continue;
-        SourceLine line{InstructionText(form, word, index, targets), {}, false};
+        SourceLine line{InstructionText(form, word, index, targets), ExactReals(form, word), false};
         if (Assemble(line.instruction, index, targets) != word) break;
         if (form.mnemonic == "log") {
             // The assemblers read LOG's offset as S.10, as for EXP and SOF; the
             // FV-1 adds it to log2 of ACC/16 in S4.6.
-            line.comment = "offset S4.6 = ";
+            line.comment += line.comment.empty() ? "" : "; ";
+            line.comment += "offset S4.6 = ";
             line.comment += ExactDecimal(ValueOf(kS_10, word), 11, 6);
         }
         return line;

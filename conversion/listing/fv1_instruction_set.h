@@ -56,6 +56,20 @@ constexpr Field kDelay{Kind::Unsigned, 15, 5};
 constexpr Field kMask{Kind::Mask, 24, 8};
 constexpr Field kChoLfo{Kind::AnyLfo, 2, 21};
 constexpr Field kChoFlags{Kind::ChoFlags, 6, 24};
+constexpr Field kChoAddress{Kind::Unsigned, 16, 5};
+constexpr Field kChoOffset{Kind::Real, 16, 5, 15};
+constexpr Field kSkipConditions{Kind::Conditions, 5, 27};
+constexpr Field kSkipOffset{Kind::Skip, 6, 21};
+constexpr Field kSinLfo{Kind::SinLfo, 1, 29};
+constexpr Field kSinRate{Kind::Unsigned, 9, 20};
+constexpr Field kSinAmplitude{Kind::Unsigned, 15, 5};
+constexpr Field kRampLfo{Kind::RampLfo, 1, 29};
+constexpr Field kRampRate{Kind::Signed, 16, 13};
+constexpr Field kRampAmplitude{Kind::RampAmplitude, 2, 5};
+constexpr Field kJamLfo{Kind::RampLfo, 1, 6};
+// The two bits above the fields of WLDS and WLDR (00 and 01) and of CHO (its
+// type: 0 rda, 2 sof, 3 rdal), which the forms below fix.
+constexpr Field kTopBits{Kind::Unsigned, 2, 30};
 
 // The encodings the FV-1 assemblers write, as its datasheet gives them. An
 // alias comes before the form it shortens, so that a word reads as the alias.
@@ -63,6 +77,7 @@ constexpr std::array kForms{
     Form{"clr", "", 0x0E, {}, 0, true},
     Form{"not", "", 0xFFFFFF10, {}, 0, true},
     Form{"absa", "", 0x09, {}, 0, true},
+    Form{"nop", "", 0x11, {}, 0, true},
     Form{"ldax", "", 0x05, {kRegister}, 1, true},
     Form{"rda", "", 0x00, {kDelay, kS1_9}, 2},
     Form{"rmpa", "", 0x01, {kS1_9}, 1},
@@ -81,18 +96,13 @@ constexpr std::array kForms{
     Form{"and", "", 0x0E, {kMask}, 1},
     Form{"or", "", 0x0F, {kMask}, 1},
     Form{"xor", "", 0x10, {kMask}, 1},
-    Form{"skp", "", 0x11, {Field{Kind::Conditions, 5, 27}, Field{Kind::Skip, 6, 21}}, 2},
-    Form{"wlds", "", 0x12, {Field{Kind::SinLfo, 1, 29}, Field{Kind::Unsigned, 9, 20}, kDelay}, 3},
-    Form{"wldr",
-         "",
-         0x12 | 1u << 30,
-         {Field{Kind::RampLfo, 1, 29}, Field{Kind::Signed, 16, 13},
-          Field{Kind::RampAmplitude, 2, 5}},
-         3},
-    Form{"jam", "", 0x13 | 1u << 7, {Field{Kind::RampLfo, 1, 6}}, 1},
-    Form{"cho", "rda", 0x14, {kChoLfo, kChoFlags, Field{Kind::Unsigned, 16, 5}}, 3},
-    Form{"cho", "sof", 0x14 | 2u << 30, {kChoLfo, kChoFlags, Field{Kind::Real, 16, 5, 15}}, 3},
-    Form{"cho", "rdal", 0x14 | 3u << 30, {kChoLfo, kChoFlags}, 2},
+    Form{"skp", "", 0x11, {kSkipConditions, kSkipOffset}, 2},
+    Form{"wlds", "", 0x12, {kSinLfo, kSinRate, kSinAmplitude}, 3},
+    Form{"wldr", "", 0x12 | 1u << kTopBits.shift, {kRampLfo, kRampRate, kRampAmplitude}, 3},
+    Form{"jam", "", 0x13 | 1u << 7, {kJamLfo}, 1},
+    Form{"cho", "rda", 0x14, {kChoLfo, kChoFlags, kChoAddress}, 3},
+    Form{"cho", "sof", 0x14 | 2u << kTopBits.shift, {kChoLfo, kChoFlags, kChoOffset}, 3},
+    Form{"cho", "rdal", 0x14 | 3u << kTopBits.shift, {kChoLfo, kChoFlags}, 2},
     // Any word at all, for what no instruction writes.
     Form{"raw", "", 0, {Field{Kind::Word, 32, 0}}, 1},
 };
@@ -101,8 +111,34 @@ constexpr std::uint32_t Ones(unsigned width) {
     return width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1;
 }
 
-inline std::uint32_t ValueOf(const Field& field, std::uint32_t word) {
+constexpr std::uint32_t ValueOf(const Field& field, std::uint32_t word) {
     return word >> field.shift & Ones(field.width);
+}
+
+// The field read as a two's-complement number of its width.
+constexpr std::int32_t SignedValueOf(const Field& field, std::uint32_t word) {
+    const std::uint32_t value = ValueOf(field, word);
+    const std::uint32_t sign = 1u << (field.width - 1);
+    return static_cast<std::int32_t>(value ^ sign) - static_cast<std::int32_t>(sign);
+}
+
+// The form that writes the mnemonic (with CHO, the keyword too).
+constexpr const Form& FormOf(std::string_view mnemonic, std::string_view keyword = {}) {
+    for (const Form& form : kForms) {
+        if (form.mnemonic == mnemonic && form.keyword == keyword) return form;
+    }
+    return kForms.back();
+}
+
+// The opcode of a mnemonic, and the value of the two top bits its form fixes.
+constexpr std::uint32_t OpcodeOf(std::string_view mnemonic) {
+    for (const Form& form : kForms) {
+        if (form.mnemonic == mnemonic) return form.fixed & kOpcodeMask;
+    }
+    return kOpcodeMask;
+}
+constexpr std::uint32_t TopBitsOf(std::string_view mnemonic, std::string_view keyword = {}) {
+    return ValueOf(kTopBits, FormOf(mnemonic, keyword).fixed);
 }
 
 inline std::span<const Field> FieldsOf(const Form& form) {
@@ -169,7 +205,7 @@ constexpr std::array<Name, 7> kChoFlagNames{{{"SIN", 0x00},
 // The ramp's amplitude field and the sample count the source gives for it.
 constexpr std::array<std::uint32_t, 4> kRampAmplitudes{4096, 2048, 1024, 512};
 
-inline std::optional<std::uint32_t> Lookup(std::span<const Name> names, std::string_view text) {
+constexpr std::optional<std::uint32_t> Lookup(std::span<const Name> names, std::string_view text) {
     for (const Name& name : names) {
         if (name.text == text) return name.value;
     }

@@ -45,6 +45,24 @@ std::uint32_t WordAt(std::span<const std::uint8_t, kProgramBytes> program, std::
     return word;
 }
 
+constexpr std::uint32_t kNoOperationWord = std::uint32_t{kNoOperation[0]} << 24 |
+                                           std::uint32_t{kNoOperation[1]} << 16 |
+                                           std::uint32_t{kNoOperation[2]} << 8 | kNoOperation[3];
+
+// What the program holds, in the words of tarvik-cli --show.
+std::string StateText(const ProgramSummary& summary) {
+    switch (summary.state) {
+        case ProgramSummary::State::Erased:
+            return "erased";
+        case ProgramSummary::State::Zero:
+            return "zero";
+        case ProgramSummary::State::Empty:
+        case ProgramSummary::State::Instructions:
+            break;
+    }
+    return std::to_string(summary.instructions) + " instructions";
+}
+
 void AppendAscii(std::string_view text, std::u16string& out) {
     out.append(text.begin(), text.end());
 }
@@ -63,9 +81,10 @@ std::string ProgramSource(std::span<const std::uint8_t, kProgramBytes> program) 
     const std::size_t listed = InstructionCount(program);
     Labels labels(listed);
     for (std::size_t index = 0; index < listed; ++index) {
-        const std::optional<std::size_t> target = SkipTarget(WordAt(program, index), index);
-        // A skip of 0 lands on the next word anyway: its number says it best.
-        if (target && *target > index + 1) labels.Add(*target);
+        const std::uint32_t word = WordAt(program, index);
+        const std::optional<std::size_t> target = SkipTarget(word, index);
+        // The no-op is a skip of 0 too, but lists as "nop": it needs no label.
+        if (target && word != kNoOperationWord) labels.Add(*target);
     }
     std::string source;
     for (std::size_t index = 0; index < listed; ++index) {
@@ -87,9 +106,8 @@ std::u16string BankListing(const BankImage& image,
         if (summary.state == ProgramSummary::State::Empty) continue;
         const auto bytes = ProgramOf(image.bytes(), program);
         if (!listing.empty()) listing += u"\n";
-        AppendAscii("; program " + std::to_string(program) + ": " +
-                        std::to_string(InstructionCount(bytes)) + " instructions, crc32 " +
-                        Crc32Text(summary.crc32),
+        AppendAscii("; program " + std::to_string(program) + ": " + StateText(summary) +
+                        ", crc32 " + Crc32Text(summary.crc32),
                     listing);
         std::u16string files;
         for (const std::u16string_view source : image.SourcesOf(program)) {

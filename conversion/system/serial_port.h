@@ -21,7 +21,8 @@ inline constexpr unsigned kPortOpenBaud = 115200;
 inline constexpr std::chrono::milliseconds kResetPulse{100};
 
 // The line failed after the port was open: unplugged, closed, or an I/O
-// error. reason() is the system's text, empty where it gave none.
+// error. reason() is the system's text, empty where the other end went away
+// (unplugged, closed): however the system tells that, it is told alike.
 class PortError : public std::exception {
 public:
     explicit PortError(std::u16string reason) : reason_(std::move(reason)) {}
@@ -105,17 +106,26 @@ std::vector<std::u16string> ListSerialPorts();
 // platform has it, so that it can be tested anywhere.
 bool IsUsbHardwareId(std::u16string_view hardwareId);
 
+// Whether the path names a serial line or a terminal, into which bytes
+// written to it would go rather than into a file: on POSIX any terminal
+// device (serial ports and pseudo-terminals are terminals), told without
+// opening it where the system can (Linux); on Windows a COM port's or the
+// console's device name.
+bool IsLineOrTerminal(std::u16string_view path);
+
 // Where ListSerialPorts looks, as a path or pattern for messages.
 std::u16string_view SerialPortPlace();
 
 // The serial ports a program works with, and the clock their lines keep
-// time by: the system's (OpenSerialPort, ListSerialPorts and the steady
-// clock), or a test's, whose simulated board keeps a time of its own.
+// time by: the system's (OpenSerialPort, ListSerialPorts, IsLineOrTerminal
+// and the steady clock), or a test's, whose simulated board keeps a time of its own.
 class SerialPorts {
 public:
     virtual ~SerialPorts() = default;
     virtual PortOpenResult Open(std::u16string_view name) = 0;
     virtual std::vector<std::u16string> List() = 0;
+    // Whether a path names a line or a terminal (IsLineOrTerminal).
+    virtual bool IsLine(std::u16string_view path) const = 0;
     // Where List looks, for messages.
     virtual std::u16string_view Place() const = 0;
     virtual std::chrono::steady_clock::time_point Now() const = 0;

@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -20,6 +24,7 @@
 #include <utility>
 
 #include "descriptor_posix.h"
+#include "file_io.h"
 #include "serial_port.h"
 #include "system_error.h"
 #include "text.h"
@@ -52,6 +57,13 @@ constexpr std::u16string_view kPortPlace = u"/dev/serial/by-id/*";
 
 std::u16string Reason(int error) {
     return SystemErrorText(static_cast<unsigned long>(error));
+}
+
+// Why the line failed, for PortError: nothing where the error only says that
+// the other end went away (a terminal hung up, a device unplugged), which a
+// read may also tell as the end of the input; the system's text otherwise.
+std::u16string LineReason(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV ? std::u16string() : Reason(error);
 }
 
 PortProblem ProblemOf(int error) {
@@ -100,12 +112,12 @@ public:
                 continue;
             }
             if (count < 0 && errno == EINTR) continue;
-            if (count < 0 && errno != EAGAIN) throw PortError(Reason(errno));
+            if (count < 0 && errno != EAGAIN) throw PortError(LineReason(errno));
             // The line is full: wait until it takes more.
             pollfd wait{fd_.get(), POLLOUT, 0};
             const int ready = ::poll(&wait, 1, kWriteWaitMs);
             if (ready == 0) throw PortError(Reason(ETIMEDOUT));
-            if (ready < 0 && errno != EINTR) throw PortError(Reason(errno));
+            if (ready < 0 && errno != EINTR) throw PortError(LineReason(errno));
         }
     }
 
@@ -114,24 +126,24 @@ public:
         const int ready = ::poll(&wait, 1, Milliseconds(timeout));
         if (ready < 0) {
             if (errno == EINTR) return 0;  // a signal: the caller looks at its deadline again
-            throw PortError(Reason(errno));
+            throw PortError(LineReason(errno));
         }
         if (ready == 0) return 0;
         const ssize_t count = ::read(fd_.get(), buffer.data(), buffer.size());
         if (count > 0) return static_cast<std::size_t>(count);
         if (count < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
         // Readable but nothing to read: the other end is gone.
-        throw PortError(count < 0 ? Reason(errno) : std::u16string());
+        throw PortError(count < 0 ? LineReason(errno) : std::u16string());
     }
 
     void SetBaud(unsigned baud) override {
         termios settings{};
-        if (::tcgetattr(fd_.get(), &settings) != 0) throw PortError(Reason(errno));
+        if (::tcgetattr(fd_.get(), &settings) != 0) throw PortError(LineReason(errno));
         const speed_t speed = SpeedOf(baud);
         if (speed == B0) throw PortError(Reason(EINVAL));
         ::cfsetispeed(&settings, speed);
         ::cfsetospeed(&settings, speed);
-        if (::tcsetattr(fd_.get(), TCSANOW, &settings) != 0) throw PortError(Reason(errno));
+        if (::tcsetattr(fd_.get(), TCSANOW, &settings) != 0) throw PortError(LineReason(errno));
     }
 
     bool PulseReset() override {
@@ -290,6 +302,26 @@ std::vector<std::u16string> ListSerialPorts() {
 
 std::u16string_view SerialPortPlace() {
     return kPortPlace;
+}
+
+bool IsLineOrTerminal(std::u16string_view path) {
+    if (HasNul(path)) return false;
+    const std::string name = ToUtf8Name(path);
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+#ifdef __linux__
+    // Every terminal, serial ports and pseudo-terminals among them, is a
+    // device of the tty class; asked without opening it, which would reset
+    // an Uno on the line.
+    std::array<char, PATH_MAX> target{};
+    const std::string link = "/sys/dev/char/" + std::to_string(major(info.st_rdev)) + ":" +
+                             std::to_string(minor(info.st_rdev)) + "/subsystem";
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size() - 1);
+    if (length > 0)
+        return std::string_view(target.data(), static_cast<std::size_t>(length)).ends_with("/tty");
+#endif
+    const Descriptor fd(::open(name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    return fd.get() >= 0 && ::isatty(fd.get());
 }
 
 }  // namespace tarvik

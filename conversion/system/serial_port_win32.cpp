@@ -262,4 +262,31 @@ std::u16string_view SerialPortPlace() {
     return kPortPlace;
 }
 
+bool IsLineOrTerminal(std::u16string_view path) {
+    // A serial line or the console by its device name, as Windows reads one:
+    // in the device namespace (\\.\COM12, \\.\CONOUT$) the name itself;
+    // elsewhere, in any folder, the name up to its first point with the
+    // blanks before it dropped ("COM3.bin" is COM3), and only COM1 to COM9.
+    const bool inDevices = path.starts_with(u"\\\\.\\") || path.starts_with(u"\\\\?\\");
+    const std::size_t slash = path.find_last_of(u"\\/");
+    std::u16string_view name = path.substr(slash == std::u16string_view::npos ? 0 : slash + 1);
+    if (!inDevices) {
+        if (name.size() >= 2 && name[1] == u':') name.remove_prefix(2);  // C:COM3
+        name = name.substr(0, name.find(u'.'));
+        while (name.ends_with(u' ')) name.remove_suffix(1);
+    }
+    std::u16string upper(name);
+    for (char16_t& c : upper) {
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    }
+    if (upper == u"CON" || upper == u"CONIN$" || upper == u"CONOUT$" || upper == u"AUX")
+        return true;
+    if (upper.size() < 4 || !upper.starts_with(u"COM")) return false;
+    const std::u16string_view digits = std::u16string_view(upper).substr(3);
+    if (!std::all_of(digits.begin(), digits.end(),
+                     [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    return inDevices ? digits.front() != u'0' : digits.size() == 1 && digits.front() != u'0';
+}
+
 }  // namespace tarvik

@@ -22,6 +22,7 @@ ensure_packages() {
         as_root apt-get update -q
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
     fi
+    ensure_samplerate_source
     ensure_locale ja_JP.UTF-8
     # A Shift-JIS locale for the AVR suite's native Japanese test.
     ensure_locale ja_JP.SJIS SHIFT_JIS
@@ -38,6 +39,31 @@ ensure_npm() {
         echo "package brings both); Debian's npm package needs Debian's own nodejs." >&2
         return 1
     fi
+}
+
+# The Windows programs link libsamplerate statically, built by the MinGW tool
+# chain from Debian's source package: a deb-src entry for the release the
+# machine runs, then the package's sources, unpacked with Debian's patches
+# into $TARVIK_SAMPLERATE_SOURCE (the mingw presets' default), once.
+TARVIK_SAMPLERATE_SOURCE=${TARVIK_SAMPLERATE_SOURCE:-/var/cache/tarvik/libsamplerate}
+ensure_samplerate_source() {
+    [ -f "$TARVIK_SAMPLERATE_SOURCE/CMakeLists.txt" ] && return 0
+    local list=/etc/apt/sources.list.d/tarvik-deb-src.sources
+    if ! apt-get source --print-uris -q libsamplerate >/dev/null 2>&1; then
+        local codename
+        codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+        printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+            "$codename" | as_root tee "$list" >/dev/null
+        as_root apt-get update -q
+    fi
+    local work
+    work=$(mktemp -d)
+    (cd "$work" && apt-get source -q --download-only libsamplerate &&
+        dpkg-source -x --no-check ./*.dsc unpacked >/dev/null) || { rm -rf "$work"; return 1; }
+    as_root mkdir -p "$(dirname "$TARVIK_SAMPLERATE_SOURCE")"
+    as_root rm -rf "$TARVIK_SAMPLERATE_SOURCE"
+    as_root mv "$work/unpacked" "$TARVIK_SAMPLERATE_SOURCE"
+    rm -rf "$work"
 }
 
 # Generates a locale once; Wine takes its ANSI code page from it. It is listed

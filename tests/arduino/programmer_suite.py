@@ -94,10 +94,11 @@ class Simulator:
     def __enter__(self):
         self.process = subprocess.Popen([str(a) for a in self.command], stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, env=self.env)
-        for _ in range(200):
+        deadline = time.monotonic() + 60  # a ceiling for a busy machine
+        while time.monotonic() < deadline:
             if self.link.is_symlink() or self.process.poll() is not None:
                 break
-            time.sleep(0.05)
+            time.sleep(0.01)
         if not self.link.is_symlink():
             self.stop()
             raise CaseFailure(f"the simulator made no serial line: {self.stderr}")
@@ -569,7 +570,7 @@ def cases(ctx):
         # ^C, and the line then holds nothing but the message.
         "ctrl_c_on_terminal": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
                                     ["--flash", "PORT", "bankA.hex"], status=1,
-                                    stderr_terminal=(30, True), ctrl_c_after=0.6,
+                                    stderr_terminal=(30, True), ctrl_c_after=0.5,
                                     interrupted=True),
         # firmware/simulate-programmer as the README shows it, run by a
         # script: kill -INT ends it, and the EEPROM is saved.
@@ -582,12 +583,12 @@ def cases(ctx):
         # Ctrl-C: the pieces on their way are finished, and it says how far it came.
         "interrupted": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
                              ["--flash", "PORT", "bankA.hex"], status=1,
-                             signal_after=(0.6, signal.SIGINT), interrupted=True,
+                             signal_after=(0.5, signal.SIGINT), interrupted=True,
                              keeps_settings=True),
         # SIGTERM (kill, a system shutting down) ends it as Ctrl-C does.
         "terminated": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
                             ["--flash", "PORT", "bankA.hex"], status=1,
-                            signal_after=(0.6, signal.SIGTERM), interrupted=True,
+                            signal_after=(0.5, signal.SIGTERM), interrupted=True,
                             keeps_settings=True),
         # SIGHUP (the terminal closed) in the middle of --read: no image, the
         # old one as it was, and no staged file left beside it.
@@ -674,6 +675,11 @@ def run(ctx, name):
             os.close(fd)
 
         def during(process, master):
+            # A signal or a Ctrl-C so long after the program has opened the
+            # port (by then it handles them), however long it took to start.
+            if "signal_after" in case or "ctrl_c_after" in case:
+                wait_for(lambda: holds(process.pid, terminal), "tarvik-cli never opened the port",
+                         seconds=60)
             if "signal_after" in case:
                 time.sleep(case["signal_after"][0])
                 process.send_signal(case["signal_after"][1])

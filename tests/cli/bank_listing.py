@@ -46,18 +46,38 @@ def case_golden(ctx):
 
 
 def case_erased_and_zero(ctx):
-    """An erased chip is listed, 128 raw words a program; a zeroed one as
-    128 "rda 0, 0.0"; with --fill FFFFFFFF the erased chip is empty and
-    nothing is listed."""
+    """An erased chip is listed, 128 raw words a program, headed "erased" as
+    --show says it; a zeroed one as 128 "rda 0, 0.0", headed "zero"; a .bin
+    whose first programs are zeros gets --show's warning; with --fill
+    FFFFFFFF the erased chip is empty, and the listing says so."""
     erased, zero = b"\xff" * 4096, bytes(4096)
     ctx.write("erased.bin", erased)
     ctx.write("zero.bin", zero)
     raw = "\traw 0xFFFFFFFF\t; opcode 0x1F: no instruction\n" * 128
+    crc = lambda data: f"{zlib.crc32(data):08x}"
     ctx.run(["--list", "erased.bin"], 0, "\n".join(
-        header(n, 128, erased[:512], "erased.bin") + raw for n in range(8)))
+        f"; program {n}: erased, crc32 {crc(erased[:512])}, from erased.bin\n" + raw
+        for n in range(8)))
     ctx.run(["--list", "zero.bin"], 0, "\n".join(
-        header(n, 128, zero[:512], "zero.bin") + "\trda 0, 0.0\n" * 128 for n in range(8)))
-    ctx.run(["--list", "--fill", "FFFFFFFF", "erased.bin"], 0, "")
+        f"; program {n}: zero, crc32 {crc(zero[:512])}, from zero.bin\n" + "\trda 0, 0.0\n" * 128
+        for n in range(8)))
+    slot3 = bytes(3 * 512) + b"\x00\x00\x00\x0e" + NOP * 127
+    ctx.write("slot3.bin", slot3)
+    show = run([*ctx.cli, "--show", "slot3.bin"], ctx.tmp, locale_env())
+    check(show.returncode == 0 and b"warning: programs 0 to 2 are all zero bytes" in show.stderr,
+          f"--show slot3.bin: {show}")
+    ctx.run(["--list", "slot3.bin"], 0, "\n".join(
+        [f"; program {n}: zero, crc32 {crc(zero[:512])}, from slot3.bin\n" + "\trda 0, 0.0\n" * 128
+         for n in range(3)]
+        + [f"; program 3: 1 instructions, crc32 {crc(slot3[1536:])}, from slot3.bin\n\tclr\n"]),
+        show.stderr.decode())
+    for env, said in ((locale_env(), "nothing to list: no program differs from the fill word "
+                       "FFFFFFFF"),
+                      (locale_env("ja_JP.UTF-8"), "一覧にするものはありません: 埋める語FFFFFFFFと"
+                       "異なるプログラムはありません")):
+        result = run([*ctx.cli, "--list", "--fill", "FFFFFFFF", "erased.bin"], ctx.tmp, env)
+        check((result.returncode, result.stdout, result.stderr.decode())
+              == (0, b"", f"tarvik-cli: {said}\n"), f"--fill FFFFFFFF erased.bin: {result}")
 
 
 def case_empty_left_out(ctx):

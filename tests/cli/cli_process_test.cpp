@@ -70,7 +70,11 @@ constexpr const char* kUsage =
     "                  [--slot N] [--from N] [--] FILE\n"
     "                  [[--slot N] [--from N] [--] FILE]...\n"
     "   or: tarvik-cli --read PORT [-v | -q] [--] IMAGE.bin\n"
-    "   or: tarvik-cli --install-programmer PORT [-v | -q]\n";
+    "   or: tarvik-cli --install-programmer PORT [-v | -q]\n"
+    "   or: tarvik-cli --simulate IN.wav OUT.wav [--program N] [--pot0 V] [--pot1 V]\n"
+    "                  [--pot2 V] [--tail SECONDS] [--clock HZ] [--fill WORD]\n"
+    "                  [-v | -q] [--slot N] [--from N] [--] FILE\n"
+    "                  [[--slot N] [--from N] [--] FILE]...\n";
 
 // A header that bank mode may replace: its first line of code declares ROM_00.
 constexpr const char* kOldBank =
@@ -549,7 +553,7 @@ TEST(CliBank, OutputsAreNoInputsAndOptionsNeedTheMode) {
     EXPECT_EQ(
         r.err,
         std::string("tarvik-cli: --slot is no option of a plain conversion; it works with --bank, "
-                    "--show, --list, --flash\n") +
+                    "--show, --list, --flash, --simulate\n") +
             kUsage);
     EXPECT_EQ(ReadBytes(dir / "o.h"), "old");
     EXPECT_EQ(dir.Listing(), "good.hex link.h o.bin o.h");
@@ -668,7 +672,7 @@ TEST(CliBank, CarelessCallsChangeNoFile) {
         {{"--from", "1", "bank.h"},
          2,
          "--from is no option of a plain conversion; it works with --bank, --show, --list, "
-         "--flash"},
+         "--flash, --simulate"},
         {{"--diff", "--fill", "FFFFFFFF", "prog0.hex", "bank.h"},
          2,
          "--fill is no option of --diff"},
@@ -769,7 +773,7 @@ TEST(CliOptions, EachModeTakesWhatItsUsageLineLists) {
          "--bin is no option of a plain conversion; it works with --bank"},
         {{"--fill", "FFFFFFFF", "prog0.hex"},
          "--fill is no option of a plain conversion; it works with --bank, --show, --list, "
-         "--flash"},
+         "--flash, --simulate"},
         // The first of several is named.
         {{"--diff", "--slot", "1", "-v", "bank.h", "prog0.hex"}, "--slot is no option of --diff"},
         // A value missing at the end, or another option where it should stand.
@@ -795,7 +799,7 @@ TEST(CliOptions, EachModeTakesWhatItsUsageLineLists) {
          "ja_JP.UTF-8"},
         {{"--slot", "1", "prog0.hex"},
          "--slotは通常の変換のオプションではありません。--bank、--show、--list、--"
-         "flashと共に使えます",
+         "flash、--simulateと共に使えます",
          "ja_JP.UTF-8"},
         {{"--bank", "out.h", "--slot"},
          "--slotには0から7のプログラム番号が必要です",

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr DWORD kTimeoutMs = 30000;
+constexpr DWORD kTimeoutMs = 60000;  // a ceiling for a busy machine, not a pace
 
 std::wstring ClassName(HWND hwnd) {
     wchar_t name[64] = {};

@@ -1,6 +1,7 @@
-"""What the script suites share: a case fails with CaseFailure, every case
-runs in a temporary folder of its own that is removed afterwards, programs
-run with their output caught, and one command line for every suite."""
+"""What the script suites share: a case fails with CaseFailure, is skipped
+with shared_corpus.Skipped (exit status 77), every case runs in a temporary
+folder of its own that is removed afterwards, programs run with their output
+caught, and one command line for every suite."""
 
 import argparse
 import os
@@ -8,6 +9,8 @@ import subprocess
 import sys
 import tempfile
 from pathlib import Path
+
+from shared_corpus import SKIP_STATUS, Skipped
 
 
 class CaseFailure(Exception):
@@ -68,6 +71,9 @@ def run_case(name, prefix, body):
         except CaseFailure as failure:
             print(f"{name}: FAILED: {failure}", file=sys.stderr)
             return 1
+        except Skipped as reason:
+            print(f"{name}: skipped: {reason}")
+            return SKIP_STATUS
     print(f"{name}: passed")
     return 0
 

@@ -57,6 +57,7 @@ public:
     std::u16string reason;
     PortHolder holder;
     std::vector<std::u16string> opened;  // the names asked for
+    std::vector<std::u16string> lines;   // the paths that are lines or terminals
 
     PortOpenResult Open(std::u16string_view name) override {
         opened.emplace_back(name);
@@ -71,6 +72,9 @@ public:
         return result;
     }
     std::vector<std::u16string> List() override { return listed; }
+    bool IsLine(std::u16string_view path) const override {
+        return std::find(lines.begin(), lines.end(), path) != lines.end();
+    }
     std::u16string_view Place() const override { return u"/dev/serial/by-id/*"; }
     std::chrono::steady_clock::time_point Now() const override { return board_.Clock(); }
 
@@ -236,6 +240,28 @@ TEST_F(BoardCommandTest, SaysWhyNoPortWasOpenedAndLeavesTheImage) {
             EXPECT_EQ(dir.Listing(), "bankA.hex old.bin");
         }
     }
+    EXPECT_EQ(board_.toBoardBytes, 0u);
+}
+
+// --read sends no image into a line: an IMAGE that is the PORT itself, or
+// any line or terminal, is refused before a port is opened or staged.
+TEST_F(BoardCommandTest, ReadRefusesAnImageThatIsALine) {
+    ports_.listed = {u"/dev/ttyACM0"};
+    ports_.lines = {u"/dev/ttyACM0", u"/dev/pts/3"};
+    for (const auto& [port, image] :
+         std::vector<std::pair<std::u16string, std::u16string>>{{u"/dev/ttyACM0", u"/dev/ttyACM0"},
+                                                                {u"auto", u"/dev/ttyACM0"},
+                                                                {u"/dev/ttyACM0", u"/dev/pts/3"},
+                                                                {u"COM3", u"COM3"}}) {
+        SCOPED_TRACE(Text(port + u" " + image));
+        console_ = {};
+        EXPECT_EQ(Run({u"--read", port, image}), cli::kExitFailure);
+        EXPECT_EQ(console_.err, u"tarvik-cli: IMAGE.bin '" + image +
+                                    u"' is a serial line or a terminal, not a file: the image "
+                                    u"would go into the line; name a file, such as chip.bin\n");
+        EXPECT_EQ(console_.out, u"");
+    }
+    EXPECT_TRUE(ports_.opened.empty());
     EXPECT_EQ(board_.toBoardBytes, 0u);
 }
 

@@ -190,15 +190,17 @@ std::vector<std::string> UsageLines() {
 // taken, before or after the operands, and every other option is refused,
 // named; a value missing says what it needs.
 TEST(Usage, EachFormIsWhatItsModeAccepts) {
-    EXPECT_EQ(UsageLines().size(), 8u);
+    EXPECT_EQ(UsageLines().size(), 9u);
     const std::map<std::string, std::string> values = {
         {"OUTPUT.h", "out.h"}, {"PORT", "port"}, {"IMAGE.bin", "image.bin"},
-        {"WORD", "00000011"},  {"N", "1"},
+        {"WORD", "00000011"},  {"N", "1"},       {"V", "0.5"},
+        {"SECONDS", "1.5"},    {"HZ", "32768"},  {"IN.wav", "in.wav"},
     };
-    const std::vector<std::string> options = {"-v",    "--verbose", "-q",     "--quiet", "--strict",
-                                              "--bin", "--fill",    "--slot", "--from"};
-    const std::regex mode("^tarvik-cli (--[a-z-]+)(?: ([A-Z][A-Za-z.]*))?");
-    const std::regex option(R"(\[(-[-a-z]*)(?: ([A-Z][A-Za-z.]*))?[\] ]|\| (-[a-z])\])");
+    const std::vector<std::string> options = {
+        "-v",     "--verbose", "-q",     "--quiet", "--strict", "--bin",  "--fill", "--slot",
+        "--from", "--program", "--pot0", "--pot1",  "--pot2",   "--tail", "--clock"};
+    const std::regex mode("^tarvik-cli (--[a-z-]+)(?: ([A-Z][A-Za-z.]*))?(?: (OUT.wav))?");
+    const std::regex option(R"(\[(-[-a-z0-9]*)(?: ([A-Z][A-Za-z.]*))?[\] ]|\| (-[a-z])\])");
     for (const std::string& form : UsageLines()) {
         SCOPED_TRACE(form);
         std::vector<std::u16string> lead;  // the mode's option and its value
@@ -206,6 +208,7 @@ TEST(Usage, EachFormIsWhatItsModeAccepts) {
         if (std::regex_search(form, match, mode)) {
             lead.push_back(Utf16(match[1].str()));
             if (match[2].matched) lead.push_back(Utf16(values.at(match[2].str())));
+            if (match[3].matched) lead.push_back(u"out.wav");
         }
         std::vector<std::u16string> operands = {u"a.hex"};
         if (form.ends_with(" A B")) operands = {u"a.hex", u"b.hex"};
@@ -255,11 +258,11 @@ TEST(Usage, EachFormIsWhatItsModeAccepts) {
             SCOPED_TRACE(name);
             std::vector<std::u16string> call = lead;
             call.push_back(Utf16(name));
-            if (name == "--bin" || name == "--fill" || name == "--slot" || name == "--from") {
-                call.push_back(Utf16(name == "--bin"    ? "o.bin"
-                                     : name == "--fill" ? "00000011"
-                                                        : "1"));
-            }
+            const std::map<std::string, std::string> taken = {
+                {"--bin", "o.bin"}, {"--fill", "00000011"}, {"--slot", "1"},   {"--from", "1"},
+                {"--program", "1"}, {"--pot0", "0.5"},      {"--pot1", "0.5"}, {"--pot2", "0.5"},
+                {"--tail", "1"},    {"--clock", "32768"}};
+            if (taken.contains(name)) call.push_back(Utf16(taken.at(name)));
             call.insert(call.end(), operands.begin(), operands.end());
             const Options read = ReadOptions(call);
             ASSERT_EQ(read.action, Options::Action::UsageError);

@@ -1,19 +1,28 @@
 // FV-1 words as assembler source: the line of a word at the edges of each
-// field and of words no assembler writes (lines checked with asfv1 1.2.7,
-// see tests/data/listing), labels and offsets of skips, and words built from
-// the datasheet's fields, which must read as instructions and encode again.
+// field and of words no assembler writes, every real read back by truncation
+// and by rounding as the two assemblers' rule sets do, labels and offsets of
+// skips, and words built from the datasheet's fields, which must read as
+// instructions and encode again.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 
 #include "fv1_instruction.h"
+#include "fv1_instruction_set.h"
 #include "program_listing.h"
+#include "real_text.h"
 
 namespace tarvik::listing {
 namespace {
+
+using instruction_set::Field;
+using instruction_set::FieldsOf;
+using instruction_set::Form;
 
 class NoLabels final : public SkipTargets {
 public:
@@ -32,28 +41,34 @@ TEST(Listing, WordsAtTheEdgesOfTheirFields) {
         const char* line;
     };
     const Case cases[] = {
-        {0x7FEFFFE0, "rda 32767, 1.998"},
+        {0x7FEFFFE0, "rda 32767, 1.998046875"},
         {0x80000000, "rda 0, -2.0"},
-        {0xFFE80000, "rda 16384, -0.002"},
-        {0x7FE00001, "rmpa 1.998"},
+        {0xFFE80000, "rda 16384, -0.002\t; -0.001953125"},
+        {0x7FE00001, "rmpa 1.998046875"},
         {0x80000001, "rmpa -2.0"},
-        {0x00010104, "rdax 8, 0.00006"},
-        {0xFFFF0404, "rdax REG0, -0.00006"},
-        {0x7FFF07E5, "rdfx REG31, 1.99993896"},
+        {0x00010104, "rdax 8, 0.00007\t; 0.00006103515625"},
+        {0xFFFF0404, "rdax REG0, -0.00007\t; -0.00006103515625"},
+        {0x7FFF07E5, "rdfx REG31, 1.99993896484375"},
         {0x00000005, "ldax SIN0_RATE"},
+        // A decimal that both truncation and rounding read back, and its value
+        // where the decimal is not exactly it.
+        {0x00100405, "rdfx REG0, 0.001\t; 0.0009765625"},
+        {0x2CCC0244, "rdax POT2, 0.69996\t; 0.699951171875"},
+        {0x20000244, "rdax POT2, 0.5"},
+        {0xF334000D, "sof -0.19996, 0.0\t; -0.199951171875, 0.0"},
         {0x80000286, "wrax ADCL, -2.0"},
         {0x00000009, "absa"},
         {0x000007EA, "mulx REG31"},
-        {0x7FFF7FEB, "log 1.99993896, 0.999\t; offset S4.6 = 15.984375"},
+        {0x7FFF7FEB, "log 1.99993896484375, 0.9990234375\t; offset S4.6 = 15.984375"},
         {0x8000800B, "log -2.0, -1.0\t; offset S4.6 = -16.0"},
-        {0x0001002C, "exp 0.00006, 0.001"},
-        {0x7FFF7FED, "sof 1.99993896, 0.999"},
+        {0x0001002C, "exp 0.00007, 0.001\t; 0.00006103515625, 0.0009765625"},
+        {0x7FFF7FED, "sof 1.99993896484375, 0.9990234375"},
         {0x0000000E, "clr"},
         {0xFFFFFF10, "not"},
         {0xFFFFFF0E, "and 0xFFFFFF"},
         {0x0000010F, "or 0x000001"},
         {0xFFE00011, "skp RUN|ZRC|ZRO|GEZ|NEG, 63"},
-        {0x00000011, "skp 0, 0"},
+        {0x00000011, "nop"},
         {0x3FFFFFF2, "wlds SIN1, 511, 32767"},
         {0x50000012, "wldr RMP0, -32768, 4096"},
         {0x60000052, "wldr RMP1, 0, 1024"},
@@ -61,20 +76,23 @@ TEST(Listing, WordsAtTheEdgesOfTheirFields) {
         {0x04000014, "cho rda, SIN0, SIN|COMPC, 0"},
         {0x107FFFF4, "cho rda, RMP1, RPTR2, 65535"},
         {0x84500014, "cho sof, RMP0, COMPC, -1.0"},
-        {0x800FFFF4, "cho sof, SIN0, SIN, 0.999969"},
+        {0x800FFFF4, "cho sof, SIN0, SIN, 0.999969482421875"},
         {0xC2200014, "cho rdal, SIN1, SIN|REG"},
         // Bits no field holds, and forms no assembler writes.
-        {0x00100000, "raw 0x00100000\t; rda 0, 0.0, but bits 0x00100000 differ"},
-        {0x8000000A, "raw 0x8000000A\t; mulx SIN0_RATE, but bits 0x80000000 differ"},
-        {0x00000031, "raw 0x00000031\t; skp 0, 0, but bits 0x00000020 differ"},
-        {0x80000012, "raw 0x80000012\t; wlds SIN0, 0, 0, but bits 0x80000000 differ"},
-        {0x00000053, "raw 0x00000053\t; jam RMP1, but bits 0x00000080 differ"},
-        {0x00800014, "raw 0x00800014\t; cho rda, SIN0, SIN, 0, but bits 0x00800000 differ"},
-        {0x40000014, "raw 0x40000014\t; cho rda, SIN0, SIN, 0, but bits 0x40000000 differ"},
+        {0x00100000, "raw 0x00100000\t; near \"rda 0, 0.0\": bits 0x00100000 differ"},
+        {0x8000000A, "raw 0x8000000A\t; near \"mulx SIN0_RATE\": bits 0x80000000 differ"},
+        {0x00000031, "raw 0x00000031\t; near \"skp 0, 0\": bits 0x00000020 differ"},
+        {0x80000012, "raw 0x80000012\t; near \"wlds SIN0, 0, 0\": bits 0x80000000 differ"},
+        {0x00000053, "raw 0x00000053\t; near \"jam RMP1\": bits 0x00000080 differ"},
+        {0x00800014, "raw 0x00800014\t; near \"cho rda, SIN0, SIN, 0\": bits 0x00800000 differ"},
+        {0x40000014, "raw 0x40000014\t; near \"cho rda, SIN0, SIN, 0\": bits 0x40000000 differ"},
         {0x10000014,
-         "raw 0x10000014\t; cho rda, SIN0, SIN|RPTR2, 0, but flags that do not fit the LFO"},
-        {0x01400014, "raw 0x01400014\t; cho rda, RMP0, COS, 0, but flags that do not fit the LFO"},
-        {0xC0000034, "raw 0xC0000034\t; cho sof, SIN0, SIN, 0.00003, but bits 0x40000000 differ"},
+         "raw 0x10000014\t; near \"cho rda, SIN0, SIN|RPTR2, 0\": its flags do not fit the LFO"},
+        {0x01400014,
+         "raw 0x01400014\t; near \"cho rda, RMP0, COS, 0\": its flags do not fit the LFO"},
+        {0xC0000034,
+         "raw 0xC0000034\t; near \"cho sof, SIN0, SIN, 0.00004\": bits 0x40000000 differ"},
+        {0xDEADBEEF, "raw 0xDEADBEEF\t; near \"or 0xDEADBE\": bits 0x000000E0 differ"},
         {0x00000015, "raw 0x00000015\t; opcode 0x15: no instruction"},
         {0xFFFFFFFF, "raw 0xFFFFFFFF\t; opcode 0x1F: no instruction"},
     };
@@ -82,6 +100,32 @@ TEST(Listing, WordsAtTheEdgesOfTheirFields) {
         EXPECT_EQ(LineOf(c.word), c.line) << std::hex << c.word;
         const SourceLine line = Disassemble(c.word, 0, NoLabels());
         EXPECT_EQ(Assemble(line.instruction, 0, NoLabels()), c.word) << c.line;
+    }
+}
+
+// Every value of every real format: its decimal, read as the assemblers read
+// it (a double, times 2^fraction), gives the value both by truncation toward
+// zero and by rounding to nearest; the comment's exact value is the value.
+TEST(Listing, EveryRealReadsBackByTruncationAndByRounding) {
+    for (const Form& form : instruction_set::kForms) {
+        for (const Field& field : FieldsOf(form)) {
+            if (field.kind != instruction_set::Kind::Real) continue;
+            for (std::uint32_t bits = 0; bits <= instruction_set::Ones(field.width); ++bits) {
+                const double value = static_cast<double>(
+                    instruction_set::SignedValueOf(Field{field.kind, field.width, 0}, bits));
+                const std::string text = RealText(bits, field);
+                const double scaled =
+                    std::ldexp(std::strtod(text.c_str(), nullptr), field.fraction);
+                ASSERT_EQ(std::trunc(scaled), value) << text;
+                ASSERT_EQ(std::nearbyint(scaled), value) << text;
+                ASSERT_EQ(ReadReal(text, field), bits) << text;
+                const std::string exact = ExactDecimal(bits, field.width, field.fraction);
+                ASSERT_EQ(std::ldexp(std::strtod(exact.c_str(), nullptr), field.fraction), value);
+                ASSERT_EQ(text == exact,
+                          std::ldexp(std::strtod(text.c_str(), nullptr), field.fraction) == value)
+                    << text;
+            }
+        }
     }
 }
 
@@ -132,18 +176,19 @@ std::array<std::uint8_t, kProgramBytes> Program(std::initializer_list<std::uint3
     return program;
 }
 
-// A skip lands on a listed word by label, past the last one by its offset; a
-// skip that ends the program is listed; no-ops within it are listed too.
+// A skip lands on a listed word by label (one of 0 too), past the last one by
+// its offset; a skip that ends the program is listed; no-ops within it are
+// listed too, as nop, which needs no label for the word after it.
 TEST(Listing, SkipsKeepWhereTheyLand) {
     EXPECT_EQ(ProgramSource(Program({0x80400011, 0x0000000E, 0x07E00011, 0x00000011, 0x00000016,
                                      0x08000011, 0x20A00011})),
               "\tskp RUN, L003\n"
               "\tclr\n"
               "\tskp 0, 63\n"
-              "L003:\tskp 0, 0\n"
+              "L003:\tnop\n"
               "\traw 0x00000016\t; opcode 0x16: no instruction\n"
-              "\tskp NEG, 0\n"
-              "\tskp ZRO, 5\n");
+              "\tskp NEG, L006\n"
+              "L006:\tskp ZRO, 5\n");
     EXPECT_EQ(ProgramSource(Program({})), "");
 }
 

@@ -38,6 +38,9 @@ export async function openPage({ locale = "en-US", url = pathToFileURL(given("TA
     acceptDownloads: true,
     viewport: { width: 900, height: 640 },
   });
+  // Every wait for the page has a ceiling fit for a busy machine: a ceiling,
+  // not a pace (each wait ends as soon as what it waits for is there).
+  context.setDefaultTimeout(60000);
   const requests = [];
   const errors = [];
   context.on("request", (request) => requests.push(request.url()));
@@ -48,7 +51,7 @@ export async function openPage({ locale = "en-US", url = pathToFileURL(given("TA
     if (message.type() === "error" || message.type() === "warning") errors.push(message.text());
   });
   await page.goto(url);
-  await page.waitForSelector("body[data-ready='1']", { state: "attached", timeout: 15000 });
+  await page.waitForSelector("body[data-ready='1']", { state: "attached", timeout: 60000 });
   return {
     page,
     url,

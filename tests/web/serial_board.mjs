@@ -60,8 +60,9 @@ export async function startBoard({ sim, firmware, eeprom, options = [] }) {
   child.stdout.on("data", (d) => { stdout += d; });
   child.stderr.on("data", (d) => { stderr += d; });
   const exited = new Promise((resolve) => child.on("exit", resolve));
-  for (let i = 0; i < 200 && !fs.existsSync(link) && child.exitCode === null; ++i) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
+  // Waits for the line, with a ceiling for a busy machine.
+  for (const end = Date.now() + 60000; Date.now() < end && !fs.existsSync(link) && child.exitCode === null;) {
+    await new Promise((resolve) => setTimeout(resolve, 10));
   }
   if (!fs.existsSync(link)) throw new Error(`the simulator made no serial line: ${stderr}`);
   return {

@@ -59,119 +59,119 @@ L006:	ldax REG1
 	or 0x7FFFFF
 	wrax REG1, 0.0
 L006:	ldax ADCL
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
 	ldax ADCL
 	wrhx REG2, -1.0
 	skp ZRO, L126
@@ -185,67 +185,67 @@ L126:	ldax REG1
 	clr
 	or 0x800000
 	wrax DACL, 0.0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
 	clr
 	or 0x7FFFFF
 	wrax DACL, 0.0

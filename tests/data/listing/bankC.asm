@@ -70,7 +70,7 @@ L054:	clr
 	ldax REG0
 	skp ZRC|NEG, L064
 	clr
-	skp ZRO, 0
+	skp ZRO, L062
 L062:	wrax DACL, 0.0
 	skp ZRO, L066
 L064:	ldax REG2
@@ -147,7 +147,7 @@ L062:	clr
 	ldax REG0
 	skp GEZ|NEG, L071
 	clr
-	skp ZRO, 0
+	skp ZRO, L069
 L069:	wrax DACL, 0.0
 	skp ZRO, L073
 L071:	ldax REG2

@@ -1,100 +1,100 @@
 ; program 0: 101 instructions, crc32 7a49560b, from bankD.hex
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
-	skp 0, 0
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
 	or 0x7FFFFF
 	wrax DACL, 0.0
 	skp 0, 40

@@ -1,64 +1,64 @@
 ; program 0: 128 instructions, crc32 e4eb5417, from edges.bin
-	rda 32767, 1.998
+	rda 32767, 1.998046875
 	rda 0, -2.0
-	rda 1, 0.002
-	rda 16384, -0.002
-	wra 32767, 1.998
+	rda 1, 0.002	; 0.001953125
+	rda 16384, -0.002	; -0.001953125
+	wra 32767, 1.998046875
 	wra 0, -2.0
-	wra 1, 0.002
-	wra 16384, -0.002
-	wrap 32767, 1.998
+	wra 1, 0.002	; 0.001953125
+	wra 16384, -0.002	; -0.001953125
+	wrap 32767, 1.998046875
 	wrap 0, -2.0
-	wrap 1, 0.002
-	wrap 16384, -0.002
-	rmpa 1.998
+	wrap 1, 0.002	; 0.001953125
+	wrap 16384, -0.002	; -0.001953125
+	rmpa 1.998046875
 	rmpa -2.0
 	rmpa 1.0
-	rdax REG31, 1.99993896
+	rdax REG31, 1.99993896484375
 	rdax ADCL, -2.0
-	rdax 8, 0.00006
-	rdax REG0, -0.00006
+	rdax 8, 0.00007	; 0.00006103515625
+	rdax REG0, -0.00007	; -0.00006103515625
 	rdax SIN0_RATE, 0.0
-	rdfx REG31, 1.99993896
+	rdfx REG31, 1.99993896484375
 	rdfx ADCL, -2.0
-	rdfx 8, 0.00006
-	rdfx REG0, -0.00006
+	rdfx 8, 0.00007	; 0.00006103515625
+	rdfx REG0, -0.00007	; -0.00006103515625
 	ldax SIN0_RATE
-	wrax REG31, 1.99993896
+	wrax REG31, 1.99993896484375
 	wrax ADCL, -2.0
-	wrax 8, 0.00006
-	wrax REG0, -0.00006
+	wrax 8, 0.00007	; 0.00006103515625
+	wrax REG0, -0.00007	; -0.00006103515625
 	wrax SIN0_RATE, 0.0
-	wrhx REG31, 1.99993896
+	wrhx REG31, 1.99993896484375
 	wrhx ADCL, -2.0
-	wrhx 8, 0.00006
-	wrhx REG0, -0.00006
+	wrhx 8, 0.00007	; 0.00006103515625
+	wrhx REG0, -0.00007	; -0.00006103515625
 	wrhx SIN0_RATE, 0.0
-	wrlx REG31, 1.99993896
+	wrlx REG31, 1.99993896484375
 	wrlx ADCL, -2.0
-	wrlx 8, 0.00006
-	wrlx REG0, -0.00006
+	wrlx 8, 0.00007	; 0.00006103515625
+	wrlx REG0, -0.00007	; -0.00006103515625
 	wrlx SIN0_RATE, 0.0
-	maxx REG31, 1.99993896
+	maxx REG31, 1.99993896484375
 	maxx ADCL, -2.0
-	maxx 8, 0.00006
-	maxx REG0, -0.00006
+	maxx 8, 0.00007	; 0.00006103515625
+	maxx REG0, -0.00007	; -0.00006103515625
 	absa
 	mulx REG31
 	mulx SIN0_RATE
 	mulx 19
-	log 1.99993896, 0.999	; offset S4.6 = 15.984375
+	log 1.99993896484375, 0.9990234375	; offset S4.6 = 15.984375
 	log -2.0, -1.0	; offset S4.6 = -16.0
-	log 0.00006, 0.001	; offset S4.6 = 0.015625
-	log -0.00006, -0.001	; offset S4.6 = -0.015625
-	exp 1.99993896, 0.999
+	log 0.00007, 0.001	; 0.00006103515625, 0.0009765625; offset S4.6 = 0.015625
+	log -0.00007, -0.001	; -0.00006103515625, -0.0009765625; offset S4.6 = -0.015625
+	exp 1.99993896484375, 0.9990234375
 	exp -2.0, -1.0
-	exp 0.00006, 0.001
-	exp -0.00006, -0.001
-	sof 1.99993896, 0.999
+	exp 0.00007, 0.001	; 0.00006103515625, 0.0009765625
+	exp -0.00007, -0.001	; -0.00006103515625, -0.0009765625
+	sof 1.99993896484375, 0.9990234375
 	sof -2.0, -1.0
-	sof 0.00006, 0.001
-	sof -0.00006, -0.001
+	sof 0.00007, 0.001	; 0.00006103515625, 0.0009765625
+	sof -0.00007, -0.001	; -0.00006103515625, -0.0009765625
 	and 0xFFFFFF
 	clr
 	and 0x000001
@@ -118,12 +118,12 @@ L080:	wlds SIN1, 511, 32767
 	cho sof, SIN0, SIN|COMPC, -1.0
 	cho sof, SIN0, SIN|COMPA, -1.0
 	cho sof, SIN0, COS|REG|COMPC|COMPA, -1.0
-	cho sof, SIN1, SIN, -0.00003
-	cho sof, SIN1, COS, -0.00003
-	cho sof, SIN1, SIN|REG, -0.00003
-	cho sof, SIN1, SIN|COMPC, -0.00003
-	cho sof, SIN1, SIN|COMPA, -0.00003
-	cho sof, SIN1, COS|REG|COMPC|COMPA, -0.00003
+	cho sof, SIN1, SIN, -0.00004	; -0.000030517578125
+	cho sof, SIN1, COS, -0.00004	; -0.000030517578125
+	cho sof, SIN1, SIN|REG, -0.00004	; -0.000030517578125
+	cho sof, SIN1, SIN|COMPC, -0.00004	; -0.000030517578125
+	cho sof, SIN1, SIN|COMPA, -0.00004	; -0.000030517578125
+	cho sof, SIN1, COS|REG|COMPC|COMPA, -0.00004	; -0.000030517578125
 	cho sof, RMP0, 0, -1.0
 	cho sof, RMP0, REG, -1.0
 	cho sof, RMP0, COMPC, -1.0
@@ -133,18 +133,18 @@ L080:	wlds SIN1, 511, 32767
 	cho sof, RMP0, RPTR2, -1.0
 	cho sof, RMP0, NA, -1.0
 	cho sof, RMP0, REG|COMPC|COMPA|RPTR2|NA, -1.0
-	cho sof, RMP1, 0, -0.00003
-	cho sof, RMP1, REG, -0.00003
-	cho sof, RMP1, COMPC, -0.00003
-	cho sof, RMP1, COMPA, -0.00003
-	cho sof, RMP1, RPTR2, -0.00003
-	cho sof, RMP1, NA, -0.00003
-	cho sof, RMP1, REG|COMPC|COMPA|RPTR2|NA, -0.00003
+	cho sof, RMP1, 0, -0.00004	; -0.000030517578125
+	cho sof, RMP1, REG, -0.00004	; -0.000030517578125
+	cho sof, RMP1, COMPC, -0.00004	; -0.000030517578125
+	cho sof, RMP1, COMPA, -0.00004	; -0.000030517578125
+	cho sof, RMP1, RPTR2, -0.00004	; -0.000030517578125
+	cho sof, RMP1, NA, -0.00004	; -0.000030517578125
+	cho sof, RMP1, REG|COMPC|COMPA|RPTR2|NA, -0.00004	; -0.000030517578125
 	cho rdal, SIN0, SIN|REG
 	cho rdal, SIN1, SIN|REG
 	cho rdal, RMP0, REG
 	cho rdal, RMP1, REG
-	cho sof, SIN0, SIN, 0.999969
+	cho sof, SIN0, SIN, 0.999969482421875
 
 ; program 2: 64 instructions, crc32 d4c5b52c, from edges.bin
 	rdax SIN0_RATE, 1.0
@@ -213,23 +213,23 @@ L080:	wlds SIN1, 511, 32767
 	rdax REG31, 1.0
 
 ; program 3: 21 instructions, crc32 40278baa, from edges.bin
-	raw 0x00100000	; rda 0, 0.0, but bits 0x00100000 differ
-	raw 0x00000021	; rmpa 0.0, but bits 0x00000020 differ
-	raw 0x00000824	; rdax SIN0_RANGE, 0.0, but bits 0x00000800 differ
-	raw 0x8000000A	; mulx SIN0_RATE, but bits 0x80000000 differ
-	raw 0x0000082A	; mulx SIN0_RANGE, but bits 0x00000800 differ
-	raw 0x0000002E	; and 0x000000, but bits 0x00000020 differ
-	raw 0x00000031	; skp 0, 0, but bits 0x00000020 differ
-	raw 0x80000012	; wlds SIN0, 0, 0, but bits 0x80000000 differ
-	raw 0x40000092	; wlds SIN0, 0, 4, but bits 0x40000000 differ
-	raw 0x00000053	; jam RMP1, but bits 0x00000080 differ
-	raw 0x000000B3	; jam RMP0, but bits 0x00000020 differ
-	raw 0x00800014	; cho rda, SIN0, SIN, 0, but bits 0x00800000 differ
-	raw 0x40000014	; cho rda, SIN0, SIN, 0, but bits 0x40000000 differ
-	raw 0x10000014	; cho rda, SIN0, SIN|RPTR2, 0, but flags that do not fit the LFO
-	raw 0x21400014	; cho rda, RMP0, COS|NA, 0, but flags that do not fit the LFO
-	raw 0x01400014	; cho rda, RMP0, COS, 0, but flags that do not fit the LFO
-	raw 0xC0000034	; cho sof, SIN0, SIN, 0.00003, but bits 0x40000000 differ
+	raw 0x00100000	; near "rda 0, 0.0": bits 0x00100000 differ
+	raw 0x00000021	; near "rmpa 0.0": bits 0x00000020 differ
+	raw 0x00000824	; near "rdax SIN0_RANGE, 0.0": bits 0x00000800 differ
+	raw 0x8000000A	; near "mulx SIN0_RATE": bits 0x80000000 differ
+	raw 0x0000082A	; near "mulx SIN0_RANGE": bits 0x00000800 differ
+	raw 0x0000002E	; near "and 0x000000": bits 0x00000020 differ
+	raw 0x00000031	; near "skp 0, 0": bits 0x00000020 differ
+	raw 0x80000012	; near "wlds SIN0, 0, 0": bits 0x80000000 differ
+	raw 0x40000092	; near "wlds SIN0, 0, 4": bits 0x40000000 differ
+	raw 0x00000053	; near "jam RMP1": bits 0x00000080 differ
+	raw 0x000000B3	; near "jam RMP0": bits 0x00000020 differ
+	raw 0x00800014	; near "cho rda, SIN0, SIN, 0": bits 0x00800000 differ
+	raw 0x40000014	; near "cho rda, SIN0, SIN, 0": bits 0x40000000 differ
+	raw 0x10000014	; near "cho rda, SIN0, SIN|RPTR2, 0": its flags do not fit the LFO
+	raw 0x21400014	; near "cho rda, RMP0, COS|NA, 0": its flags do not fit the LFO
+	raw 0x01400014	; near "cho rda, RMP0, COS, 0": its flags do not fit the LFO
+	raw 0xC0000034	; near "cho sof, SIN0, SIN, 0.00004": bits 0x40000000 differ
 	raw 0x00000015	; opcode 0x15: no instruction
 	raw 0x0000001F	; opcode 0x1F: no instruction
 	raw 0xFFFFFFFF	; opcode 0x1F: no instruction
@@ -240,10 +240,10 @@ L080:	wlds SIN1, 511, 32767
 	clr
 	skp 0, 63
 L003:	raw 0x00000016	; opcode 0x16: no instruction
-	skp NEG, 0
-	skp ZRO, 5
+	skp NEG, L005
+L005:	skp ZRO, 5
 
-; program 5: 128 instructions, crc32 bd7bc39f, from edges.bin
+; program 5: erased, crc32 bd7bc39f, from edges.bin
 	raw 0xFFFFFFFF	; opcode 0x1F: no instruction
 	raw 0xFFFFFFFF	; opcode 0x1F: no instruction
 	raw 0xFFFFFFFF	; opcode 0x1F: no instruction
@@ -373,7 +373,7 @@ L003:	raw 0x00000016	; opcode 0x16: no instruction
 	raw 0xFFFFFFFF	; opcode 0x1F: no instruction
 	raw 0xFFFFFFFF	; opcode 0x1F: no instruction
 
-; program 6: 128 instructions, crc32 b2aa7578, from edges.bin
+; program 6: zero, crc32 b2aa7578, from edges.bin
 	rda 0, 0.0
 	rda 0, 0.0
 	rda 0, 0.0

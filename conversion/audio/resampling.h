@@ -1,0 +1,31 @@
+// Audio at one rate converted to another: the seam to libsamplerate, which
+// the native programs link and the page does not (the browser resamples).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <variant>
+#include <vector>
+
+#include "wav_file.h"
+
+namespace tarvik::audio {
+
+// libsamplerate's error number, where it could not convert.
+struct ResampleError {
+    int code;
+    bool operator==(const ResampleError&) const = default;
+};
+
+// The frames (channels words each) taken from rate `from` to rate `to`:
+// round(frames * to / from) frames, converted as floats (word / 2^23) with
+// libsamplerate's best sinc converter, each sample back to a word as a float
+// sample is taken (rounded and clamped).
+std::variant<std::vector<Word>, ResampleError> Resample(std::span<const Word> words,
+                                                        unsigned channels, std::uint32_t from,
+                                                        std::uint32_t to);
+
+// libsamplerate's own words for its error, in English.
+const char* ResampleErrorText(const ResampleError& error);
+
+}  // namespace tarvik::audio
