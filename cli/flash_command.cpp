@@ -110,6 +110,7 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
     const auto image = std::make_unique<BankImage>(options.fill);
     if (!AddSources(*image, options, surroundings, printer)) return kExitFailure;
     if (!RefuseZeroPrograms(*image, printer)) return kExitFailure;
+    if (!RefuseMissingEnds(*image, printer)) return kExitFailure;
     // The programs the FILEs give data to: at least one, as reading the bank
     // refuses a FILE that gives none.
     std::vector<std::size_t> programs;

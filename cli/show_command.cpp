@@ -16,6 +16,7 @@ int RunShow(const Options& options, const Surroundings& surroundings, Printer& p
     const auto image = std::make_unique<BankImage>(options.fill);
     if (!AddSources(*image, options, surroundings, printer)) return kExitFailure;
     WarnOfZeroPrograms(*image, printer);
+    WarnOfMissingEnds(*image, printer);
     const Language language = surroundings.language;
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         const ProgramSummary summary = SummarizeProgram(image->bytes(), program, image->fill());

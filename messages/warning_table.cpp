@@ -131,6 +131,17 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
       {},
       {u"records follow the end-of-file record, as in files joined into one",
        u"ファイル終了レコードの後にレコードがある（ファイルを1つにつなげたもの）"}}},
+    {WarningKind::NoEndRecord,
+     {true,
+      {u"no end-of-file record (:00000001FF) after line {0}, its last: every FV-1 assembler "
+       u"ends its HEX with one, so the file was probably cut short and its last instructions "
+       u"are missing",
+       u"最後の行（{0}行目）の後にファイル終了レコード（:00000001FF）がありません: FV-1の"
+       u"アセンブラーはどれもHEXの最後にこれを書くので、ファイルが途中で切れて最後の命令が"
+       u"欠けているようです"},
+      {},
+      {u"a HEX file ends without the end-of-file record: it was probably cut short",
+       u"HEXファイルがファイル終了レコードなしで終わる: 途中で切れている"}}},
     {WarningKind::NoMarkSingleByte,
      {true,
       {u"the file has no byte-order mark and is read as UTF-16LE, but its bytes look like "

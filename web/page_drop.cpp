@@ -126,6 +126,10 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
             return entry;
         }
     }
+    for (const MissingEndRecord& missing : image.missingEnds()) {
+        entry.notes.push_back({false, WarningLine(PlaceWords(missing.place, Shown),
+                                                  MissingEndWords(missing, language), language)});
+    }
     std::string header;
     encoder.Encode(BankHeader(image), header);
     entry.outputs.push_back({settings.bankName + u".h", std::move(header)});
@@ -190,6 +194,11 @@ FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) 
     for (const ZeroPadding& padding : image->zeroPaddings()) {
         plan.refusals.push_back(ProblemLine(PlaceWords(padding.place, Shown),
                                             ZeroPaddingWords(padding, language, Shown)));
+    }
+    // A HEX file cut short would put its first instructions on the chip only.
+    for (const MissingEndRecord& missing : image->missingEnds()) {
+        plan.refusals.push_back(ProblemLine(PlaceWords(missing.place, Shown),
+                                            MissingEndRefusalWords(missing, language)));
     }
     if (!plan.refusals.empty()) return plan;
     plan.bytes = image->bytes();

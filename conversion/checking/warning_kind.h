@@ -22,6 +22,7 @@ enum class WarningKind {
     Checksum,          // converted record whose checksum does not match
     Address,           // converted record not at the address after the last one
     RecordsAfterEnd,   // records after the end-of-file record: files joined into one
+    NoEndRecord,       // no end-of-file record at all: the file was probably cut short
     // Header mode
     NoMarkSingleByte,  // no byte-order mark, and the bytes look like single-byte text
     NoMarkUtf8,        // no byte-order mark, and the bytes look like UTF-8

@@ -200,7 +200,7 @@ TEST(Cli, MessagesFollowTheUsersLanguageAndCharacterSet) {
 // either order; the other files are converted, and the exit status tells.
 TEST(Cli, NoInputOfTheCallIsReplacedByAnotherFilesOutput) {
     const std::string header = "\xFF\xFE" + test::Utf16Le(u"x[] = {\r\n1,\r\n};\r\n");
-    const std::string hex = ":0400000001020304F2\n";
+    const std::string hex = ":0400000001020304F2\n:00000001FF\n";
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"bank.h", "bank.hex"}, {"bank.hex", "./bank.h"}}) {
         test::TempDir dir;
@@ -275,7 +275,7 @@ TEST(Cli, NamesAreShownSafelyAndReasonsKeepTheirBytes) {
 // program came from.
 TEST(CliBank, WritesTheHeaderAndTheImage) {
     test::TempDir dir;
-    WriteBytes(dir / "p3.hex", ":0400000001020304F2\n:0400000500000000F7\n");
+    WriteBytes(dir / "p3.hex", ":0400000001020304F2\n:0400000500000000F7\n:00000001FF\n");
     WriteBytes(dir / "bank.bin", std::string(512, '\x7E'));
     Result r = RunCli(dir, {"--bank", "out.h", "--bin", "out.bin", "-v", "--fill", "a0b1C2d3",
                             "bank.bin", "--slot", "3", "p3.hex"});
@@ -317,7 +317,7 @@ TEST(CliBank, WritesTheHeaderAndTheImage) {
 // through links; a pipe is written to as it is.
 TEST(CliBank, OutputsFollowLinksAndPipes) {
     test::TempDir dir;
-    WriteBytes(dir / "good.hex", ":0400000001020304F2\n");
+    WriteBytes(dir / "good.hex", ":0400000001020304F2\n:00000001FF\n");
     WriteBytes(dir / "target.h", kOldBank);
     std::filesystem::create_symlink("target.h", dir / "link.h");
     ASSERT_EQ(mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
@@ -440,7 +440,7 @@ TEST(CliBoard, RefusesItsOwnTerminal) {
     for (const bool controlling : {false, true}) {
         SCOPED_TRACE(controlling ? "controlling terminal" : "standard input");
         test::TempDir dir;
-        WriteBytes(dir / "a.hex", ":0400000001020304F2\n");
+        WriteBytes(dir / "a.hex", ":0400000001020304F2\n:00000001FF\n");
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         ASSERT_GE(master, 0);
         ASSERT_EQ(::grantpt(master), 0);
@@ -860,7 +860,7 @@ TEST(CliOptions, OptionsStandBeforeOrAfterTheOperands) {
 // Replacing an output keeps its permission bits, as saving in place would.
 TEST(CliBank, ReplacedOutputsKeepTheirMode) {
     test::TempDir dir;
-    WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n");
+    WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n:00000001FF\n");
     WriteBytes(dir / "out.h", kOldBank);
     WriteBytes(dir / "out.bin", "old image");
     std::filesystem::permissions(dir / "out.h", std::filesystem::perms(0640));
@@ -950,7 +950,7 @@ TEST(CliBank, EndlessFilesEndAtTheLimit) {
     for (const char* name : {"z.h", "z.hex", "z.bin"}) {
         std::filesystem::create_symlink("/dev/zero", dir / name);
     }
-    WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n");
+    WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n:00000001FF\n");
     WriteBytes(dir / "out.h", kOldBank);
     // The regular files and where each link leads.
     const auto snapshot = [&dir] {
@@ -1167,25 +1167,26 @@ std::vector<WarningCase> WarningCases() {
          "tarvik-cli: blanks.hex:3: warning: 4-byte data record skipped because of the blanks "
          "around it\n",
          "blanks.hex -> blanks.h: 0 arrays, 0 rows\n"},
-        {"mark.hex", "\xEF\xBB\xBF:0400000001020304F2\n:0400040005060708DE\n",
+        {"mark.hex", "\xEF\xBB\xBF:0400000001020304F2\n:0400040005060708DE\n:00000001FF\n",
          "tarvik-cli: mark.hex:1: warning: 4-byte data record skipped because of the UTF-8 "
          "byte-order mark before it\n",
          "mark.hex -> mark.h: 1 array, 1 row\n"},
-        {"start.hex", ":0400000001020304F2\n:0400000500000000F7\n:0400000300001234B3\n",
+        {"start.hex",
+         ":0400000001020304F2\n:0400000500000000F7\n:0400000300001234B3\n:00000001FF\n",
          "tarvik-cli: start.hex:2: warning: start-address record (type 05) skipped: it holds no "
          "program data\n"
          "tarvik-cli: start.hex:3: warning: start-address record (type 03) skipped: it holds no "
          "program data\n",
          "start.hex -> start.h: 1 array, 1 row\n"},
-        {"nothex.hex", ":04000000010203GGF2\n:0400040005060708de\n",
+        {"nothex.hex", ":04000000010203GGF2\n:0400040005060708de\n:00000001FF\n",
          "tarvik-cli: nothex.hex:1: warning: record converted with characters that are not "
          "hexadecimal digits, copied as they stand\n",
          "nothex.hex -> nothex.h: 1 array, 2 rows\n"},
-        {"checksum.hex", ":0400000001020304F3\n",
+        {"checksum.hex", ":0400000001020304F3\n:00000001FF\n",
          "tarvik-cli: checksum.hex:1: warning: record converted with checksum 0xF3, but its "
          "bytes need 0xF2\n",
          "checksum.hex -> checksum.h: 1 array, 1 row\n"},
-        {"order.hex", ":0400000001020304F2\n:0400080001020304EA\n:0400040005060708DE\n",
+        {"order.hex", ":0400000001020304F2\n:0400080001020304EA\n:0400040005060708DE\n:00000001FF\n",
          "tarvik-cli: order.hex:2: warning: record at address 0x0008 converted where 0x0004 was "
          "expected (a gap of 4 bytes): the rows follow file order, so the program is shifted; "
          "tarvik-cli --bank places "
@@ -1197,7 +1198,7 @@ std::vector<WarningCase> WarningCases() {
          "order.hex -> order.h: 1 array, 3 rows\n"},
         {"linear.hex",
          ":020000040000FA\n:0400000001020304F2\n:0400040005060708DE\n:020000040001F9\n"
-         ":0400000001020304F2\n",
+         ":0400000001020304F2\n:00000001FF\n",
          "tarvik-cli: linear.hex:5: warning: record at address 0x00010000 converted where 0x0008 "
          "was expected (a gap of 65528 bytes): the rows follow file order, so the program is "
          "shifted; tarvik-cli --bank places records by their address\n",
@@ -1240,10 +1241,16 @@ std::vector<WarningCase> WarningCases() {
          "when files are joined into one: tarvik-cli --bank takes the files one by one and places "
          "every record by its address\n",
          "joined.hex -> joined.h: 1 array, 2 rows\n"},
-        {"address.hex", ":00000004FC\n:0400000001020304F2\n",
+        {"address.hex", ":00000004FC\n:0400000001020304F2\n:00000001FF\n",
          "tarvik-cli: address.hex:1: warning: line begins with ':' but is not a valid record; "
          "skipped\n",
          "address.hex -> address.h: 1 array, 1 row\n"},
+        // Cut before the end-of-file record, as "head -n 10 prog.hex" cuts it.
+        {"cut.hex", ":0400000001020304F2\n:0400040005060708DE\n",
+         "tarvik-cli: cut.hex: warning: no end-of-file record (:00000001FF) after line 2, its "
+         "last: every FV-1 assembler ends its HEX with one, so the file was probably cut short "
+         "and its last instructions are missing\n",
+         "cut.hex -> cut.h: 1 array, 2 rows\n"},
         {"end.hex", ":00000001FF\r\n",
          "tarvik-cli: end.hex: warning: no 4-byte data record: the header holds no array\n",
          "end.hex -> end.h: 0 arrays, 0 rows\n"},
@@ -1326,8 +1333,8 @@ TEST(CliWarnings, EachCasePrintsItsWarningsAndTheOutputStaysTheSame) {
 
 TEST(CliWarnings, QuietStrictNamesTheFilesWithWarningsAndTheFailures) {
     test::TempDir dir;
-    WriteBytes(dir / "a.hex", ":0400000001020304F3\n:0400000001020304F3\n");
-    WriteBytes(dir / "b.hex", ":0400000001020304F2\n");
+    WriteBytes(dir / "a.hex", ":0400000001020304F3\n:0400000001020304F3\n:00000001FF\n");
+    WriteBytes(dir / "b.hex", ":0400000001020304F2\n:00000001FF\n");
     Result r = RunCli(dir, {"--strict", "-q", "a.hex", "missing.hex", "b.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");

@@ -118,6 +118,8 @@ const WRITE_CASES = [
     drops: [[hexOf("bankA.hex"), { name: "bad.hex", bytes: Buffer.from(":0400000001020304F2\n:04x0000001020304F2\n") }],
             // As an assembler writes a program for slot 3: zero bytes before it.
             [{ name: "slot3.bin", bytes: Buffer.concat([Buffer.alloc(3 * PROGRAM), delay]) }],
+            // Cut before its end-of-file record, as "head -n 10" cuts it.
+            [{ name: "t10.hex", bytes: Buffer.from(data("bankA.hex").toString("latin1").split("\n").slice(0, 10).join("\n") + "\n", "latin1") }],
             [hexOf("bankA.hex")]],
     refused: true, status: ALL, progress: [BANK, BANK], after: bankA,
   },
