@@ -87,7 +87,8 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     }
     const std::u16string output = OutputPath(file.name);
     entry.outputs.push_back({output, *files.Find(output)});
-    for (std::u16string& line : WarningLines(file.name, report.findings(), language, Shown)) {
+    for (std::u16string& line :
+         WarningLines(file.name, report.findings(), language, Shown, FrontEnd::Page)) {
         entry.notes.push_back({false, std::move(line)});
     }
     // Its programs, when it makes a bank alone with its placement.

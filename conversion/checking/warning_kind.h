@@ -27,6 +27,9 @@ enum class WarningKind {
     NoMarkSingleByte,  // no byte-order mark, and the bytes look like single-byte text
     NoMarkUtf8,        // no byte-order mark, and the bytes look like UTF-8
     NoMarkUtf16Be,     // no byte-order mark, and the bytes look like UTF-16BE
+    NoDeclaration,     // no line holds "[]": the output holds no array
+    ProgramImage,      // a .bin converted as a header: bank mode reads it as an image
+    NotText,           // a file that is no text (control characters) converted as a header
     HeaderCrLineEnds,  // CR alone as line end: one line holds several
     // The written header
     BackslashDoubleByte,  // a line ends in a double-byte character ending in 0x5C

@@ -1186,7 +1186,8 @@ std::vector<WarningCase> WarningCases() {
          "tarvik-cli: checksum.hex:1: warning: record converted with checksum 0xF3, but its "
          "bytes need 0xF2\n",
          "checksum.hex -> checksum.h: 1 array, 1 row\n"},
-        {"order.hex", ":0400000001020304F2\n:0400080001020304EA\n:0400040005060708DE\n:00000001FF\n",
+        {"order.hex",
+         ":0400000001020304F2\n:0400080001020304EA\n:0400040005060708DE\n:00000001FF\n",
          "tarvik-cli: order.hex:2: warning: record at address 0x0008 converted where 0x0004 was "
          "expected (a gap of 4 bytes): the rows follow file order, so the program is shifted; "
          "tarvik-cli --bank places "
@@ -1219,6 +1220,9 @@ std::vector<WarningCase> WarningCases() {
          "line here: 1 line holding CRs was skipped whole\n",
          "cr.hex -> cr.h: 0 arrays, 0 rows\n"},
         {"single.h", "x[] = {\n1, 2,\n};\n",
+         "tarvik-cli: single.h: warning: no line holds '[]': the output holds no array, only the "
+         "file's "
+         "lines copied\n"
          "tarvik-cli: single.h: warning: the file has no byte-order mark and is read as "
          "UTF-16LE, but its bytes look like single-byte text: save it as UTF-16LE or as UTF-8 "
          "with a byte-order mark\n",
@@ -1256,16 +1260,25 @@ std::vector<WarningCase> WarningCases() {
          "end.hex -> end.h: 0 arrays, 0 rows\n"},
         // Headers saved otherwise than they are read, small ones included.
         {"utf8.h", "// caf\xC3\xA9\nx[] = {\n};\n",
+         "tarvik-cli: utf8.h: warning: no line holds '[]': the output holds no array, only the "
+         "file's "
+         "lines copied\n"
          "tarvik-cli: utf8.h: warning: the file has no byte-order mark and is read as UTF-16LE, "
          "but its bytes look like UTF-8 text: save it as UTF-16LE or as UTF-8 with a byte-order "
          "mark\n",
          "utf8.h -> utf8_c.h: 0 declarations, 1 line\n"},
         {"long.h", "// " + Repeat("\xE6\x97\xA5", 40) + "\n",
+         "tarvik-cli: long.h: warning: no line holds '[]': the output holds no array, only the "
+         "file's "
+         "lines copied\n"
          "tarvik-cli: long.h: warning: the file has no byte-order mark and is read as UTF-16LE, "
          "but its bytes look like UTF-8 text: save it as UTF-16LE or as UTF-8 with a byte-order "
          "mark\n",
          "long.h -> long_c.h: 0 declarations, 1 line\n"},
         {"be.h", Utf16Be(u"x[] = {\n1, 2,\n};\n"),
+         "tarvik-cli: be.h: warning: no line holds '[]': the output holds no array, only the "
+         "file's "
+         "lines copied\n"
          "tarvik-cli: be.h: warning: the file has no byte-order mark and is read as UTF-16LE, "
          "but its bytes look like UTF-16BE text: save it as UTF-16LE or as UTF-8 with a "
          "byte-order mark\n",
@@ -1285,6 +1298,20 @@ std::vector<WarningCase> WarningCases() {
          "to "
          "a C compiler that reads trigraphs, so the next line is joined to it\n",
          "trigraph.h -> trigraph_c.h: 1 declaration, 3 lines\n"},
+        // Files that are no header: kept byte for byte, and said.
+        {"p0_delay.bin", std::string("\x00\x00\x00\x11\x40\x00\x02\x84", 8),
+         "tarvik-cli: p0_delay.bin: warning: no line holds '[]': the output holds no array, only "
+         "the file's lines copied\n"
+         "tarvik-cli: p0_delay.bin: warning: a .bin file is converted here as a header, line by "
+         "line; tarvik-cli --bank and --show read it as a program image\n",
+         "p0_delay.bin -> p0_delay_c.h: 0 declarations, 1 line\n"},
+        {"photo.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00", 14),
+         "tarvik-cli: photo.jpg: warning: no line holds '[]': the output holds no array, only the "
+         "file's lines copied\n"
+         "tarvik-cli: photo.jpg: warning: the file is no text (it holds control characters, such "
+         "as NUL, that text does not): it is converted as a header all the same; a program "
+         "image, named .bin, is read by tarvik-cli --bank and --show\n",
+         "photo.jpg -> photo_c.h: 0 declarations, 1 line\n"},
         // Clean inputs print nothing.
         {"bank.hex", test::ReadBytes(test::DataDir() / "bankA.hex"), "",
          "bank.hex -> bank.h: 8 arrays, 1024 rows\n"},

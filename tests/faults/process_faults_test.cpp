@@ -189,7 +189,7 @@ TEST_F(ProcessFaultTest, BankRefusesAnOutputItMayNotWrite) {
 TEST_F(ProcessFaultTest, TwoProcessesWritingTheSameOutput) {
     constexpr int kRounds = 15;
     const std::string hex = HexRecords(8000);
-    std::u16string text;
+    std::u16string text = u"const unsigned char x[] = {\n";
     for (int i = 0; i < 8000; ++i) {
         text += u"// a line of the header, number ";
         text += static_cast<char16_t>(u'0' + i % 10);
