@@ -473,8 +473,7 @@ def cases(ctx):
                             options=["--no-eeprom"]),
         # A HEX file cut before its end record is refused before the port
         # opens: nothing reaches the board.
-        "cut_hex": flash({"t10.hex": b"".join(
-                              (ctx.data / "bankA.hex").read_bytes().splitlines(True)[:10])},
+        "cut_hex": flash({"t10.hex": hex_text(data_records(bytes(range(40)), 0, 4))},
                          ["--flash", "PORT", "t10.hex"], status=1,
                          err="tarvik-cli: t10.hex: no end-of-file record (:00000001FF) after "
                              "line 10, its last: the file was probably cut short, so nothing is "

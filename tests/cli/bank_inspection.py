@@ -17,6 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
 from header_file import PROGRAM_SIZE, PROGRAMS  # noqa: E402
+from hex_file import END, data_records, hex_text  # noqa: E402
 from suite import CliFolder, check, main, run  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
@@ -136,9 +137,9 @@ def case_diff_moved(ctx):
 def case_cut_hex_warned(ctx):
     """A HEX file cut before its end-of-file record: --show, --list and
     --diff say what they read and warn that the file may be cut short."""
-    lines = corpus("bankA", ".hex").splitlines(True)[:10]
-    ctx.write("t10.hex", b"".join(lines))
-    ctx.write("whole.hex", corpus("bankA", ".hex"))
+    records = data_records(bytes(range(1, 97)), 0, 4)
+    ctx.write("t10.hex", hex_text(records[:10]))
+    ctx.write("whole.hex", hex_text(records + [END]))
     warning = ("tarvik-cli: t10.hex: warning: no end-of-file record (:00000001FF) after line "
                "10, its last: every FV-1 assembler ends its HEX with one, so the file was "
                "probably cut short and its last instructions are missing\n")

@@ -119,7 +119,7 @@ const WRITE_CASES = [
             // As an assembler writes a program for slot 3: zero bytes before it.
             [{ name: "slot3.bin", bytes: Buffer.concat([Buffer.alloc(3 * PROGRAM), delay]) }],
             // Cut before its end-of-file record, as "head -n 10" cuts it.
-            [{ name: "t10.hex", bytes: Buffer.from(data("bankA.hex").toString("latin1").split("\n").slice(0, 10).join("\n") + "\n", "latin1") }],
+            [{ name: "t10.hex", bytes: Buffer.from([...records(delay.subarray(0, 40), 4), ""].join("\n")) }],
             [hexOf("bankA.hex")]],
     refused: true, status: ALL, progress: [BANK, BANK], after: bankA,
   },
