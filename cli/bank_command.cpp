@@ -34,7 +34,7 @@ void Tell(const BankImage& image, const Options& options, Printer& printer) {
         const std::u16string array = header_format::ArrayName(program);
         std::u16string files;
         for (const std::u16string_view source : image.SourcesOf(program)) {
-            files += (files.empty() ? u"" : u", ") + ShownName(source);
+            AppendToList(files, ShownName(source), language);
         }
         const std::size_t filled = image.FilledBytesOf(program);
         const std::u16string text =

@@ -44,7 +44,7 @@ std::optional<Board> OpenBoard(std::u16string_view requested, SerialPorts& syste
         if (ports.size() != 1) {
             std::u16string list;
             for (const std::u16string& port : ports) {
-                list += (list.empty() ? u"" : u", ") + ShownName(port);
+                AppendToList(list, ShownName(port), language);
             }
             printer.Problem(requested,
                             ports.empty()
@@ -138,7 +138,7 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
         for (const std::size_t program : programs) {
             std::u16string files;
             for (const std::u16string_view source : image->SourcesOf(program)) {
-                files += (files.empty() ? u"" : u", ") + ShownName(source);
+                AppendToList(files, ShownName(source), language);
             }
             const std::size_t filled = image->FilledBytesOf(program);
             const std::u16string name = ProgramsWords({program}, language);

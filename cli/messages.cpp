@@ -220,12 +220,8 @@ std::u16string Say(Language language, Message message, std::initializer_list<Mes
 }
 
 std::u16string ListOf(Language language, const std::vector<std::u16string_view>& items) {
-    constexpr Wording kSeparator{u", ", u"、"};
     std::u16string list;
-    for (const std::u16string_view item : items) {
-        if (!list.empty()) list += kSeparator.In(language);
-        list += item;
-    }
+    for (const std::u16string_view item : items) AppendToList(list, item, language);
     return list;
 }
 

@@ -13,6 +13,7 @@
 #include "crc32.h"
 #include "file_report.h"
 #include "memory_files.h"
+#include "message_format.h"
 #include "outcome_words.h"
 #include "program_listing.h"
 #include "report_lines.h"
@@ -64,7 +65,7 @@ std::vector<ProgramRow> RowsOf(const BankImage& image, Language language) {
     std::array<std::u16string, kProgramsPerBank> sources;
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         for (const std::u16string_view source : image.SourcesOf(program)) {
-            sources[program] += (sources[program].empty() ? u"" : u", ") + Shown(source);
+            AppendToList(sources[program], Shown(source), language);
         }
     }
     return ProgramRows(image.bytes(), image.fill(), sources, language);
@@ -108,16 +109,15 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     PageEntry entry;
     MemoryFileSystem files;
     for (const DroppedFile& file : dropped) {
-        if (!entry.source.empty()) entry.source += u", ";
-        entry.source += file.name;
+        AppendToList(entry.source, file.name, language);
         PutDropped(files, file);
     }
     const auto owned = std::make_unique<BankImage>();
     BankImage& image = *owned;
     for (const DroppedFile& file : dropped) {
         std::optional<BankError> error;
-        if (auto failed = Guarded(file.name, language,
-                                  [&] { error = image.Add(SourceOf(file), files); })) {
+        if (auto failed =
+                Guarded(file.name, language, [&] { error = image.Add(SourceOf(file), files); })) {
             entry.notes.push_back(std::move(*failed));
             return entry;
         }
@@ -156,7 +156,7 @@ std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
                                   [&] { entry = MakeBank(files, *encoder, settings); })) {
             entry = {{}, {}, {std::move(*failed)}, {}};
             for (const DroppedFile& file : files) {
-                entry.source += (entry.source.empty() ? u"" : u", ") + file.name;
+                AppendToList(entry.source, file.name, settings.language);
             }
         }
         entries.push_back(std::move(entry));
@@ -181,8 +181,8 @@ FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) 
     const auto image = std::make_unique<BankImage>();
     for (const DroppedFile& file : dropped) {
         std::optional<BankError> error;
-        if (auto failed = Guarded(file.name, language,
-                                  [&] { error = image->Add(SourceOf(file), files); })) {
+        if (auto failed =
+                Guarded(file.name, language, [&] { error = image->Add(SourceOf(file), files); })) {
             plan.refusals.push_back(std::move(failed->text));
             return plan;
         }

@@ -942,6 +942,24 @@ TEST(CliShow, TellsWhatEachProgramHolds) {
     EXPECT_EQ(dir.Listing(), "bank.h bankA.hex erased.bin zero.bin");
 }
 
+// A list in Japanese words takes the Japanese comma, the files of a program
+// too; English keeps ", ".
+TEST(CliShow, ListsTheFilesInTheLanguagesWay) {
+    test::TempDir dir;
+    WriteBytes(dir / "a.bin", std::string(256, '\0'));
+    WriteBytes(dir / "b.hex", ":0401000001020304F1\n:00000001FF\n");
+    const std::vector<std::string> show{"--show", "--slot", "0", "a.bin", "--slot", "0", "b.hex"};
+    Result r = RunCli(dir, show, "ja_JP.UTF-8");
+    std::string japanese = "スロット0: 65命令、crc32 35c470ca、a.bin、b.hexから\n";
+    for (char slot = '1'; slot <= '7'; ++slot) {
+        japanese += std::string("スロット") + slot + ": 空、crc32 83ad2b6a\n";
+    }
+    EXPECT_EQ(r.out, japanese);
+    r = RunCli(dir, show);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "slot 0: 65 instructions, crc32 35c470ca, from a.bin, b.hex");
+}
+
 // A FILE of a mode that reads banks is read no further than any bank source
 // can be long: links to /dev/zero end at once, nothing is written, and no
 // file changes. A .bin ends one byte beyond the bank.
