@@ -141,7 +141,7 @@ const WRITE_CASES = [
     locale: "ja-JP", options: ["--corrupt", "0x5A7"], drops: [[hexOf("bankC.hex")]], board: "ready",
     status: `プログラム2の検証に失敗しました: アドレス0x05A7の値は0x${(bankC[0x5a7] ^ 1).toString(16).toUpperCase()}、` +
       `期待した値は0x${bankC[0x5a7].toString(16).toUpperCase()}です\n` +
-      "プログラム0, 1を書き込み、検証しました。プログラム2は途中までしか書き込まれていないかもしれません",
+      "プログラム0、1を書き込み、検証しました。プログラム2は途中までしか書き込まれていないかもしれません",
     afterPrefix: bankC.subarray(0, 2 * PROGRAM),
   },
   {
