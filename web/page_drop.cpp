@@ -94,7 +94,10 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     }
     // Its programs, when it makes a bank alone with its placement.
     const auto image = std::make_unique<BankImage>();
-    if (!image->Add(SourceOf(file), files)) entry.programs = RowsOf(*image, language);
+    if (!image->Add(SourceOf(file), files)) {
+        entry.programs = RowsOf(*image, language);
+        entry.bank = image->bytes();
+    }
     return entry;
 }
 
@@ -140,6 +143,7 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     encoder.Encode(listing::BankListing(image, Shown), listing);
     entry.outputs.push_back({settings.bankName + u".asm", std::move(listing)});
     entry.programs = RowsOf(image, language);
+    entry.bank = image.bytes();
     return entry;
 }
 
