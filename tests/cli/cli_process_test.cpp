@@ -495,6 +495,11 @@ TEST(CliBoard, UsageErrorsTouchNothing) {
          "--bank and --flash are modes of their own: give one of them"},
         {{"--read", "port", "--bank", "out.h", "x.bin"},
          "--read and --bank are modes of their own: give one of them"},
+        // The PORT forgotten: the FILE went for it.
+        {{"--flash", "slot0.hex"},
+         "--flash needs the serial PORT before the FILEs: 'slot0.hex' was taken for the PORT and "
+         "no FILE is left; name the port first, such as /dev/ttyACM0, COM3 or auto"},
+        {{"--flash", "/dev/ttyACM0"}, "no FILE given"},
         {{"--read", "port"}, "--read takes one IMAGE.bin to write after the PORT"},
         {{"--read", "port", "a.bin", "b.bin"},
          "--read takes one IMAGE.bin to write after the PORT"},
