@@ -2,12 +2,15 @@
 // How long the page takes to convert a 4 KB bank, in Debian's chromium: the
 // converter alone (Module.convert, as the page calls it) and a whole drop,
 // from the drop event to the link in the results. Prints the medians beside
-// the 20 ms the page is meant to stay under; it asserts nothing.
+// the 20 ms the page is meant to stay under; then a 6 MB HEX file, converted
+// by the page and by tarvik-cli (build/linux), and their ratio. It asserts
+// nothing.
 //
 // usage: bench/web_page.mjs [--runs N]
 // Builds the web preset and installs playwright-core first (as the tests do).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -90,6 +93,49 @@ try {
   console.log(line("converter: bankA.hex -> bankA.h (932)", alone.single));
   console.log(line("converter: bank mode -> bank.h + bank.bin (932)", alone.bank));
   console.log(line("whole drop: drop event to link in the results", drops));
+
+  // A 6 MB HEX file of 4-byte records (programs over and over), converted
+  // as the window converts it: by the page's converter, and by tarvik-cli.
+  const records = [];
+  for (let at = 0, size = 0; size < 6 * 1024 * 1024; at += 4) {
+    const bytes = [4, (at >> 8) & 0xff, at & 0xff, 0, at & 0xff, (at >> 3) & 0xff, 0x11, 0x22];
+    const sum = (0x100 - (bytes.reduce((a, b) => a + b, 0) & 0xff)) & 0xff;
+    const record = ":" + [...bytes, sum].map((b) => b.toString(16).toUpperCase().padStart(2, "0")).join("");
+    records.push(record);
+    size += record.length + 2;
+  }
+  const big = Buffer.from([...records, ":00000001FF", ""].join("\r\n"));
+  const bigRuns = Math.max(3, Math.min(runs, 7));
+  const inPage = await page.evaluate(async ({ bytes, runs }) => {
+    const converter = await createTarvik();
+    const file = { name: "big.hex", bytes: new Uint8Array(bytes) };
+    const times = [];
+    for (let i = 0; i <= runs; ++i) {
+      const start = performance.now();
+      converter.convert([file], { charset: "1252" });
+      if (i > 0) times.push(performance.now() - start);  // the first warms up
+    }
+    return times.sort((a, b) => a - b);
+  }, { bytes: [...big], runs: bigRuns });
+  const cli = path.join(root, "build", "linux", "cli", "tarvik-cli");
+  if (fs.existsSync(cli)) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvik-bench-"));
+    fs.writeFileSync(path.join(folder, "big.hex"), big);
+    const times = [];
+    for (let i = 0; i <= bigRuns; ++i) {
+      const start = performance.now();
+      execFileSync(cli, ["-q", "big.hex"], { cwd: folder, env: { PATH: process.env.PATH, LC_ALL: "C.UTF-8" } });
+      if (i > 0) times.push(performance.now() - start);
+    }
+    fs.rmSync(folder, { recursive: true, force: true });
+    times.sort((a, b) => a - b);
+    console.log(`big.hex: ${big.length} bytes of HEX; ${bigRuns} runs`);
+    console.log(`  page's converter  median ${median(inPage).toFixed(1).padStart(7)} ms`);
+    console.log(`  tarvik-cli        median ${median(times).toFixed(1).padStart(7)} ms (the whole process)`);
+    console.log(`  ratio page / tarvik-cli: ${(median(inPage) / median(times)).toFixed(2)}`);
+  } else {
+    console.log(`big.hex: page's converter median ${median(inPage).toFixed(1)} ms (no ${cli} to compare with)`);
+  }
 } finally {
   await browser.close();
 }

@@ -22,9 +22,10 @@ std::u16string WarningLine(std::u16string_view place, std::u16string_view text, 
 }
 
 std::vector<std::u16string> WarningLines(std::u16string_view file, const FindingLog& log,
-                                         Language language, const NameShower& showName) {
+                                         Language language, const NameShower& showName,
+                                         FrontEnd front) {
     std::vector<std::u16string> lines;
-    for (const Warning& warning : WarningsIn(log, language)) {
+    for (const Warning& warning : WarningsIn(log, language, front)) {
         lines.push_back(WarningLine(PlaceWords({std::u16string(file), warning.line}, showName),
                                     warning.text, language));
     }

@@ -16,8 +16,9 @@ namespace tarvik {
 std::u16string ProblemLine(std::u16string_view place, std::u16string_view text);
 std::u16string WarningLine(std::u16string_view place, std::u16string_view text, Language language);
 
-// The shown warnings of a file, each as its line.
+// The shown warnings of a file, each as its line, in the front end's words.
 std::vector<std::u16string> WarningLines(std::u16string_view file, const FindingLog& log,
-                                         Language language, const NameShower& showName);
+                                         Language language, const NameShower& showName,
+                                         FrontEnd front = FrontEnd::CommandLine);
 
 }  // namespace tarvik

@@ -30,8 +30,13 @@ public:
         }
     }
 
+    // Written through a pointer into room for the most a text can take
+    // (two bytes a unit), then cut to what it took: a header's lines are
+    // many and short.
     void Append(std::u16string_view text, std::string& out) override {
-        out.reserve(out.size() + text.size());
+        const std::size_t start = out.size();
+        out.resize(start + 2 * text.size());
+        char* to = out.data() + start;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const char16_t unit = text[i];
             const std::uint16_t code = codes_[unit];
@@ -39,14 +44,15 @@ public:
                 if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
                     ++i;
                 }
-                out += '?';
+                *to++ = '?';
             } else if (code > 0xFF) {
-                out += static_cast<char>(code >> 8);
-                out += static_cast<char>(code & 0xFF);
+                *to++ = static_cast<char>(code >> 8);
+                *to++ = static_cast<char>(code & 0xFF);
             } else {
-                out += static_cast<char>(code);
+                *to++ = static_cast<char>(code);
             }
         }
+        out.resize(static_cast<std::size_t>(to - out.data()));
     }
 
 private:
@@ -56,7 +62,6 @@ private:
 class Utf8Encoder final : public NarrowEncoder {
 public:
     void Append(std::u16string_view text, std::string& out) override {
-        out.reserve(out.size() + text.size());
         for (std::size_t i = 0; i < text.size(); ++i) {
             char32_t c = text[i];
             if (IsSurrogate(c)) {

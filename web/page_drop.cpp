@@ -1,6 +1,8 @@
 #include "page_drop.h"
 
+#include <cerrno>
 #include <memory>
+#include <new>
 
 #include "bank_error_words.h"
 #include "bank_header.h"
@@ -11,6 +13,7 @@
 #include "crc32.h"
 #include "file_report.h"
 #include "memory_files.h"
+#include "message_format.h"
 #include "outcome_words.h"
 #include "program_listing.h"
 #include "report_lines.h"
@@ -33,6 +36,26 @@ void PutDropped(MemoryFileSystem& files, const DroppedFile& file) {
     }
 }
 
+// The words for a failure that the core did not foresee (memory ran out,
+// or anything else thrown): the file named, nothing thrown past the page's
+// boundary.
+PageNote UnforeseenNote(std::u16string_view name, const Cause& cause, Language language) {
+    return {true, ProblemLine(Shown(name), FailureWords(Outcome::ReadFailed, cause, language))};
+}
+
+// Runs make(); whatever it throws becomes a failure note naming the file.
+template <class Make>
+std::optional<PageNote> Guarded(std::u16string_view name, Language language, Make make) {
+    try {
+        make();
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return UnforeseenNote(name, Cause::OfSystem(ENOMEM), language);
+    } catch (...) {
+        return UnforeseenNote(name, Cause::Of(Cause::Code::None), language);
+    }
+}
+
 BankSource SourceOf(const DroppedFile& file) {
     return {file.name, file.slot, file.from};
 }
@@ -42,7 +65,7 @@ std::vector<ProgramRow> RowsOf(const BankImage& image, Language language) {
     std::array<std::u16string, kProgramsPerBank> sources;
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         for (const std::u16string_view source : image.SourcesOf(program)) {
-            sources[program] += (sources[program].empty() ? u"" : u", ") + Shown(source);
+            AppendToList(sources[program], Shown(source), language);
         }
     }
     return ProgramRows(image.bytes(), image.fill(), sources, language);
@@ -65,12 +88,16 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     }
     const std::u16string output = OutputPath(file.name);
     entry.outputs.push_back({output, *files.Find(output)});
-    for (std::u16string& line : WarningLines(file.name, report.findings(), language, Shown)) {
+    for (std::u16string& line :
+         WarningLines(file.name, report.findings(), language, Shown, FrontEnd::Page)) {
         entry.notes.push_back({false, std::move(line)});
     }
     // Its programs, when it makes a bank alone with its placement.
     const auto image = std::make_unique<BankImage>();
-    if (!image->Add(SourceOf(file), files)) entry.programs = RowsOf(*image, language);
+    if (!image->Add(SourceOf(file), files)) {
+        entry.programs = RowsOf(*image, language);
+        entry.bank = image->bytes();
+    }
     return entry;
 }
 
@@ -85,18 +112,27 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     PageEntry entry;
     MemoryFileSystem files;
     for (const DroppedFile& file : dropped) {
-        if (!entry.source.empty()) entry.source += u", ";
-        entry.source += file.name;
+        AppendToList(entry.source, file.name, language);
         PutDropped(files, file);
     }
     const auto owned = std::make_unique<BankImage>();
     BankImage& image = *owned;
     for (const DroppedFile& file : dropped) {
-        if (const std::optional<BankError> error = image.Add(SourceOf(file), files)) {
+        std::optional<BankError> error;
+        if (auto failed =
+                Guarded(file.name, language, [&] { error = image.Add(SourceOf(file), files); })) {
+            entry.notes.push_back(std::move(*failed));
+            return entry;
+        }
+        if (error) {
             entry.notes.push_back({true, ProblemLine(PlaceWords(PlaceOf(*error), Shown),
                                                      BankErrorWords(*error, language, Shown))});
             return entry;
         }
+    }
+    for (const MissingEndRecord& missing : image.missingEnds()) {
+        entry.notes.push_back({false, WarningLine(PlaceWords(missing.place, Shown),
+                                                  MissingEndWords(missing, language), language)});
     }
     std::string header;
     encoder.Encode(BankHeader(image), header);
@@ -107,6 +143,7 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     encoder.Encode(listing::BankListing(image, Shown), listing);
     entry.outputs.push_back({settings.bankName + u".asm", std::move(listing)});
     entry.programs = RowsOf(image, language);
+    entry.bank = image.bytes();
     return entry;
 }
 
@@ -117,11 +154,26 @@ std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
     const std::unique_ptr<NarrowEncoder> encoder = MakeCharsetEncoder(settings.charset);
     std::vector<PageEntry> entries;
     if (settings.bank) {
-        if (!files.empty()) entries.push_back(MakeBank(files, *encoder, settings));
+        if (files.empty()) return entries;
+        PageEntry entry;
+        if (auto failed = Guarded(settings.bankName + u".h", settings.language,
+                                  [&] { entry = MakeBank(files, *encoder, settings); })) {
+            entry = {{}, {}, {std::move(*failed)}, {}};
+            for (const DroppedFile& file : files) {
+                AppendToList(entry.source, file.name, settings.language);
+            }
+        }
+        entries.push_back(std::move(entry));
         return entries;
     }
     for (const DroppedFile& file : files) {
-        entries.push_back(ConvertAlone(file, *encoder, settings.language));
+        PageEntry entry;
+        if (auto failed = Guarded(file.name, settings.language, [&] {
+                entry = ConvertAlone(file, *encoder, settings.language);
+            })) {
+            entry = {file.name, {}, {std::move(*failed)}, {}};
+        }
+        entries.push_back(std::move(entry));
     }
     return entries;
 }
@@ -132,7 +184,13 @@ FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) 
     for (const DroppedFile& file : dropped) PutDropped(files, file);
     const auto image = std::make_unique<BankImage>();
     for (const DroppedFile& file : dropped) {
-        if (const std::optional<BankError> error = image->Add(SourceOf(file), files)) {
+        std::optional<BankError> error;
+        if (auto failed =
+                Guarded(file.name, language, [&] { error = image->Add(SourceOf(file), files); })) {
+            plan.refusals.push_back(std::move(failed->text));
+            return plan;
+        }
+        if (error) {
             plan.refusals.push_back(ProblemLine(PlaceWords(PlaceOf(*error), Shown),
                                                 BankErrorWords(*error, language, Shown)));
             return plan;
@@ -141,6 +199,11 @@ FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) 
     for (const ZeroPadding& padding : image->zeroPaddings()) {
         plan.refusals.push_back(ProblemLine(PlaceWords(padding.place, Shown),
                                             ZeroPaddingWords(padding, language, Shown)));
+    }
+    // A HEX file cut short would put its first instructions on the chip only.
+    for (const MissingEndRecord& missing : image->missingEnds()) {
+        plan.refusals.push_back(ProblemLine(PlaceWords(missing.place, Shown),
+                                            MissingEndRefusalWords(missing, language)));
     }
     if (!plan.refusals.empty()) return plan;
     plan.bytes = image->bytes();

@@ -1,5 +1,7 @@
 #include "file_report.h"
 
+#include "path_parts.h"
+
 namespace tarvik {
 
 void FileReport::OnStart(const ConversionStart& start) {
@@ -25,7 +27,7 @@ void FileReport::OnEnd(const InputFacts& facts) {
     if (mode_ == ConversionMode::Hex) {
         hex_.OnEnd();
     } else {
-        header_.OnEnd(facts);
+        header_.OnEnd(facts, HasExtension(SplitPath(input_).extension, u".bin"));
     }
 }
 

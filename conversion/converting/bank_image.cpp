@@ -35,11 +35,8 @@ std::optional<BankError> BankImage::Add(const BankSource& source, FileSystem& fi
     if (!file.file) return be::NotOpened{{source.path, 0}, std::move(file.cause)};
 
     const auto data = std::make_unique<SourceData>(source);
-    std::vector<BankSkip> skipped;
-    std::optional<unsigned> zeroPadding;
-    if (auto error = ReadData(std::move(file.file), kind, source, *data, skipped, zeroPadding)) {
-        return error;
-    }
+    SourceNotes notes;
+    if (auto error = ReadData(std::move(file.file), kind, source, *data, notes)) return error;
     if (!data->given()) return be::NoData{data->Place(0)};
     if (data->empty()) return be::NoProgram{data->Place(0), *source.from};
 
@@ -62,8 +59,9 @@ std::optional<BankError> BankImage::Add(const BankSource& source, FileSystem& fi
         bytes_[address] = byte;
         if (!origins_[address]) origins_[address] = Origin{index, line};
     });
-    skipped_.insert(skipped_.end(), skipped.begin(), skipped.end());
-    if (zeroPadding) zeroPaddings_.push_back({data->Place(0), *zeroPadding});
+    skipped_.insert(skipped_.end(), notes.skipped.begin(), notes.skipped.end());
+    if (notes.zeroPadding) zeroPaddings_.push_back({data->Place(0), *notes.zeroPadding});
+    if (notes.endMissingAfter) missingEnds_.push_back({data->Place(0), *notes.endMissingAfter});
     return std::nullopt;
 }
 

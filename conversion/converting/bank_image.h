@@ -38,6 +38,8 @@ public:
     std::size_t FilledBytesOf(std::size_t program) const;
     const std::vector<BankSkip>& skipped() const { return skipped_; }
     const std::vector<ZeroPadding>& zeroPaddings() const { return zeroPaddings_; }
+    // The HEX sources that end without the end-of-file record.
+    const std::vector<MissingEndRecord>& missingEnds() const { return missingEnds_; }
 
 private:
     // Where a byte came from: the index of its source and its line.
@@ -52,6 +54,7 @@ private:
     std::vector<std::u16string> sources_;  // the paths of the sources added
     std::vector<BankSkip> skipped_;
     std::vector<ZeroPadding> zeroPaddings_;
+    std::vector<MissingEndRecord> missingEnds_;
 };
 
 }  // namespace tarvik

@@ -36,16 +36,21 @@ BankError LineError(const HexLine& read, std::u16string_view line, BankPlace pla
 // The records of an Intel HEX file, data placed by their address. Lines after
 // the end-of-file record are read too: a record there means files were
 // joined, and its data would otherwise be lost without a word; anything else
-// there is passed over.
+// there is passed over. A file that ends before an end-of-file record notes
+// its last line.
 std::optional<BankError> ReadHex(std::unique_ptr<ByteReader> file, SourceData& data,
-                                 std::vector<BankSkip>& skipped) {
+                                 SourceNotes& notes) {
     LineReader reader(std::move(file), ConversionMode::Hex);
     reader.Start();
     HexRecordStream records;
     std::u16string_view line;
+    std::size_t lines = 0;
+    bool ended = false;
     while (reader.ReadLine(line)) {
         const HexItem item = records.Read(line);
         const HexLine& read = *item.read;
+        lines = item.line;
+        ended = ended || item.kind == HexItem::Kind::End;
         if (item.afterEnd) return be::RecordAfterEnd{data.Place(item.line), item.endLine};
         if (item.endLine != 0) continue;
         if (reader.LastLineCut()) return be::LineTooLong{data.Place(item.line)};
@@ -69,7 +74,7 @@ std::optional<BankError> ReadHex(std::unique_ptr<ByteReader> file, SourceData& d
             case HexItem::Kind::BadAddressRecord:
                 return be::BadAddressRecord{data.Place(item.line), read.count};
             case HexItem::Kind::Start:
-                skipped.push_back({data.Place(item.line), read.type});
+                notes.skipped.push_back({data.Place(item.line), read.type});
                 break;
             case HexItem::Kind::UnknownType:
                 return be::UnknownType{data.Place(item.line), read.type};
@@ -80,6 +85,7 @@ std::optional<BankError> ReadHex(std::unique_ptr<ByteReader> file, SourceData& d
                 break;
         }
     }
+    if (!ended) notes.endMissingAfter = lines;
     return std::nullopt;
 }
 
@@ -181,21 +187,19 @@ private:
 }  // namespace
 
 std::optional<BankError> ReadData(std::unique_ptr<ByteReader> opened, SourceKind kind,
-                                  const BankSource& source, SourceData& data,
-                                  std::vector<BankSkip>& skipped,
-                                  std::optional<unsigned>& zeroPadding) {
+                                  const BankSource& source, SourceData& data, SourceNotes& notes) {
     auto file = std::make_unique<CappedReader>(std::move(opened));
     Cause cause;
     try {
         switch (kind) {
             case SourceKind::Hex:
-                return ReadHex(std::move(file), data, skipped);
+                return ReadHex(std::move(file), data, notes);
             case SourceKind::Header:
                 return ReadHeader(std::move(file), data);
             case SourceKind::Bin:
                 break;
         }
-        return ReadBin(*file, data, source, zeroPadding);
+        return ReadBin(*file, data, source, notes.zeroPadding);
     } catch (const FileError& failure) {
         cause = failure.cause();
     } catch (const SourceOverLimit&) {

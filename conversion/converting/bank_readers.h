@@ -50,6 +50,25 @@ struct ZeroPadding {
     bool operator==(const ZeroPadding&) const = default;
 };
 
+// A HEX file that ends without the end-of-file record (":00000001FF"), which
+// every FV-1 assembler writes last: most likely cut short, its last
+// instructions lost. Bank mode warns of it; a write to the chip refuses it.
+struct MissingEndRecord {
+    BankPlace place;       // the file (line 0)
+    std::size_t lastLine;  // the last line it holds
+    bool operator==(const MissingEndRecord&) const = default;
+};
+
+// What reading a source noted besides its data.
+struct SourceNotes {
+    std::vector<BankSkip> skipped;  // records passed over
+    // A .bin taken whole that begins with programs of zero bytes: the first
+    // program with data.
+    std::optional<unsigned> zeroPadding;
+    // A HEX file without its end-of-file record: its last line.
+    std::optional<std::size_t> endMissingAfter;
+};
+
 // The data one source gives, gathered apart from the image so that a source
 // with a problem changes nothing. Addresses are where the bytes land.
 class SourceData {
@@ -122,11 +141,9 @@ private:
 enum class SourceKind { Hex, Bin, Header };
 
 // The data of a source; a read error in the middle, and a file longer than any
-// source, are problems of their own. Records passed over go to `skipped`; a
-// .bin taken whole that begins with programs of zero bytes sets `zeroPadding`.
+// source, are problems of their own. What else there is to tell of the file
+// goes to `notes`.
 std::optional<BankError> ReadData(std::unique_ptr<ByteReader> opened, SourceKind kind,
-                                  const BankSource& source, SourceData& data,
-                                  std::vector<BankSkip>& skipped,
-                                  std::optional<unsigned>& zeroPadding);
+                                  const BankSource& source, SourceData& data, SourceNotes& notes);
 
 }  // namespace tarvik

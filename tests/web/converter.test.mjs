@@ -128,7 +128,7 @@ test("bank mode: tarvik-cli --bank's bank.h and bank.bin and --list's bank.asm, 
       const names = bank.files.map((file) => file.name);
       const cli = runCli(settings, locales, ["--bank", "bank.h", "--bin", "bank.bin", ...names], bank.files);
       assert.equal(entries.length, 1, what);
-      assert.equal(entries[0].source, names.join(", "), what);
+      assert.equal(entries[0].source, names.join(settings.japanese ? "、" : ", "), what);
       const outputs = outputsOf(entries);
       if (cli.status === 0) {
         assert.deepEqual(entries[0].outputs.map((o) => o.name), ["bank.h", "bank.bin", "bank.asm"], what);
@@ -147,4 +147,19 @@ test("bank mode: tarvik-cli --bank's bank.h and bank.bin and --list's bank.asm, 
       assert.equal(cli.status === 0, entries[0].notes.every((note) => !note.failure), what);
     }
   }
+});
+
+test("nothing thrown reaches the page: a file larger than any bank source has words naming it, and the converter goes on", () => {
+  const nul = new Uint8Array(32 * 1024 * 1024);
+  for (const name of ["nul.h", "nul.hex"]) {
+    const [entry] = converter.convert([{ name, bytes: nul }], { charset: "1252", japanese: false, bank: true });
+    assert.deepEqual(entry.notes, [{ failure: true, text: `${name}: larger than any bank source (16 MiB)` }]);
+    assert.deepEqual(entry.outputs, []);
+  }
+  const [japanese] = converter.convert([{ name: "nul.hex", bytes: nul }], { charset: "932", japanese: true, bank: true });
+  assert.deepEqual(japanese.notes, [{ failure: true, text: "nul.hex: バンクの入力としては大きすぎます（16 MiB）" }]);
+  const file = { name: "a.hex", bytes: data("bankA.hex") };
+  const cli = runCli(settingsFor("1252", false), locales, ["a.hex"], [file]);
+  const [after] = converter.convert([file], { charset: "1252", japanese: false });
+  assert.ok(Buffer.from(after.outputs[0].bytes).equals(cli.made.get("a.h")));
 });

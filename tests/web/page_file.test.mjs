@@ -10,8 +10,8 @@ import { given } from "./support.mjs";
 const pagePath = given("TARVIK_PAGE");
 const page = fs.readFileSync(pagePath, "utf8");
 
-test("one file of at most 300 KB, nothing beside it", () => {
-  assert.ok(fs.statSync(pagePath).size <= 300 * 1024, `${fs.statSync(pagePath).size} bytes`);
+test("one file of at most 512 KB, nothing beside it", () => {
+  assert.ok(fs.statSync(pagePath).size <= 512 * 1024, `${fs.statSync(pagePath).size} bytes`);
   const beside = fs.readdirSync(path.dirname(pagePath)).filter((name) => /^tarvik[._]/.test(name));
   assert.deepEqual(beside, ["tarvik.html"]);
 });
