@@ -34,7 +34,7 @@ void Tell(const BankImage& image, const Options& options, Printer& printer) {
         const std::u16string array = header_format::ArrayName(program);
         std::u16string files;
         for (const std::u16string_view source : image.SourcesOf(program)) {
-            files += (files.empty() ? u"" : u", ") + ShownName(source);
+            AppendToList(files, ShownName(source), language);
         }
         const std::size_t filled = image.FilledBytesOf(program);
         const std::u16string text =
@@ -89,9 +89,15 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
     // with --strict counts them.
     if (options.verbosity != Verbosity::Quiet) {
         WarnOfZeroPrograms(image, printer);
+        WarnOfMissingEnds(image, printer);
     } else if (options.strict) {
-        for (const ZeroPadding& padding : image.zeroPaddings()) {
-            printer.Problem(Place(padding.place.file, padding.place.line),
+        std::vector<BankPlace> places;
+        for (const ZeroPadding& padding : image.zeroPaddings()) places.push_back(padding.place);
+        for (const MissingEndRecord& missing : image.missingEnds()) {
+            places.push_back(missing.place);
+        }
+        for (const BankPlace& place : places) {
+            printer.Problem(Place(place.file, place.line),
                             Say(surroundings.language, Message::StrictCount, {1}));
         }
         for (const BankImage::SourceWarnings& source : image.sourceWarnings()) {
@@ -99,7 +105,8 @@ int RunBank(const Options& options, const Surroundings& surroundings, Printer& p
                                                         {source.diagnostics.size()}));
         }
     }
-    const bool warned = !image.zeroPaddings().empty() || !image.sourceWarnings().empty();
+    const bool warned = !image.zeroPaddings().empty() || !image.missingEnds().empty() ||
+                        !image.sourceWarnings().empty();
 
     std::string header;
     surroundings.encoder.Encode(BankHeader(image), header);

@@ -49,6 +49,21 @@ bool RefuseZeroPrograms(const BankImage& image, Printer& printer) {
     return image.zeroPaddings().empty();
 }
 
+void WarnOfMissingEnds(const BankImage& image, Printer& printer) {
+    for (const MissingEndRecord& missing : image.missingEnds()) {
+        printer.Warning(PlaceWords(missing.place, ShownName),
+                        MissingEndWords(missing, printer.language()));
+    }
+}
+
+bool RefuseMissingEnds(const BankImage& image, Printer& printer) {
+    for (const MissingEndRecord& missing : image.missingEnds()) {
+        printer.Problem(PlaceWords(missing.place, ShownName),
+                        MissingEndRefusalWords(missing, printer.language()));
+    }
+    return image.missingEnds().empty();
+}
+
 bool AddSources(BankImage& image, const Options& options, const Surroundings& surroundings,
                 Printer& printer) {
     std::vector<BankSource> sources;

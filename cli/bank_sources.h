@@ -27,6 +27,12 @@ bool AddSources(BankImage& image, const Options& options, const Surroundings& su
 void WarnOfZeroPrograms(const BankImage& image, Printer& printer);
 bool RefuseZeroPrograms(const BankImage& image, Printer& printer);
 
+// A HEX FILE that ends without the end-of-file record was probably cut
+// short: bank mode, --show, --list and --diff warn of each, --flash refuses
+// it before the port is opened (and this returns false).
+void WarnOfMissingEnds(const BankImage& image, Printer& printer);
+bool RefuseMissingEnds(const BankImage& image, Printer& printer);
+
 // One FILE alone, neither moved nor cut, as --diff reads each of its two.
 bool AddSource(BankImage& image, std::u16string_view file, const Options& options,
                const Surroundings& surroundings, Printer& printer);

@@ -19,6 +19,8 @@ int RunDiff(const Options& options, const Surroundings& surroundings, Printer& p
         !AddSource(*b, nameB, options, surroundings, printer)) {
         return kExitFailure;
     }
+    WarnOfMissingEnds(*a, printer);
+    WarnOfMissingEnds(*b, printer);
     bool same = true;
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         const std::optional<ProgramDifference> difference =

@@ -44,7 +44,7 @@ std::optional<Board> OpenBoard(std::u16string_view requested, SerialPorts& syste
         if (ports.size() != 1) {
             std::u16string list;
             for (const std::u16string& port : ports) {
-                list += (list.empty() ? u"" : u", ") + ShownName(port);
+                AppendToList(list, ShownName(port), language);
             }
             printer.Problem(requested,
                             ports.empty()
@@ -110,6 +110,7 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
     const auto image = std::make_unique<BankImage>(options.fill);
     if (!AddSources(*image, options, surroundings, printer)) return kExitFailure;
     if (!RefuseZeroPrograms(*image, printer)) return kExitFailure;
+    if (!RefuseMissingEnds(*image, printer)) return kExitFailure;
     // The programs the FILEs give data to: at least one, as reading the bank
     // refuses a FILE that gives none.
     std::vector<std::size_t> programs;
@@ -137,7 +138,7 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
         for (const std::size_t program : programs) {
             std::u16string files;
             for (const std::u16string_view source : image->SourcesOf(program)) {
-                files += (files.empty() ? u"" : u", ") + ShownName(source);
+                AppendToList(files, ShownName(source), language);
             }
             const std::size_t filled = image->FilledBytesOf(program);
             const std::u16string name = ProgramsWords({program}, language);

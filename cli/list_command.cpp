@@ -15,6 +15,7 @@ int RunList(const Options& options, const Surroundings& surroundings, Printer& p
     const auto image = std::make_unique<BankImage>(options.fill);
     if (!AddSources(*image, options, surroundings, printer)) return kExitFailure;
     WarnOfZeroPrograms(*image, printer);
+    WarnOfMissingEnds(*image, printer);
     std::u16string listing = listing::BankListing(*image, ShownName);
     if (listing.empty()) {
         printer.Problem(

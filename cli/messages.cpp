@@ -106,6 +106,11 @@ constexpr std::array<Row<Message>, static_cast<std::size_t>(Message::Count)> kMe
     {Message::UsageReadImage,
      {u"--read takes one IMAGE.bin to write after the PORT",
       u"--readにはPORTの後に、書き出すIMAGE.binを1つ指定します"}},
+    {Message::UsagePortIsFile,
+     {u"{0} needs the serial PORT before the FILEs: '{1}' was taken for the PORT and no FILE "
+      u"is left; name the port first, such as /dev/ttyACM0, COM3 or auto",
+      u"{0}にはFILEの前にシリアルポートPORTが必要です: '{1}'がPORTとみなされ、FILEが残って"
+      u"いません。/dev/ttyACM0、COM3、autoなどのポートを先に指定してください"}},
     {Message::UsageImageName,
      {u"IMAGE.bin '{0}' ends in {1}, as an input does: the output name is probably missing",
       u"IMAGE.bin '{0}' は入力のように{1}で終わっています: 出力ファイル名が抜けているようです"}},
@@ -227,12 +232,8 @@ std::u16string Say(Language language, Message message, std::initializer_list<Mes
 }
 
 std::u16string ListOf(Language language, const std::vector<std::u16string_view>& items) {
-    constexpr Wording kSeparator{u", ", u"、"};
     std::u16string list;
-    for (const std::u16string_view item : items) {
-        if (!list.empty()) list += kSeparator.In(language);
-        list += item;
-    }
+    for (const std::u16string_view item : items) AppendToList(list, item, language);
     return list;
 }
 

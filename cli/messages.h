@@ -57,6 +57,7 @@ enum class Message {
     // --flash and --read: usage errors
     UsagePort,            // {0} the option
     UsageReadImage,       // no IMAGE.bin, or more than one
+    UsagePortIsFile,      // {0} the option, {1} the FILE taken for the PORT
     UsageImageName,       // {0} the name, {1} its extension
     UsageInstallOperand,  // {0} the argument after --install-programmer PORT
     ReadImageIsLine,      // {0} the IMAGE.bin given

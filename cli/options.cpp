@@ -102,6 +102,11 @@ public:
         switch (mode.operands) {
             case Operands::Files:
             case Operands::PlacedFiles:
+                // "--flash slot0.hex": the FILE went for the PORT.
+                if (options_.files.empty() && Ends(options_.port, {u".hex", u".bin", u".h"})) {
+                    return Problem(Message::UsagePortIsFile,
+                                   {RowOf(*mode.option).name, options_.port});
+                }
                 if (options_.files.empty()) return Problem(Message::NoFile);
                 break;
             case Operands::TwoFiles:

@@ -8,6 +8,7 @@
 #include "bank_sources.h"
 #include "board_words.h"
 #include "crc32.h"
+#include "message_format.h"
 #include "messages.h"
 
 namespace tarvik::cli {
@@ -16,6 +17,7 @@ int RunShow(const Options& options, const Surroundings& surroundings, Printer& p
     const auto image = std::make_unique<BankImage>(options.fill);
     if (!AddSources(*image, options, surroundings, printer)) return kExitFailure;
     WarnOfZeroPrograms(*image, printer);
+    WarnOfMissingEnds(*image, printer);
     const Language language = surroundings.language;
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         const ProgramSummary summary = SummarizeProgram(image->bytes(), program, image->fill());
@@ -24,7 +26,7 @@ int RunShow(const Options& options, const Surroundings& surroundings, Printer& p
         const std::u16string crc(crcText.begin(), crcText.end());
         std::u16string files;
         for (const std::u16string_view source : image->SourcesOf(program)) {
-            files += (files.empty() ? u"" : u", ") + ShownName(source);
+            AppendToList(files, ShownName(source), language);
         }
         printer.Out(files.empty()
                         ? Say(language, Message::ShowLine, {program, state, crc})

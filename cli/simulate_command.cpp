@@ -14,6 +14,7 @@
 #include "bank_sources.h"
 #include "fv1_chip.h"
 #include "input_files.h"
+#include "message_format.h"
 #include "messages.h"
 #include "progress_bar.h"
 #include "resampling.h"
@@ -42,7 +43,7 @@ std::optional<std::size_t> ChooseProgram(const Options& options, const BankImage
             continue;
         }
         programs.push_back(program);
-        list += (list.empty() ? u"" : u", ") + Decimal(program);
+        AppendToList(list, Decimal(program), printer.language());
     }
     if (programs.size() == 1) return programs.front();
     const Language language = printer.language();

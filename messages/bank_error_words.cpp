@@ -8,6 +8,7 @@
 #include "outcome_words.h"
 #include "shown_text.h"
 #include "text.h"
+#include "warning_table.h"
 
 namespace tarvik {
 
@@ -41,6 +42,11 @@ constexpr Wording kRecordAfterEnd{
     u"give --bank the files one by one",
     u"{0}行目のファイル終了レコードの後のレコードです（ファイルを1つにつなげたときのように）: "
     u"ファイルを1つずつ--bankに渡してください"};
+constexpr Wording kMissingEndRefused{
+    u"no end-of-file record (:00000001FF) after line {0}, its last: the file was probably cut "
+    u"short, so nothing is written to the chip; give the whole file",
+    u"最後の行（{0}行目）の後にファイル終了レコード（:00000001FF）がありません: ファイルが"
+    u"途中で切れているようなので、チップには何も書き込みません。ファイル全体を渡してください"};
 constexpr Wording kBadChecksum{u"checksum {0}, but the record's bytes need {1}",
                                u"チェックサムは{0}ですが、レコードのバイトに合うのは{1}です"};
 constexpr Wording kUnknownType{u"record type {0} is unknown",
@@ -172,6 +178,15 @@ private:
 std::u16string BankErrorWords(const BankError& error, Language language,
                               const NameShower& showName) {
     return std::visit(Words(language, showName), error);
+}
+
+std::u16string MissingEndWords(const MissingEndRecord& missing, Language language) {
+    // The words of the plain conversion's warning.
+    return FillIn(WarningOf(WarningKind::NoEndRecord).text, language, {missing.lastLine});
+}
+
+std::u16string MissingEndRefusalWords(const MissingEndRecord& missing, Language language) {
+    return FillIn(kMissingEndRefused, language, {missing.lastLine});
 }
 
 std::u16string PlaceWords(const BankPlace& place, const NameShower& showName) {

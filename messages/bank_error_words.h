@@ -18,6 +18,11 @@ using NameShower = std::function<std::u16string(std::u16string_view)>;
 std::u16string BankErrorWords(const BankError& error, Language language,
                               const NameShower& showName);
 
+// A HEX source without its end-of-file record, after "FILE: warning: " in
+// bank mode, and after "FILE: " where a write to the chip refuses it.
+std::u16string MissingEndWords(const MissingEndRecord& missing, Language language);
+std::u16string MissingEndRefusalWords(const MissingEndRecord& missing, Language language);
+
 // "FILE:LINE", or "FILE" for line 0, the file shown with showName.
 std::u16string PlaceWords(const BankPlace& place, const NameShower& showName);
 

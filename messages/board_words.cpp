@@ -208,7 +208,7 @@ std::u16string BoardProblemWords(const board::Problem& problem, Language languag
 std::u16string ProgramsWords(const std::vector<std::size_t>& programs, Language language) {
     std::u16string numbers;
     for (const std::size_t program : programs) {
-        numbers += (numbers.empty() ? u"" : u", ") + Decimal(program);
+        AppendToList(numbers, Decimal(program), language);
     }
     return Say(language, programs.size() == 1 ? Word::ProgramNumber : Word::ProgramNumbers,
                {numbers});

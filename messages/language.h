@@ -8,6 +8,10 @@ namespace tarvik {
 
 enum class Language { English, Japanese };
 
+// Who shows a text, where the words differ: tarvik-cli names its options,
+// the page its controls.
+enum class FrontEnd { CommandLine, Page };
+
 // How many arguments a text takes: one more than the highest N of its "{N",
 // "{N|...}" or "{N:...}" fields ("{{" stands for "{").
 constexpr std::size_t Arity(std::u16string_view pattern) {

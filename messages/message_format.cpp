@@ -64,4 +64,10 @@ std::u16string FillIn(const Wording& wording, Language language, std::span<const
     return out;
 }
 
+void AppendToList(std::u16string& list, std::u16string_view item, Language language) {
+    constexpr Wording kSeparator{u", ", u"、"};
+    if (!list.empty()) list += kSeparator.In(language);
+    list += item;
+}
+
 }  // namespace tarvik

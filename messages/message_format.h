@@ -40,6 +40,10 @@ std::u16string FillIn(const Wording& wording, Language language,
                       std::initializer_list<MessageArg> args);
 std::u16string FillIn(const Wording& wording, Language language, std::span<const MessageArg> args);
 
+// Appends item to the list in the language's way, "a, b, c" in English and
+// "a、b、c" in Japanese: the one separator of every list in tarvik's words.
+void AppendToList(std::u16string& list, std::u16string_view item, Language language);
+
 // value in decimal digits.
 std::u16string Decimal(std::uint64_t value);
 // "0x" and at least `width` upper-case hexadecimal digits.

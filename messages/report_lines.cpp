@@ -51,9 +51,10 @@ std::vector<std::u16string> SourceWarningLines(const BankImage& image, Language 
 }
 
 std::vector<std::u16string> WarningLines(std::u16string_view file, const FindingLog& log,
-                                         Language language, const NameShower& showName) {
+                                         Language language, const NameShower& showName,
+                                         FrontEnd front) {
     std::vector<std::u16string> lines;
-    for (const Warning& warning : WarningsIn(log, language)) {
+    for (const Warning& warning : WarningsIn(log, language, front)) {
         lines.push_back(WarningLine(PlaceWords({std::u16string(file), warning.line}, showName),
                                     warning.text, language));
     }

@@ -25,8 +25,9 @@ std::vector<std::u16string> BankErrorLines(const BankError& error, Language lang
 std::vector<std::u16string> SourceWarningLines(const BankImage& image, Language language,
                                                const NameShower& showName);
 
-// The shown warnings of a file, each as its line.
+// The shown warnings of a file, each as its line, in the front end's words.
 std::vector<std::u16string> WarningLines(std::u16string_view file, const FindingLog& log,
-                                         Language language, const NameShower& showName);
+                                         Language language, const NameShower& showName,
+                                         FrontEnd front = FrontEnd::CommandLine);
 
 }  // namespace tarvik

@@ -131,6 +131,17 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
       {},
       {u"records follow the end-of-file record, as in files joined into one",
        u"ファイル終了レコードの後にレコードがある（ファイルを1つにつなげたもの）"}}},
+    {WarningKind::NoEndRecord,
+     {true,
+      {u"no end-of-file record (:00000001FF) after line {0}, its last: every FV-1 assembler "
+       u"ends its HEX with one, so the file was probably cut short and its last instructions "
+       u"are missing",
+       u"最後の行（{0}行目）の後にファイル終了レコード（:00000001FF）がありません: FV-1の"
+       u"アセンブラーはどれもHEXの最後にこれを書くので、ファイルが途中で切れて最後の命令が"
+       u"欠けているようです"},
+      {},
+      {u"a HEX file ends without the end-of-file record: it was probably cut short",
+       u"HEXファイルがファイル終了レコードなしで終わる: 途中で切れている"}}},
     {WarningKind::NoMarkSingleByte,
      {true,
       {u"the file has no byte-order mark and is read as UTF-16LE, but its bytes look like "
@@ -158,6 +169,43 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
       {},
       {u"a header without byte-order mark looks like UTF-16BE text",
        u"バイトオーダーマークのないヘッダーがUTF-16BEのテキストに見える"}}},
+    {WarningKind::NoDeclaration,
+     {true,
+      {u"no line holds '[]': the output holds no array, only the file's lines copied",
+       u"'[]'を含む行がありません: 出力には配列がなく、ファイルの行を写しただけです"},
+      {},
+      {u"a header has no line holding '[]', so the output holds no array",
+       u"ヘッダーに'[]'を含む行がなく、出力に配列がない"}}},
+    {WarningKind::ProgramImage,
+     {true,
+      {u"a .bin file is converted here as a header, line by line; tarvik-cli --bank and --show "
+       u"read it as a program image",
+       u".binファイルはここではヘッダーとして1行ずつ変換します。tarvik-cli --bankと--showなら"
+       u"プログラムのイメージとして読みます"},
+      {},
+      {u"a .bin file is converted as a header (--bank reads it as an image)",
+       u".binファイルをヘッダーとして変換する（--bankはイメージとして読む）"},
+      {u"a .bin file is converted here as a header, line by line; the page's bank mode reads it "
+       u"as a program image",
+       u".binファイルはここではヘッダーとして1行ずつ変換します。このページのバンクモードなら"
+       u"プログラムのイメージとして読みます"}}},
+    {WarningKind::NotText,
+     {true,
+      {u"the file is no text (it holds control characters, such as NUL, that text does not): "
+       u"it is converted as a header all the same; a program image, named .bin, is read by "
+       u"tarvik-cli --bank and --show",
+       u"ファイルはテキストではありません（テキストにはないNULなどの制御文字があります）: "
+       u"それでもヘッダーとして変換します。プログラムのイメージなら、.binという名前で"
+       u"tarvik-cli --bankと--showが読みます"},
+      {},
+      {u"a file that is no text is converted as a header",
+       u"テキストでないファイルをヘッダーとして変換する"},
+      {u"the file is no text (it holds control characters, such as NUL, that text does not): "
+       u"it is converted as a header all the same; a program image, named .bin, is read by "
+       u"the page's bank mode",
+       u"ファイルはテキストではありません（テキストにはないNULなどの制御文字があります）: "
+       u"それでもヘッダーとして変換します。プログラムのイメージなら、.binという名前で"
+       u"このページのバンクモードが読みます"}}},
     {WarningKind::HeaderCrLineEnds,
      {true,
       {u"the file uses CR alone as line end, which does not end a line here: "
@@ -201,13 +249,17 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
       {u"a written line ends in the trigraph ?\?/", u"書き出した行がトライグラフ?\?/で終わる"}}},
     {WarningKind::AssemblerSource,
      {true,
-      {u"an FV-1 source: this conversion copies it as text; tarvik-cli --bank (on the page: "
-       u"bank mode) assembles it into the chip's program",
-       u"FV-1のソースです: この変換はテキストとして写すだけです。tarvik-cli --bank（ページでは"
-       u"バンクモード）ならチップのプログラムにアセンブルします"},
+      {u"an FV-1 source: this conversion copies it as text; tarvik-cli --bank assembles it into "
+       u"the chip's program",
+       u"FV-1のソースです: この変換はテキストとして写すだけです。tarvik-cli --bankなら"
+       u"チップのプログラムにアセンブルします"},
       {},
       {u"the file is an FV-1 source (.spn, .asm): give it to tarvik-cli --bank",
-       u"ファイルがFV-1のソース（.spn、.asm）: tarvik-cli --bankに渡す"}}},
+       u"ファイルがFV-1のソース（.spn、.asm）: tarvik-cli --bankに渡す"},
+      {u"an FV-1 source: this conversion copies it as text; the page's bank mode assembles it "
+       u"into the chip's program",
+       u"FV-1のソースです: この変換はテキストとして写すだけです。このページのバンクモードなら"
+       u"チップのプログラムにアセンブルします"}}},
 }};
 static_assert(IndexedByCode(kWarnings),
               "one row for every kind of warning, in the order of the kinds");

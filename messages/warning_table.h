@@ -11,12 +11,12 @@
 
 namespace tarvik {
 
-
 struct WarningEntry {
     bool once;        // said at most once a file: needs no "more" form
     Wording text;     // the warning; "{N}" stand for its values
     Wording more;     // "N more ..." after the shown ones: {0} more, {1} in all
     Wording summary;  // what --help and the README say of the kind
+    Wording page{};   // the warning as the page words it, where it differs
 };
 
 const WarningEntry& WarningOf(WarningKind kind);

@@ -35,7 +35,7 @@ private:
     Language language_;
 };
 
-std::u16string WarningText(const Finding& finding, Language language) {
+std::u16string WarningText(const Finding& finding, Language language, FrontEnd front) {
     const ValueWords words(language);
     // Numbers stay numbers, so that "{0|line|lines}" can choose its word.
     std::vector<std::u16string> texts;
@@ -49,15 +49,17 @@ std::u16string WarningText(const Finding& finding, Language language) {
             args.emplace_back(texts[i]);
         }
     }
-    return FillIn(WarningOf(finding.kind).text, language, args);
+    const WarningEntry& entry = WarningOf(finding.kind);
+    const bool own = front == FrontEnd::Page && !entry.page.english.empty();
+    return FillIn(own ? entry.page : entry.text, language, args);
 }
 
 }  // namespace
 
-std::vector<Warning> WarningsIn(const FindingLog& log, Language language) {
+std::vector<Warning> WarningsIn(const FindingLog& log, Language language, FrontEnd front) {
     std::vector<Warning> warnings;
     for (const Finding& finding : log.Shown()) {
-        warnings.push_back({finding.kind, finding.line, WarningText(finding, language)});
+        warnings.push_back({finding.kind, finding.line, WarningText(finding, language, front)});
     }
     for (const FindingsBeyond& beyond : log.Beyond()) {
         warnings.push_back(

@@ -18,7 +18,9 @@ struct Warning {
     std::u16string text;
 };
 
-// The shown findings in their order ("N more ..." lines come last, as line 0).
-std::vector<Warning> WarningsIn(const FindingLog& log, Language language);
+// The shown findings in their order ("N more ..." lines come last, as line 0),
+// in the words of the front end that shows them.
+std::vector<Warning> WarningsIn(const FindingLog& log, Language language,
+                                FrontEnd front = FrontEnd::CommandLine);
 
 }  // namespace tarvik

@@ -30,7 +30,9 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
     # The first line of the Description field is the summary above; CPack
-    # writes an empty line as " .", the end of a paragraph.
+    # writes an empty line as " .", the end of a paragraph. The assembler of
+    # FV-1 sources (.spn, .asm) gets its paragraph after bank mode's, once it
+    # is in.
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
         "tarvik-cli turns what the Spin FV-1 DSP assemblers write, Intel HEX with
 4-byte records or a UTF-16 C header, into a C header of
@@ -42,16 +44,23 @@ eight programs, from the files other FV-1 tools write: Intel HEX with
 records of any length, each byte placed at its address, raw .bin images,
 and single programs moved into a slot. It writes the bank as the eight
 arrays and, with --bin, also as the raw image; when any file has a problem,
-nothing is written.
+nothing is written. --show lists the programs a bank holds, with their
+CRC-32, --diff compares two banks program by program, and --list prints
+them as FV-1 assembler source that assembles back to the same bytes.
 
-With an Arduino Uno that runs the firmware fv1_programmer, which the
-package carries in /usr/share/tarvik/firmware/, --flash writes the programs
-of any of those files into the 24LC32A EEPROM and verifies them, and --read
-saves all its bytes. --show lists the programs a bank holds, with their
-CRC-32, and --diff compares two banks program by program.
+With an Arduino Uno, --install-programmer puts the firmware fv1_programmer,
+which the package carries in /usr/share/tarvik/firmware/, on the Uno
+through its own boot loader. Then --flash writes the programs of any of
+those files into the 24LC32A EEPROM and verifies them, and --read saves all
+its bytes.
 
-/usr/share/tarvik/tarvik.html is the same conversion in a web browser,
-offline, with nothing installed.")
+--simulate runs one program of a bank on a WAV file as the FV-1 runs it
+and writes what its outputs give as another WAV file.
+
+/usr/share/tarvik/tarvik.html does the same in a web browser, offline,
+with nothing installed: the conversion, bank mode with the bank's table and
+listing, and in browsers with Web Serial, writing and reading the EEPROM
+and installing the firmware on the Uno.")
 endif()
 
 include(CPack)

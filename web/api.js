@@ -10,7 +10,8 @@
 //     settings: {charset: "932" | "1252" | "utf-8", bank: false, japanese: false,
 //               bankName: "bank"}
 //   returns     [{source, outputs: [{name, bytes: Uint8Array}],
-//                 notes: [{failure, text}], table: [[slot, holds, crc32, files]]}]
+//                 notes: [{failure, text}], table: [[slot, holds, crc32, files]],
+//                 bank: the 4,096 bytes the table shows, or null}]
 //
 //   Module.openPort(port): opens a Web Serial port as every port of ours
 //   opens (the programmer's baud rate, 8N1, no flow control)
@@ -89,6 +90,9 @@
           notes: [],
           table: rows(text(_tarvik_entry_table(drop, e, cell), cell)),
         };
+        // The bank the table shows, for the player: 4,096 bytes, or null.
+        const bank = bytes(_tarvik_entry_bank(drop, e, cell), cell);
+        entry.bank = bank.length ? bank : null;
         const outputCount = _tarvik_output_count(drop, e);
         for (let o = 0; o < outputCount; ++o) {
           const name = text(_tarvik_output_name(drop, e, o, cell), cell);

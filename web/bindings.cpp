@@ -136,6 +136,15 @@ EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_entry_table(Drop* drop, std::size_t 
     return Text(drop->table, length);
 }
 
+// The bank whose programs the entry's table shows (4,096 bytes); none when
+// it shows no table.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvik_entry_bank(const Drop* drop, std::size_t entry,
+                                                          std::size_t* length) {
+    const tarvik::web::PageEntry& shown = drop->entries[entry];
+    *length = shown.programs.empty() ? 0 : shown.bank.size();
+    return shown.bank.data();
+}
+
 EMSCRIPTEN_KEEPALIVE std::size_t tarvik_output_count(const Drop* drop, std::size_t entry) {
     return drop->entries[entry].outputs.size();
 }

@@ -13,6 +13,7 @@
 #include "crc32.h"
 #include "file_report.h"
 #include "memory_files.h"
+#include "message_format.h"
 #include "outcome_words.h"
 #include "program_listing.h"
 #include "report_lines.h"
@@ -70,7 +71,7 @@ std::vector<ProgramRow> RowsOf(const BankImage& image, Language language) {
     std::array<std::u16string, kProgramsPerBank> sources;
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         for (const std::u16string_view source : image.SourcesOf(program)) {
-            sources[program] += (sources[program].empty() ? u"" : u", ") + Shown(source);
+            AppendToList(sources[program], Shown(source), language);
         }
     }
     return ProgramRows(image.bytes(), image.fill(), sources, language);
@@ -93,12 +94,16 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     }
     const std::u16string output = OutputPath(file.name);
     entry.outputs.push_back({output, *files.Find(output)});
-    for (std::u16string& line : WarningLines(file.name, report.findings(), language, Shown)) {
+    for (std::u16string& line :
+         WarningLines(file.name, report.findings(), language, Shown, FrontEnd::Page)) {
         entry.notes.push_back({false, std::move(line)});
     }
     // Its programs, when it makes a bank alone with its placement.
     const auto image = std::make_unique<BankImage>();
-    if (!image->Add(SourceOf(file), files)) entry.programs = RowsOf(*image, language);
+    if (!image->Add(SourceOf(file), files)) {
+        entry.programs = RowsOf(*image, language);
+        entry.bank = image->bytes();
+    }
     return entry;
 }
 
@@ -113,8 +118,7 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     PageEntry entry;
     MemoryFileSystem files;
     for (const DroppedFile& file : dropped) {
-        if (!entry.source.empty()) entry.source += u", ";
-        entry.source += file.name;
+        AppendToList(entry.source, file.name, language);
         PutDropped(files, file);
     }
     const auto owned = std::make_unique<BankImage>();
@@ -134,6 +138,10 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     for (std::u16string& line : SourceWarningLines(image, language, Shown)) {
         entry.notes.push_back({false, std::move(line)});
     }
+    for (const MissingEndRecord& missing : image.missingEnds()) {
+        entry.notes.push_back({false, WarningLine(PlaceWords(missing.place, Shown),
+                                                  MissingEndWords(missing, language), language)});
+    }
     std::string header;
     encoder.Encode(BankHeader(image), header);
     entry.outputs.push_back({settings.bankName + u".h", std::move(header)});
@@ -143,6 +151,7 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
     encoder.Encode(listing::BankListing(image, Shown), listing);
     entry.outputs.push_back({settings.bankName + u".asm", std::move(listing)});
     entry.programs = RowsOf(image, language);
+    entry.bank = image.bytes();
     return entry;
 }
 
@@ -159,7 +168,7 @@ std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
                                   [&] { entry = MakeBank(files, *encoder, settings); })) {
             entry = {{}, {}, {std::move(*failed)}, {}};
             for (const DroppedFile& file : files) {
-                entry.source += (entry.source.empty() ? u"" : u", ") + file.name;
+                AppendToList(entry.source, file.name, settings.language);
             }
         }
         entries.push_back(std::move(entry));
@@ -183,7 +192,7 @@ FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) 
     for (const DroppedFile& file : dropped) PutDropped(files, file);
     const auto image = std::make_unique<BankImage>();
     std::u16string names;
-    for (const DroppedFile& file : dropped) names += (names.empty() ? u"" : u", ") + file.name;
+    for (const DroppedFile& file : dropped) AppendToList(names, file.name, language);
     std::optional<BankError> error;
     if (auto failed = Guarded(names, language,
                               [&] { error = image->Add(SourcesOf(dropped), files); })) {
@@ -197,6 +206,11 @@ FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) 
     for (const ZeroPadding& padding : image->zeroPaddings()) {
         plan.refusals.push_back(ProblemLine(PlaceWords(padding.place, Shown),
                                             ZeroPaddingWords(padding, language, Shown)));
+    }
+    // A HEX file cut short would put its first instructions on the chip only.
+    for (const MissingEndRecord& missing : image->missingEnds()) {
+        plan.refusals.push_back(ProblemLine(PlaceWords(missing.place, Shown),
+                                            MissingEndRefusalWords(missing, language)));
     }
     if (!plan.refusals.empty()) return plan;
     plan.bytes = image->bytes();

@@ -57,6 +57,7 @@ struct PageEntry {
     std::vector<PageOutput> outputs;
     std::vector<PageNote> notes;
     std::vector<ProgramRow> programs;
+    BankBytes bank{};  // the bank whose programs the table shows
 };
 
 struct DropSettings {

@@ -1,6 +1,7 @@
 #include "file_report.h"
 
 #include "dialect.h"
+#include "path_parts.h"
 
 namespace tarvik {
 
@@ -8,7 +9,10 @@ void FileReport::OnStart(const ConversionStart& start) {
     input_ = start.inputPath;
     output_ = start.outputPath;
     mode_ = start.mode;
-    if (assembling::DialectOfPath(input_)) log_.Add(WarningKind::AssemblerSource, 0);
+    // An FV-1 source is no header: what the header checks would find in it
+    // says nothing that this warning does not.
+    source_ = assembling::DialectOfPath(input_).has_value();
+    if (source_) log_.Add(WarningKind::AssemblerSource, 0);
 }
 
 void FileReport::OnHexLine(const HexLine& line, bool converted) {
@@ -27,8 +31,8 @@ void FileReport::OnWrite(std::u16string_view text, std::string_view bytes) {
 void FileReport::OnEnd(const InputFacts& facts) {
     if (mode_ == ConversionMode::Hex) {
         hex_.OnEnd();
-    } else {
-        header_.OnEnd(facts);
+    } else if (!source_) {
+        header_.OnEnd(facts, HasExtension(SplitPath(input_).extension, u".bin"));
     }
 }
 

@@ -44,6 +44,7 @@ private:
     HeaderChecks header_;
     std::u16string input_, output_;
     ConversionMode mode_ = ConversionMode::Hex;
+    bool source_ = false;  // an FV-1 source, .spn or .asm
     std::size_t lines_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // Header mode: a header whose bytes show that it was not saved the way it is
-// read.
+// read, a file that holds no declaration, and one that is no header at all
+// (a program image, a photo).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,8 @@ public:
     explicit HeaderChecks(FindingLog& log) : log_(log) {}
 
     void OnLine(bool declaration) { declarations_ += declaration; }
-    void OnEnd(const InputFacts& facts);
+    // namedBin: the input's name ends in .bin, as a program image's does.
+    void OnEnd(const InputFacts& facts, bool namedBin);
 
     std::uint64_t declarations() const { return declarations_; }
 

@@ -6,6 +6,8 @@ namespace tarvik {
 
 void HexChecks::OnLine(const HexLine& line, bool converted, std::size_t number) {
     const HexItem item = records_.Take(line);
+    lastLine_ = number;
+    ended_ = ended_ || item.kind == HexItem::Kind::End;
     if (item.afterEnd && afterEnd_++ == 0) {
         firstAfterEnd_ = number;
         endLine_ = item.endLine;
@@ -87,6 +89,8 @@ void HexChecks::OnEnd() {
     if (afterEnd_ > 0)
         log_.Add(WarningKind::RecordsAfterEnd, firstAfterEnd_,
                  {afterEnd_, std::uint64_t{endLine_}});
+    // A file of no rows says so already; one with rows and no end was cut.
+    if (rows_ > 0 && !ended_) log_.Add(WarningKind::NoEndRecord, 0, {std::uint64_t{lastLine_}});
 }
 
 }  // namespace tarvik

@@ -35,6 +35,8 @@ private:
     std::uint64_t afterEnd_ = 0;      // records after the end-of-file record
     std::size_t firstAfterEnd_ = 0;   // the line of the first of them
     std::size_t endLine_ = 0;         // the line of the end-of-file record
+    std::size_t lastLine_ = 0;        // the last line read
+    bool ended_ = false;              // an end-of-file record has been read
 };
 
 }  // namespace tarvik

@@ -22,10 +22,14 @@ enum class WarningKind {
     Checksum,          // converted record whose checksum does not match
     Address,           // converted record not at the address after the last one
     RecordsAfterEnd,   // records after the end-of-file record: files joined into one
+    NoEndRecord,       // no end-of-file record at all: the file was probably cut short
     // Header mode
     NoMarkSingleByte,  // no byte-order mark, and the bytes look like single-byte text
     NoMarkUtf8,        // no byte-order mark, and the bytes look like UTF-8
     NoMarkUtf16Be,     // no byte-order mark, and the bytes look like UTF-16BE
+    NoDeclaration,     // no line holds "[]": the output holds no array
+    ProgramImage,      // a .bin converted as a header: bank mode reads it as an image
+    NotText,           // a file that is no text (control characters) converted as a header
     HeaderCrLineEnds,  // CR alone as line end: one line holds several
     // The written header
     BackslashDoubleByte,  // a line ends in a double-byte character ending in 0x5C

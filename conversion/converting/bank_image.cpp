@@ -26,7 +26,7 @@ struct BankImage::Read {
 
     BankSource source;
     std::unique_ptr<SourceData> data;  // refers to source
-    SourceFindings findings;
+    SourceNotes notes;
 };
 
 std::optional<BankError> BankImage::ReadSource(const BankSource& source, FileSystem& files,
@@ -35,7 +35,7 @@ std::optional<BankError> BankImage::ReadSource(const BankSource& source, FileSys
     if (!kind) return be::UnknownFileKind{{source.path, 0}};
     OpenResult<ByteReader> file = files.OpenInput(source.path);
     if (!file.file) return be::NotOpened{{source.path, 0}, std::move(file.cause)};
-    if (auto error = ReadData(std::move(file.file), *kind, read.source, *read.data, read.findings)) {
+    if (auto error = ReadData(std::move(file.file), *kind, read.source, *read.data, read.notes)) {
         return error;
     }
     if (!read.data->given()) return be::NoData{read.data->Place(0)};
@@ -63,10 +63,11 @@ std::optional<BankError> BankImage::Commit(Read& read) {
         bytes_[address] = byte;
         if (!origins_[address]) origins_[address] = Origin{index, line};
     });
-    const std::vector<BankSkip>& skipped = read.findings.skipped;
-    skipped_.insert(skipped_.end(), skipped.begin(), skipped.end());
-    if (read.findings.zeroPadding) {
-        zeroPaddings_.push_back({read.data->Place(0), *read.findings.zeroPadding});
+    const SourceNotes& notes = read.notes;
+    skipped_.insert(skipped_.end(), notes.skipped.begin(), notes.skipped.end());
+    if (notes.zeroPadding) zeroPaddings_.push_back({read.data->Place(0), *notes.zeroPadding});
+    if (notes.endMissingAfter) {
+        missingEnds_.push_back({read.data->Place(0), *notes.endMissingAfter});
     }
     return std::nullopt;
 }
@@ -89,8 +90,8 @@ std::optional<BankError> BankImage::Add(std::span<const BankSource> sources, Fil
     for (const BankSource& source : sources) {
         auto read = std::make_unique<Read>(source);
         if (auto error = ReadSource(source, files, *read)) return error;
-        if (!read->findings.warnings.empty()) {
-            sourceWarnings_.push_back({source.path, std::move(read->findings.warnings)});
+        if (!read->notes.warnings.empty()) {
+            sourceWarnings_.push_back({source.path, std::move(read->notes.warnings)});
         }
         if (!source.slot && !source.from &&
             SourceKindOf(source.path) == SourceKind::Assembler) {

@@ -52,6 +52,8 @@ public:
         std::vector<assembling::Diagnostic> diagnostics;
     };
     const std::vector<SourceWarnings>& sourceWarnings() const { return sourceWarnings_; }
+    // The HEX sources that end without the end-of-file record.
+    const std::vector<MissingEndRecord>& missingEnds() const { return missingEnds_; }
 
 private:
     // Where a byte came from: the index of its source and its line.
@@ -73,6 +75,7 @@ private:
     std::vector<BankSkip> skipped_;
     std::vector<ZeroPadding> zeroPaddings_;
     std::vector<SourceWarnings> sourceWarnings_;
+    std::vector<MissingEndRecord> missingEnds_;
 };
 
 }  // namespace tarvik

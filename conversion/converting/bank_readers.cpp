@@ -38,16 +38,21 @@ BankError LineError(const HexLine& read, std::u16string_view line, BankPlace pla
 // The records of an Intel HEX file, data placed by their address. Lines after
 // the end-of-file record are read too: a record there means files were
 // joined, and its data would otherwise be lost without a word; anything else
-// there is passed over.
+// there is passed over. A file that ends before an end-of-file record notes
+// its last line.
 std::optional<BankError> ReadHex(std::unique_ptr<ByteReader> file, SourceData& data,
-                                 std::vector<BankSkip>& skipped) {
+                                 SourceNotes& notes) {
     LineReader reader(std::move(file), ConversionMode::Hex);
     reader.Start();
     HexRecordStream records;
     std::u16string_view line;
+    std::size_t lines = 0;
+    bool ended = false;
     while (reader.ReadLine(line)) {
         const HexItem item = records.Read(line);
         const HexLine& read = *item.read;
+        lines = item.line;
+        ended = ended || item.kind == HexItem::Kind::End;
         if (item.afterEnd) return be::RecordAfterEnd{data.Place(item.line), item.endLine};
         if (item.endLine != 0) continue;
         if (reader.LastLineCut()) return be::LineTooLong{data.Place(item.line)};
@@ -71,7 +76,7 @@ std::optional<BankError> ReadHex(std::unique_ptr<ByteReader> file, SourceData& d
             case HexItem::Kind::BadAddressRecord:
                 return be::BadAddressRecord{data.Place(item.line), read.count};
             case HexItem::Kind::Start:
-                skipped.push_back({data.Place(item.line), read.type});
+                notes.skipped.push_back({data.Place(item.line), read.type});
                 break;
             case HexItem::Kind::UnknownType:
                 return be::UnknownType{data.Place(item.line), read.type};
@@ -82,6 +87,7 @@ std::optional<BankError> ReadHex(std::unique_ptr<ByteReader> file, SourceData& d
                 break;
         }
     }
+    if (!ended) notes.endMissingAfter = lines;
     return std::nullopt;
 }
 
@@ -159,7 +165,7 @@ std::optional<BankError> ReadBin(ByteReader& file, SourceData& data, const BankS
 // An FV-1 source: its one program, as program 0 of the file. Every error of
 // it stops the bank; its warnings go with the data.
 std::optional<BankError> ReadAssembler(std::unique_ptr<ByteReader> file, const BankSource& source,
-                                       SourceData& data, SourceFindings& findings) {
+                                       SourceData& data, SourceNotes& notes) {
     const assembling::Dialect dialect =
         source.dialect.value_or(assembling::DialectOfPath(source.path).value_or(
             assembling::Dialect::SpinAsm));
@@ -173,7 +179,7 @@ std::optional<BankError> ReadAssembler(std::unique_ptr<ByteReader> file, const B
             if (auto error = data.Put(i * kInstructionBytes + b, byte, line)) return error;
         }
     }
-    findings.warnings = std::move(program.diagnostics);
+    notes.warnings = std::move(program.diagnostics);
     return std::nullopt;
 }
 
@@ -213,22 +219,21 @@ std::optional<SourceKind> SourceKindOf(std::u16string_view path) {
 }
 
 std::optional<BankError> ReadData(std::unique_ptr<ByteReader> opened, SourceKind kind,
-                                  const BankSource& source, SourceData& data,
-                                  SourceFindings& findings) {
+                                  const BankSource& source, SourceData& data, SourceNotes& notes) {
     auto file = std::make_unique<CappedReader>(std::move(opened));
     Cause cause;
     try {
         switch (kind) {
             case SourceKind::Hex:
-                return ReadHex(std::move(file), data, findings.skipped);
+                return ReadHex(std::move(file), data, notes);
             case SourceKind::Header:
                 return ReadHeader(std::move(file), data);
             case SourceKind::Assembler:
-                return ReadAssembler(std::move(file), source, data, findings);
+                return ReadAssembler(std::move(file), source, data, notes);
             case SourceKind::Bin:
                 break;
         }
-        return ReadBin(*file, data, source, findings.zeroPadding);
+        return ReadBin(*file, data, source, notes.zeroPadding);
     } catch (const FileError& failure) {
         cause = failure.cause();
     } catch (const SourceOverLimit&) {

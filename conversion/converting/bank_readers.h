@@ -55,6 +55,27 @@ struct ZeroPadding {
     bool operator==(const ZeroPadding&) const = default;
 };
 
+// A HEX file that ends without the end-of-file record (":00000001FF"), which
+// every FV-1 assembler writes last: most likely cut short, its last
+// instructions lost. Bank mode warns of it; a write to the chip refuses it.
+struct MissingEndRecord {
+    BankPlace place;       // the file (line 0)
+    std::size_t lastLine;  // the last line it holds
+    bool operator==(const MissingEndRecord&) const = default;
+};
+
+// What reading a source noted besides its data.
+struct SourceNotes {
+    std::vector<BankSkip> skipped;  // records passed over
+    // A .bin taken whole that begins with programs of zero bytes: the first
+    // program with data.
+    std::optional<unsigned> zeroPadding;
+    // A HEX file without its end-of-file record: its last line.
+    std::optional<std::size_t> endMissingAfter;
+    // An FV-1 source's warnings.
+    std::vector<assembling::Diagnostic> warnings;
+};
+
 // The data one source gives, gathered apart from the image so that a source
 // with a problem changes nothing. Addresses are where the bytes land.
 class SourceData {
@@ -126,22 +147,13 @@ private:
 
 enum class SourceKind { Hex, Bin, Header, Assembler };
 
-// What reading a source found besides its data.
-struct SourceFindings {
-    std::vector<BankSkip> skipped;  // records passed over
-    // A .bin taken whole that begins with programs of zero bytes.
-    std::optional<unsigned> zeroPadding;
-    // An FV-1 source's warnings.
-    std::vector<assembling::Diagnostic> warnings;
-};
-
 // The kind of the file its path names, if it is one a bank is read from.
 std::optional<SourceKind> SourceKindOf(std::u16string_view path);
 
 // The data of a source; a read error in the middle, and a file longer than any
-// source, are problems of their own.
+// source, are problems of their own. What else there is to tell of the file
+// goes to `notes`.
 std::optional<BankError> ReadData(std::unique_ptr<ByteReader> opened, SourceKind kind,
-                                  const BankSource& source, SourceData& data,
-                                  SourceFindings& findings);
+                                  const BankSource& source, SourceData& data, SourceNotes& notes);
 
 }  // namespace tarvik

@@ -6,11 +6,28 @@
 
 namespace tarvik {
 
+namespace {
+
+// A character below the blank that text does not hold: TAB, LF, VT, FF, CR,
+// Ctrl-Z and ESC are text.
+bool IsControl(unsigned char c) {
+    return c < 0x20 && !(c >= 0x09 && c <= 0x0D) && c != 0x1A && c != 0x1B;
+}
+
+}  // namespace
+
 void TextSniffer::Feed(const char* bytes, std::size_t size) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     for (std::size_t i = 0; i < size; ++i) {
-        if (p[i] == 0) ++((size_ + i) % 2 == 0 ? evenNuls_ : oddNuls_);
+        const bool even = (size_ + i) % 2 == 0;
+        if (p[i] == 0) ++(even ? evenNuls_ : oddNuls_);
         if (p[i] >= 0x80) ascii_ = false;
+        if (IsControl(p[i])) ++controlBytes_;
+        if (even) {
+            low_ = p[i];
+        } else if (p[i] == 0 && IsControl(low_)) {
+            ++controlUnits_;
+        }
     }
     size_ += size;
     if (!utf8_ || ascii_) return;
@@ -42,6 +59,7 @@ void TextSniffer::Feed(const char* bytes, std::size_t size) {
 
 TextLook TextSniffer::Verdict() const {
     if (size_ == 0) return TextLook::AsRead;
+    if (controlBytes_ > 0 && controlUnits_ > 0) return TextLook::NotText;
     // Every line end of UTF-16 text holds a NUL byte; text without any is
     // single-byte text, or UTF-8.
     if (evenNuls_ == 0 && oddNuls_ == 0) {

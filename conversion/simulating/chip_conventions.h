@@ -64,7 +64,7 @@ constexpr Word DelayWord(Word x) {
     const Wide wide = x;
     const auto magnitude =
         static_cast<std::uint32_t>(std::min<Wide>(x < 0 ? -wide : wide, kMaxWord));
-    const int length = std::bit_width(magnitude);
+    const auto length = static_cast<int>(std::bit_width(magnitude));
     const int step = std::max(6, length - 10);
     const auto kept = static_cast<Word>(magnitude & ~((1u << step) - 1));
     return x < 0 ? -kept : kept;

@@ -34,7 +34,13 @@ std::uint32_t Conditions(Word acc, Word pacc, bool running) {
 
 Fv1Chip::Fv1Chip(Program program, PotSteps pots)
     : program_(std::move(program)), memory_(conv::kDelayWords, 0) {
-    for (std::size_t i = 0; i < pots.size(); ++i) pots_[i] = conv::PotWord(pots[i]);
+    SetPots(pots);
+}
+
+void Fv1Chip::SetPots(PotSteps pots) {
+    for (std::size_t i = 0; i < pots.size(); ++i) {
+        pots_[i] = conv::PotWord(std::min(pots[i], conv::kPotSteps - 1));
+    }
 }
 
 void Fv1Chip::Run(std::span<const Word> input, std::span<Word> output) {

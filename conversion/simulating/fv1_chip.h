@@ -21,6 +21,9 @@ public:
     // the delay memory and its pointer 0, RUN false, the LFOs at their start.
     Fv1Chip(Program program, PotSteps pots);
 
+    // The pots from the next frame on, as a knob turned while the chip runs.
+    void SetPots(PotSteps pots);
+
     // Runs one pass for each frame of input (ADCL, ADCR, interleaved) and
     // writes (DACL, DACR) to output, which holds as many words.
     void Run(std::span<const Word> input, std::span<Word> output);

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
-#include "eeprom_24lc32a.h"
 
 namespace fv1sim {
 
@@ -20,13 +20,21 @@ const char kUsage[] =
 
 namespace {
 
-std::optional<unsigned long> ParseAddress(const std::string& text) {
+// A number below `limit`, decimal or 0x...
+std::optional<unsigned long> ParseAddress(const std::string& text, unsigned long limit) {
     if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
     char* end = nullptr;
     errno = 0;
     const unsigned long value = std::strtoul(text.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0' || value >= Eeprom24lc32a::kSize) return std::nullopt;
+    if (errno != 0 || *end != '\0' || value >= limit) return std::nullopt;
     return value;
+}
+
+// 0x50 to 0x57.
+std::optional<uint8_t> ParseBusAddress(const std::string& text) {
+    const auto value = ParseAddress(text, Eeprom24lc::kLastBusAddress + 1u);
+    if (!value || *value < Eeprom24lc::kFirstBusAddress) return std::nullopt;
+    return static_cast<uint8_t>(*value);
 }
 
 std::optional<uint64_t> ParseCount(const std::string& text) {
@@ -88,7 +96,7 @@ ParsedCommandLine<Options> ParseCommandLine(const std::vector<std::string>& args
     std::vector<std::string> operands;
     const auto take = [&options](const std::string& option, auto next) -> std::string {
         if (option == "--corrupt") {
-            const auto address = ParseAddress(next());
+            const auto address = ParseAddress(next(), k24lc32a.size);
             if (!address) return "--corrupt needs an address from 0 to 4095";
             options.corrupt_address = static_cast<uint16_t>(*address);
         } else if (option == "--limit") {
@@ -115,19 +123,31 @@ ParsedCommandLine<Options> ParseCommandLine(const std::vector<std::string>& args
 }
 
 const char kProgrammerUsage[] =
-    "usage: fv1-programmer-sim [--eeprom IMAGE] [--corrupt ADDRESS] [--no-eeprom]\n"
-    "                          [--reset-on-open] [--damage N] [--unplug-after N]\n"
-    "                          [--boot-loader BOOT_ELF] LINK [FIRMWARE_ELF]\n"
+    "usage: fv1-programmer-sim [--eeprom IMAGE] [--eeprom-at ADDRESS IMAGE]... [--chip NAME]\n"
+    "                          [--corrupt ADDRESS] [--no-eeprom] [--write-protect]\n"
+    "                          [--write-cycle MS] [--usb-16u2] [--reset-on-open] [--damage N]\n"
+    "                          [--unplug-after N] [--boot-loader BOOT_ELF] LINK [FIRMWARE_ELF]\n"
     "Runs FIRMWARE_ELF on a simulated Arduino Uno whose I2C bus holds a 24LC32A EEPROM at\n"
     "address 0x50 and whose serial line is a new pseudo-terminal, named by the symbolic\n"
-    "link LINK, at 115200 baud, in real time. Prints \"fv1-programmer-sim: ready on LINK\"\n"
-    "once LINK is there. Runs until SIGINT or SIGTERM, then writes the EEPROM back to\n"
-    "IMAGE and prints how often the port was opened, the bytes each way and the time.\n"
-    "  --eeprom IMAGE     the EEPROM's 4096 bytes, read at start (erased, 0xFF, when the\n"
-    "                     file does not exist) and written back at the end\n"
-    "  --corrupt ADDRESS  the EEPROM stores the byte written at ADDRESS (0-4095, or 0x...)\n"
-    "                     with bit 0 flipped\n"
-    "  --no-eeprom        nothing answers on the bus\n"
+    "link LINK, at the baud rate the host sets (115200 when it opens), in real time.\n"
+    "Prints \"fv1-programmer-sim: ready on LINK\" once LINK is there. Runs until SIGINT or\n"
+    "SIGTERM, then writes each EEPROM back to its IMAGE and prints how often the port was\n"
+    "opened, the bytes each way and the time.\n"
+    "  --eeprom IMAGE     the bytes of the EEPROM at 0x50, read at start (erased, 0xFF, when\n"
+    "                     the file does not exist) and written back at the end\n"
+    "  --eeprom-at ADDRESS IMAGE  another EEPROM, at ADDRESS (0x51 to 0x57), its bytes in\n"
+    "                     IMAGE as with --eeprom\n"
+    "  --chip NAME        the EEPROMs are 24lc32a (the default), 24lc64, 24lc128, 24lc256\n"
+    "                     or 24lc512: their size and page, and the size of their images\n"
+    "  --corrupt ADDRESS  the EEPROM at 0x50 stores the byte written at ADDRESS (decimal\n"
+    "                     or 0x..., below its size) with bit 0 flipped\n"
+    "  --no-eeprom        nothing answers at 0x50\n"
+    "  --write-protect    the EEPROMs' WP pin is held high: they acknowledge every write\n"
+    "                     and keep nothing\n"
+    "  --write-cycle MS   an EEPROM's write cycle takes MS milliseconds (1 to 10; 5 by\n"
+    "                     default, the 24LC32A's most); acknowledge polling finds its end\n"
+    "  --usb-16u2         the Uno's USB chip passes the board's bytes to the host only at\n"
+    "                     each 4.096 ms timer overflow or once more than 96 wait\n"
     "  --reset-on-open    the board resets when a host opens the port and drops what\n"
     "                     arrives in its first 0.5 s, as an Uno's boot loader does\n"
     "  --damage N         byte N (from 0) that the host sends arrives with a bit flipped\n"
@@ -147,9 +167,32 @@ ParsedCommandLine<ProgrammerOptions> ParseProgrammerCommandLine(
             options.image = next();
             if (options.image.empty()) return "--eeprom needs an image file";
         } else if (option == "--corrupt") {
-            const auto address = ParseAddress(next());
-            if (!address) return "--corrupt needs an address from 0 to 4095";
-            options.corrupt_address = static_cast<uint16_t>(*address);
+            const auto address = ParseAddress(next(), kChipKinds[std::size(kChipKinds) - 1].size);
+            if (!address) return "--corrupt needs an address below the EEPROM's size";
+            options.corrupt_address = static_cast<uint32_t>(*address);
+        } else if (option == "--eeprom-at") {
+            const auto address = ParseBusAddress(next());
+            const std::string image = next();
+            if (!address || *address == Eeprom24lc::kFirstBusAddress || image.empty()) {
+                return "--eeprom-at needs a bus address from 0x51 to 0x57 and an image file";
+            }
+            for (const auto& other : options.others) {
+                if (other.bus_address == *address) return "--eeprom-at: that address is taken";
+            }
+            options.others.push_back({*address, image});
+        } else if (option == "--chip") {
+            options.chip = ChipKindNamed(next());
+            if (!options.chip) return "--chip needs 24lc32a, 24lc64, 24lc128, 24lc256 or 24lc512";
+        } else if (option == "--write-cycle") {
+            const auto milliseconds = ParseCount(next());
+            if (!milliseconds || *milliseconds < 1 || *milliseconds > 10) {
+                return "--write-cycle needs milliseconds from 1 to 10";
+            }
+            options.write_cycle_us = static_cast<uint32_t>(*milliseconds * 1000);
+        } else if (option == "--write-protect") {
+            options.write_protected = true;
+        } else if (option == "--usb-16u2") {
+            options.usb_16u2 = true;
         } else if (option == "--damage" || option == "--unplug-after") {
             const auto count = ParseCount(next());
             if (!count) return option + " needs a number of bytes";
@@ -170,6 +213,10 @@ ParsedCommandLine<ProgrammerOptions> ParseProgrammerCommandLine(
     if (result.help || !result.error.empty()) return result;
     if (operands.size() != 2 && (operands.size() != 1 || options.boot_loader.empty())) {
         result.error = "a link for the serial line and a firmware ELF are needed";
+        return result;
+    }
+    if (options.corrupt_address && *options.corrupt_address >= options.chip->size) {
+        result.error = "--corrupt needs an address below the EEPROM's size";
         return result;
     }
     options.link = operands[0];

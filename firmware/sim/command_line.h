@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "eeprom_24lc.h"
+
 namespace fv1sim {
 
 struct Options {
@@ -29,12 +31,22 @@ ParsedCommandLine<Options> ParseCommandLine(const std::vector<std::string>& args
 
 // fv1-programmer-sim: the programmer firmware on a serial line.
 struct ProgrammerOptions {
+    // A chip besides the one at 0x50: its bus address and image.
+    struct OtherChip {
+        uint8_t bus_address;
+        std::string image;
+    };
     std::string link;                         // names the pseudo-terminal
     std::string firmware;                     // the sketch's ELF; empty: a bare board
     std::string boot_loader;                  // --boot-loader ELF; empty: none
     std::string image;                        // --eeprom IMAGE; empty: none
-    std::optional<uint16_t> corrupt_address;  // --corrupt ADDRESS
+    std::optional<uint32_t> corrupt_address;  // --corrupt ADDRESS
     bool attach_eeprom = true;                // --no-eeprom
+    std::vector<OtherChip> others;            // --eeprom-at ADDRESS IMAGE
+    const ChipKind* chip = &k24lc32a;         // --chip NAME
+    bool write_protected = false;             // --write-protect
+    uint32_t write_cycle_us = 5000;           // --write-cycle MS
+    bool usb_16u2 = false;                    // --usb-16u2
     bool reset_on_open = false;               // --reset-on-open
     std::optional<uint64_t> damage_byte;      // --damage N
     std::optional<uint64_t> unplug_after;     // --unplug-after N

@@ -20,7 +20,8 @@ std::string SystemError() {
 
 }  // namespace
 
-std::optional<Eeprom24lc32a::Memory> ReadImage(const std::string& path, std::string& error) {
+std::optional<std::vector<uint8_t>> ReadImage(const std::string& path, std::size_t size,
+                                              std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         if (errno == ENOENT) return std::nullopt;
@@ -29,17 +30,15 @@ std::optional<Eeprom24lc32a::Memory> ReadImage(const std::string& path, std::str
     }
     const std::string bytes((std::istreambuf_iterator<char>(file)),
                             std::istreambuf_iterator<char>());
-    if (file.bad() || bytes.size() != Eeprom24lc32a::kSize) {
-        error =
-            path + ": an EEPROM image holds 4096 bytes, this file " + std::to_string(bytes.size());
+    if (file.bad() || bytes.size() != size) {
+        error = path + ": an image of this EEPROM holds " + std::to_string(size) +
+                " bytes, this file " + std::to_string(bytes.size());
         return std::nullopt;
     }
-    Eeprom24lc32a::Memory memory;
-    std::memcpy(memory.data(), bytes.data(), memory.size());
-    return memory;
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-bool WriteImage(const std::string& path, const Eeprom24lc32a::Memory& memory, std::string& error) {
+bool WriteImage(const std::string& path, std::span<const uint8_t> memory, std::string& error) {
     std::error_code ignored;
     std::filesystem::path destination(path);
     if (std::filesystem::is_symlink(destination, ignored)) {

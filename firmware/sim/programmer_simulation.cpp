@@ -8,8 +8,9 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
-#include "eeprom_24lc32a.h"
+#include "eeprom_24lc.h"
 #include "eeprom_image.h"
 #include "pty_line.h"
 #include "uno.h"
@@ -23,30 +24,60 @@ constexpr char kProgram[] = "fv1-programmer-sim: ";
 // Waits shorter than this are left to add up: sleeping costs about as much.
 constexpr auto kShortestWait = std::chrono::microseconds(200);
 
+// An EEPROM on the bus and the image it is saved to (none: not saved).
+struct PlacedChip {
+    std::unique_ptr<Eeprom24lc> chip;
+    std::string image;
+};
+
+// The chips the options put on the bus, each loaded from its image; nothing
+// after saying why an image cannot be read.
+std::optional<std::vector<PlacedChip>> MakeChips(const ProgrammerOptions& options, avr_t* avr,
+                                                 std::ostream& err) {
+    std::vector<PlacedChip> chips;
+    const auto add = [&](uint8_t bus_address, const std::string& image, bool attach) {
+        EepromSetup setup;
+        setup.kind = options.chip;
+        setup.bus_address = bus_address;
+        setup.write_cycle_us = options.write_cycle_us;
+        setup.write_protected = options.write_protected;
+        if (bus_address == Eeprom24lc::kFirstBusAddress) setup.corrupt_address = options.corrupt_address;
+        auto chip = std::make_unique<Eeprom24lc>(avr, setup);
+        if (!image.empty()) {
+            std::string error;
+            const auto bytes = ReadImage(image, chip->Size(), error);
+            if (!error.empty()) {
+                err << kProgram << error << '\n';
+                return false;
+            }
+            if (bytes) chip->Load(*bytes);
+        }
+        if (attach) chip->Attach(AVR_IOCTL_TWI_GETIRQ(0));
+        chips.push_back({std::move(chip), image});
+        return true;
+    };
+    // Without --no-eeprom a chip answers at 0x50; with it, its image is kept as it was.
+    if (!add(Eeprom24lc::kFirstBusAddress, options.image, options.attach_eeprom)) return std::nullopt;
+    for (const ProgrammerOptions::OtherChip& other : options.others) {
+        if (!add(other.bus_address, other.image, true)) return std::nullopt;
+    }
+    return chips;
+}
+
 }  // namespace
 
 int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>& stop,
                   std::ostream& out, std::ostream& err) {
-    std::optional<Eeprom24lc32a::Memory> image;
-    if (!options.image.empty()) {
-        std::string error;
-        image = ReadImage(options.image, error);
-        if (!error.empty()) {
-            err << kProgram << error << '\n';
-            return 1;
-        }
-    }
     const std::unique_ptr<Uno> uno = LoadUno(options.firmware, kProgram, err, options.boot_loader);
     if (!uno) return 1;
-    Eeprom24lc32a eeprom(uno->Avr(), options.corrupt_address);
-    if (image) eeprom.Load(*image);
-    if (options.attach_eeprom) eeprom.Attach(AVR_IOCTL_TWI_GETIRQ(0));
+    std::optional<std::vector<PlacedChip>> chips = MakeChips(options, uno->Avr(), err);
+    if (!chips) return 1;
 
     std::unique_ptr<PtyLine> line;
     try {
-        line = std::make_unique<PtyLine>(
-            *uno, options.link,
-            LineHooks{options.reset_on_open, options.damage_byte, options.unplug_after});
+        line = std::make_unique<PtyLine>(*uno, options.link,
+                                         LineHooks{options.reset_on_open, options.damage_byte,
+                                                   options.unplug_after, options.usb_16u2});
     } catch (const std::runtime_error& e) {
         err << kProgram << e.what() << '\n';
         return 1;
@@ -61,7 +92,7 @@ int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>&
     uint64_t cycle = uno->Cycles();
     bool crashed = false;
     while (!stop() && !line->Unplugged()) {
-        cycle += Uno::kCyclesPerSerialByte;
+        cycle += line->CyclesPerTick();
         if (crashed) {
             uno->Idle(cycle);
         } else if (!uno->RunUntil(cycle)) {
@@ -85,15 +116,17 @@ int RunProgrammer(const ProgrammerOptions& options, const std::function<bool()>&
     const PtyLine::Counts counts = line->counts();
     line.reset();
 
-    if (!options.image.empty()) {
+    for (PlacedChip& placed : *chips) {
+        if (placed.image.empty()) continue;
         std::string error;
-        if (!WriteImage(options.image, eeprom.Contents(), error)) {
+        if (!WriteImage(placed.image, placed.chip->Contents(), error)) {
             err << kProgram << error << '\n';
             status = 1;
         }
     }
     out << "serial: opened " << counts.opened << ", received " << counts.received << ", dropped "
         << counts.dropped << ", damaged " << counts.damaged << ", sent " << counts.sent << '\n'
+        << "line: garbled " << counts.garbled << '\n'
         << pace.Report(uno->Cycles(), WallClockPace::Clock::now()) << '\n';
     out.flush();
     return status;

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -24,6 +25,28 @@ std::string LinkTarget(const std::string& link) {
     const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
     return length < 0 ? std::string() : std::string(target, static_cast<std::size_t>(length));
 }
+
+// The baud rate of a terminal's speed; 0 for one not listed (a custom rate,
+// which the old termios interface cannot tell).
+unsigned BaudOf(speed_t speed) {
+    struct Rate {
+        speed_t speed;
+        unsigned baud;
+    };
+    static constexpr Rate kRates[] = {
+        {B9600, 9600},     {B19200, 19200},   {B38400, 38400},     {B57600, 57600},
+        {B115200, 115200}, {B230400, 230400}, {B460800, 460800},   {B500000, 500000},
+        {B921600, 921600}, {B1000000, 1000000}, {B2000000, 2000000},
+    };
+    for (const Rate& rate : kRates) {
+        if (rate.speed == speed) return rate.baud;
+    }
+    return 0;
+}
+
+// Every 64 byte times the host's rate is looked at again: well within the
+// time a host takes between setting a rate and sending at it.
+constexpr unsigned kRateEveryTicks = 64;
 
 }  // namespace
 
@@ -62,7 +85,13 @@ PtyLine::PtyLine(Uno& uno, std::string link, LineHooks hooks)
         throw error;
     }
     uno_.OnSerialByte([this](uint8_t byte) {
-        if (host_present_) to_host_.push_back(byte);
+        if (!host_present_) return;
+        if (!RatesMatch()) {
+            byte = static_cast<uint8_t>(~byte);
+            ++counts_.garbled;
+        }
+        (hooks_.usb_16u2 ? to_host_ : wire_).push_back(byte);
+        if (to_host_.size() > kUsbMostWaiting) PassToHost();
     });
 }
 
@@ -79,11 +108,40 @@ void PtyLine::Unplug() {
     if (LinkTarget(link_) == terminal_) ::unlink(link_.c_str());
 }
 
+uint64_t PtyLine::CyclesPerTick() const {
+    return Uno::CyclesPerByte(Uno::UsartRate(host_baud_));
+}
+
+void PtyLine::FollowHostRate() {
+    struct termios settings {};
+    if (::tcgetattr(master_, &settings) != 0) return;
+    const unsigned baud = BaudOf(::cfgetospeed(&settings));
+    if (baud != 0) host_baud_ = baud;
+}
+
+// Within 3% of each other, the one samples the other's bits right.
+bool PtyLine::RatesMatch() const {
+    const double wire = Uno::UsartRate(host_baud_);
+    const double usart = uno_.SerialRate();
+    return usart > wire * 0.97 && usart < wire * 1.03;
+}
+
+// The USB chip hands what it holds to the host.
+void PtyLine::PassToHost() {
+    wire_.insert(wire_.end(), to_host_.begin(), to_host_.end());
+    to_host_.clear();
+}
+
 void PtyLine::Tick() {
     if (master_ < 0) return;
     uno_.KeepSerialByteTime();
+    if (ticks_++ % kRateEveryTicks == 0) FollowHostRate();
     ReadHost();
     if (master_ < 0) return;
+    if (hooks_.usb_16u2 && uno_.Cycles() / kUsbFlushCycles != flushed_at_) {
+        flushed_at_ = uno_.Cycles() / kUsbFlushCycles;
+        PassToHost();
+    }
 
     if (!from_host_.empty() && uno_.HasBootLoader() &&
         uno_.SerialReceiverHeld() >= Uno::kChipReceiverBytes) {
@@ -96,6 +154,10 @@ void PtyLine::Tick() {
             byte ^= 0x10;
             ++counts_.damaged;
         }
+        if (!RatesMatch()) {
+            byte = static_cast<uint8_t>(~byte);
+            ++counts_.garbled;
+        }
         uno_.ReceiveSerialByte(byte);
         ++counts_.received;
         if (hooks_.unplug_after && counts_.received >= *hooks_.unplug_after) {
@@ -103,11 +165,15 @@ void PtyLine::Tick() {
             return;
         }
     }
-    if (!to_host_.empty()) {
-        const uint8_t byte = to_host_.front();
-        if (::write(master_, &byte, 1) == 1) {
-            to_host_.pop_front();
-            ++counts_.sent;
+    // The USART paced what it sent; the terminal takes it as it comes.
+    if (!wire_.empty()) {
+        uint8_t bytes[256];
+        const std::size_t count = std::min(wire_.size(), sizeof bytes);
+        std::copy_n(wire_.begin(), count, bytes);
+        const ssize_t written = ::write(master_, bytes, count);
+        if (written > 0) {
+            wire_.erase(wire_.begin(), wire_.begin() + written);
+            counts_.sent += static_cast<uint64_t>(written);
         }
     }
 }
@@ -120,6 +186,7 @@ void PtyLine::ReadHost() {
     if (count < 0 && errno == EIO) {
         host_present_ = false;
         to_host_.clear();
+        wire_.clear();
         return;
     }
     if (!host_present_) Opened();
@@ -134,10 +201,12 @@ void PtyLine::ReadHost() {
 void PtyLine::Opened() {
     host_present_ = true;
     ++counts_.opened;
+    FollowHostRate();
     if (!hooks_.reset_on_open) return;
     uno_.Reset();
     from_host_.clear();
     to_host_.clear();
+    wire_.clear();
     if (uno_.HasBootLoader()) return;  // it drops what it drops itself
     booting_until_ =
         uno_.Cycles() + static_cast<uint64_t>(std::llround(kBootSeconds * Uno::kFrequency));

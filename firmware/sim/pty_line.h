@@ -1,12 +1,19 @@
 // The Uno's serial line on a pseudo-terminal, as its USB serial port would
-// be: a host opens the terminal (a symbolic link names it) at 115200 baud
-// and talks to the firmware's Serial.
+// be: a host opens the terminal (a symbolic link names it) and talks to the
+// firmware's Serial, at the baud rate the host sets on the terminal (115200
+// as it opens it), as the Uno's USB chip takes the rate from its host.
 //
-// Bytes move one each way per byte time of the wire (Uno::kCyclesPerSerialByte
-// of simulated time): what the host writes reaches USART0's receiver when
-// its FIFO has room, and what the firmware sends comes out of the terminal
-// at the same pace. While no process holds the terminal open, the firmware's
-// output is lost, as it is on a port nobody listens to.
+// A byte moves from the host to USART0's receiver every byte time of the
+// host's rate (ten bits) when its FIFO has room; what the firmware sends
+// comes out of the terminal as the USART sends it. When the host's rate and
+// the one the firmware set differ by more than a UART bears (3%), every byte
+// arrives as another one, either way, as on a real line. While no process
+// holds the terminal open, the firmware's output is lost, as it is on a port
+// nobody listens to.
+//
+// The Uno's USB chip, an ATmega16U2, may be modelled: it passes the board's
+// bytes to the host only at each overflow of its 4.096 ms timer, or as soon
+// as more than 96 wait.
 //
 // Hooks for tests, each as a real line can fail:
 // - reset on open: the board resets when the host opens the port (an Uno's
@@ -34,15 +41,19 @@ struct LineHooks {
     bool reset_on_open = false;
     std::optional<uint64_t> damage_byte;   // counted from 0 over every byte received
     std::optional<uint64_t> unplug_after;  // bytes received
+    bool usb_16u2 = false;                 // the USB chip's pace of answers
 };
 
 class PtyLine {
 public:
     static constexpr double kBootSeconds = 0.5;
+    // The USB chip's timer: 4.096 ms at 16 MHz is 65,536 cycles.
+    static constexpr uint64_t kUsbFlushCycles = 65536;
+    static constexpr std::size_t kUsbMostWaiting = 96;
 
-    // Opens a pseudo-terminal in raw mode and points `link` at it; throws
-    // std::runtime_error when it cannot, or when `link` names something
-    // other than a symbolic link.
+    // Opens a pseudo-terminal in raw mode at 115200 baud and points `link`
+    // at it; throws std::runtime_error when it cannot, or when `link` names
+    // something other than a symbolic link.
     PtyLine(Uno& uno, std::string link, LineHooks hooks);
     ~PtyLine();  // closes the terminal and removes the link
     PtyLine(const PtyLine&) = delete;
@@ -50,8 +61,12 @@ public:
 
     const std::string& Terminal() const { return terminal_; }
 
-    // One byte time: looks at the terminal and moves a byte each way.
+    // One byte time at the host's rate: looks at the terminal and moves a
+    // byte each way.
     void Tick();
+    // The cycles of one byte time at the host's rate, as the next Tick
+    // counts it.
+    uint64_t CyclesPerTick() const;
 
     bool Unplugged() const { return master_ < 0; }
 
@@ -61,6 +76,7 @@ public:
         uint64_t dropped = 0;   // bytes lost while the board was booting
         uint64_t damaged = 0;   // bytes handed on with a bit flipped
         uint64_t sent = 0;      // bytes the host could read
+        uint64_t garbled = 0;   // bytes that crossed rates that differ
     };
     const Counts& counts() const { return counts_; }
 
@@ -68,6 +84,9 @@ private:
     void ReadHost();
     void Opened();
     void Unplug();
+    void FollowHostRate();
+    bool RatesMatch() const;
+    void PassToHost();
 
     Uno& uno_;
     std::string link_;
@@ -76,8 +95,12 @@ private:
     std::string terminal_;
     bool host_present_ = false;
     uint64_t booting_until_ = 0;  // cycle
+    unsigned host_baud_ = 115200;
+    unsigned ticks_ = 0;
     std::deque<uint8_t> from_host_;
-    std::deque<uint8_t> to_host_;
+    std::deque<uint8_t> to_host_;  // what the USB chip holds, with the 16U2
+    std::deque<uint8_t> wire_;     // what the terminal takes next
+    uint64_t flushed_at_ = 0;      // the USB chip's last timer overflow, in its periods
     Counts counts_;
 };
 

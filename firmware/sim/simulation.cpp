@@ -7,7 +7,7 @@
 #include <iomanip>
 #include <memory>
 
-#include "eeprom_24lc32a.h"
+#include "eeprom_24lc.h"
 #include "eeprom_image.h"
 #include "serial_monitor.h"
 #include "uno.h"
@@ -22,7 +22,9 @@ constexpr char kProgram[] = "fv1-eeprom-sim: ";
 int Simulate(const Options& options, std::ostream& out, std::ostream& err) {
     const std::unique_ptr<Uno> uno = LoadUno(options.firmware, kProgram, err);
     if (!uno) return 1;
-    Eeprom24lc32a eeprom(uno->Avr(), options.corrupt_address);
+    EepromSetup setup;
+    setup.corrupt_address = options.corrupt_address;
+    Eeprom24lc eeprom(uno->Avr(), setup);
     if (options.attach_eeprom) eeprom.Attach(AVR_IOCTL_TWI_GETIRQ(0));
 
     SerialMonitor monitor(out);

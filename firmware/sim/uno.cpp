@@ -130,11 +130,31 @@ void Uno::ReceiveSerialByte(uint8_t byte) {
     avr_raise_irq(UartIrq(UART_IRQ_INPUT), byte);
 }
 
+unsigned Uno::UsartRate(unsigned baud) {
+    if (baud == 0) return 0;
+    const unsigned divider = (kFrequency / 4 / baud - 1) / 2;
+    return kFrequency / 8 / (divider + 1);
+}
+
+uint64_t Uno::CyclesPerByte(unsigned rate) {
+    return rate == 0 ? kCyclesPerSerialByte : (10ull * kFrequency + rate / 2) / rate;
+}
+
+unsigned Uno::SerialRate() const {
+    // UCSR0A (data address 0xC0) with U2X0 (bit 1), UBRR0L and UBRR0H (0xC4, 0xC5).
+    constexpr uint16_t kUcsr0a = 0xC0, kUbrr0l = 0xC4, kUbrr0h = 0xC5;
+    constexpr uint8_t kU2x0 = 1 << 1;
+    const unsigned divider = (avr_->data[kUbrr0h] & 0x0F) << 8 | avr_->data[kUbrr0l];
+    const unsigned per_bit = (avr_->data[kUcsr0a] & kU2x0) ? 8 : 16;
+    return kFrequency / per_bit / (divider + 1);
+}
+
 void Uno::KeepSerialByteTime() {
+    const uint64_t cycles = CyclesPerByte(SerialRate());
     for (avr_io_t* io = avr_->io_port; io != nullptr; io = io->next) {
         if (io->irq_ioctl_get != AVR_IOCTL_UART_GETIRQ('0')) continue;
         // The module's own state: avr_uart_t begins with its avr_io_t.
-        reinterpret_cast<avr_uart_t*>(io)->cycles_per_byte = kCyclesPerSerialByte;
+        reinterpret_cast<avr_uart_t*>(io)->cycles_per_byte = cycles;
     }
 }
 

@@ -26,6 +26,13 @@ public:
     // One byte of 8N1 at 115200 baud: ten bits, 1,389 cycles at 16 MHz.
     static constexpr uint64_t kCyclesPerSerialByte = 1389;
 
+    // The rate a USART of this clock runs at when set up for `baud` as the
+    // Arduino core and the Uno's USB chip set theirs up (double speed, the
+    // divider rounded down): 117,647 for 115200, 500,000 for 500000.
+    static unsigned UsartRate(unsigned baud);
+    // Ten bits at that rate, in cycles.
+    static uint64_t CyclesPerByte(unsigned rate);
+
     // Where the boot loader starts: the last 512 bytes of the flash.
     static constexpr uint32_t kBootLoaderStart = 0x7E00;
 
@@ -54,10 +61,13 @@ public:
 
     bool HasBootLoader() const { return boot_loader_; }
 
+    // The rate USART0 runs at as the firmware has set it up: its divider
+    // and double speed bit (after a reset both are 0: a megabaud).
+    unsigned SerialRate() const;
     // simavr counts a parity bit in every byte that 8N1 does not send, and
-    // times USART0's bytes by that; this makes a byte take
-    // kCyclesPerSerialByte, as on the wire. Call it after the firmware may
-    // have set the baud rate: setting it again makes simavr count anew.
+    // times USART0's bytes by that; this makes a byte take ten bits at
+    // SerialRate(), as on the wire. Call it after the firmware may have set
+    // the baud rate: setting it again makes simavr count anew.
     void KeepSerialByteTime();
 
     // The reset line: the firmware starts over. Memory, the cycle count and

@@ -471,13 +471,20 @@ def cases(ctx):
         "read_fails": flash({"backup.bin": b"an older backup"}, ["--read", "PORT", "backup.bin"],
                             status=1, err=f"tarvik-cli: {{port}}: {NO_EEPROM}\n",
                             options=["--no-eeprom"]),
-        "nothing_answers": flash({"bankA.hex": b":0400000001020304F2\n"},
+        # A HEX file cut before its end record is refused before the port
+        # opens: nothing reaches the board.
+        "cut_hex": flash({"t10.hex": hex_text(data_records(bytes(range(40)), 0, 4))},
+                         ["--flash", "PORT", "t10.hex"], status=1,
+                         err="tarvik-cli: t10.hex: no end-of-file record (:00000001FF) after "
+                             "line 10, its last: the file was probably cut short, so nothing is "
+                             "written to the chip; give the whole file\n", received=0),
+        "nothing_answers": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"},
                                  ["--flash", "PORT", "bankA.hex"], status=1,
                                  err=f"tarvik-cli: {{port}}: {NO_PROGRAMMER}\n", silent=True,
                                  keeps_settings=True),
         # A serial monitor has the port open: refused, naming it, before a
         # byte is sent (the monitor's open is the one the board saw).
-        "held_by_other": flash({"bankA.hex": b":0400000001020304F2\n"},
+        "held_by_other": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"},
                                ["--flash", "PORT", "bankA.hex"], status=1,
                                err="tarvik-cli: {port}: the port is open in another program "
                                    "(PID {holder} sleep); close it first\n",
@@ -502,11 +509,11 @@ def cases(ctx):
         "no_program_data": flash({"empty.hex": b":00000001FF\n"}, ["--flash", "PORT", "empty.hex"],
                                  status=1, err="tarvik-cli: empty.hex: holds no program data\n",
                                  received=0),
-        "missing_port": flash({"bankA.hex": b":0400000001020304F2\n"},
+        "missing_port": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"},
                               ["--flash", "nowhere", "bankA.hex"], status=1,
                               err="tarvik-cli: nowhere: cannot open the serial port (No such "
                                   "file or directory)\n", received=0),
-        "missing_com_port": flash({"bankA.hex": b":0400000001020304F2\n"},
+        "missing_com_port": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"},
                                   ["--flash", "COM8", "bankA.hex"], status=1,
                                   err="tarvik-cli: COM8: cannot open the serial port (File not "
                                       "found)\n", received=0, wine="only"),
@@ -548,12 +555,12 @@ def cases(ctx):
                                 "program 2 may be incomplete\n",
                             options=["--unplug-after", str(HELLO + 40 * PIECE + 20)],
                             after_prefix=bank_a[:2 * PROGRAM_SIZE]),
-        "auto_finds_none": flash({"bankA.hex": b":0400000001020304F2\n"},
+        "auto_finds_none": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"},
                                  ["--flash", "auto", "bankA.hex"], status=1,
                                  err="tarvik-cli: auto: no USB serial port found "
                                      "(/dev/serial/by-id/*); connect the board or name its PORT\n",
                                  received=0, needs_no_serial_ports=True),
-        "dialout": flash({"bankA.hex": b":0400000001020304F2\n"}, ["--flash", "PORT", "bankA.hex"],
+        "dialout": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"}, ["--flash", "PORT", "bankA.hex"],
                          status=1, err=f"tarvik-cli: {{port}}: {DIALOUT}\n", received=0,
                          user="nobody"),
         # Standard error a terminal: a progress bar, taken off the line at the end.

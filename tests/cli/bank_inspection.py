@@ -17,6 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
 from header_file import PROGRAM_SIZE, PROGRAMS  # noqa: E402
+from hex_file import END, data_records, hex_text  # noqa: E402
 from suite import CliFolder, check, main, run  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
@@ -133,8 +134,24 @@ def case_diff_moved(ctx):
     ctx.run(["--diff", "bank.hex", "moved.bin"], 1, expected)
 
 
+def case_cut_hex_warned(ctx):
+    """A HEX file cut before its end-of-file record: --show, --list and
+    --diff say what they read and warn that the file may be cut short."""
+    records = data_records(bytes(range(1, 97)), 0, 4)
+    ctx.write("t10.hex", hex_text(records[:10]))
+    ctx.write("whole.hex", hex_text(records + [END]))
+    warning = ("tarvik-cli: t10.hex: warning: no end-of-file record (:00000001FF) after line "
+               "10, its last: every FV-1 assembler ends its HEX with one, so the file was "
+               "probably cut short and its last instructions are missing\n")
+    for args in (["--show", "t10.hex"], ["--list", "t10.hex"], ["--diff", "t10.hex", "whole.hex"]):
+        result = run([*ctx.cli, *args], ctx.tmp)
+        check(result.stderr.decode() == warning and result.stdout
+              and result.returncode == (1 if args[0] == "--diff" else 0), f"{args}: {result}")
+
+
 CASES = {
     "show.corpus": case_show_corpus,
+    "show.cut_hex_warned": case_cut_hex_warned,
     "show.erased_and_zero": case_show_erased_and_zero,
     "diff.same": case_diff_same,
     "diff.one_byte": case_diff_one_byte,

@@ -137,13 +137,13 @@ def check_image(what, got, expected):
                       f"0x{got[first]:02X}, expected 0x{expected[first]:02X}")
 
 
-def run_bank(ctx, args, expected, stdout="", folder=None):
+def run_bank(ctx, args, expected, stdout="", folder=None, stderr=""):
     """Runs the bank into out.h and out.bin and checks both, the messages and
     the folder's files. Returns out.h's bytes."""
     folder = folder or ctx.tmp
     before = sorted(os.listdir(folder))
     result = run([*ctx.cli, "--bank", "out.h", "--bin", "out.bin", *args], folder, locale_env())
-    check(result.returncode == 0 and not result.stderr,
+    check(result.returncode == 0 and result.stderr.decode() == stderr,
           f"exit {result.returncode}: {result.stderr.decode(errors='replace')}")
     check(result.stdout == stdout.encode(),
           f"stdout:\n{result.stdout.decode(errors='replace')}expected:\n{stdout}")
@@ -297,12 +297,26 @@ def case_ch341a(ctx):
     run_bank(ctx, ["--slot", "5", "prog4.hex"], programs_image({5: program(bank, 4)}))
 
 
+def missing_end(name, last_line):
+    """The warning for a HEX file without its end-of-file record."""
+    return (f"tarvik-cli: {name}: warning: no end-of-file record (:00000001FF) after line "
+            f"{last_line}, its last: every FV-1 assembler ends its HEX with one, so the file "
+            "was probably cut short and its last instructions are missing\n")
+
+
 def case_hand_edited(ctx):
     """Program 2 taken out of the vendor IDE's bank by deleting the other
-    programs' lines and the end record, placed with --slot 0."""
+    programs' lines, placed with --slot 0; without the end record too, which
+    is taken as it is with a warning that the file may be cut short."""
     bank = corpus_bank("bankD")
-    ctx.write("program2.hex", hex_text(corpus_lines("bankD")[256:384], "\r\n"))
+    lines = corpus_lines("bankD")[256:384]
+    ctx.write("program2.hex", hex_text(lines + [END], "\r\n"))
     run_bank(ctx, ["--slot", "0", "program2.hex"], programs_image({0: program(bank, 2)}))
+    ctx.write("program2.hex", hex_text(lines, "\r\n"))
+    for name in ("out.h", "out.bin"):
+        (ctx.tmp / name).unlink()
+    run_bank(ctx, ["--slot", "0", "program2.hex"], programs_image({0: program(bank, 2)}),
+             stderr=missing_end("program2.hex", 128))
 
 
 # --- raw images and the fill word -----------------------------------------------------
@@ -364,9 +378,16 @@ def case_blank_lines(ctx):
 
 
 def case_no_end_record(ctx):
-    """No end record, and no line end after the last record."""
+    """No end record, and no line end after the last record: the bank is made
+    all the same, with a warning that the file may be cut short; --strict
+    makes that a failure, with the outputs written."""
     ctx.write("bank.hex", hex_text(corpus_lines("bankB")[:-1], last_line_end=False))
-    run_bank(ctx, ["bank.hex"], corpus_bank("bankB"))
+    run_bank(ctx, ["bank.hex"], corpus_bank("bankB"), stderr=missing_end("bank.hex", 1024))
+    result = run([*ctx.cli, "--strict", "-q", "--bank", "out.h", "bank.hex"], ctx.tmp,
+                 locale_env())
+    check((result.returncode, result.stdout, result.stderr) ==
+          (1, b"", b"tarvik-cli: bank.hex: 1 warning (a failure with --strict)\n"),
+          f"--strict -q: {result}")
 
 
 def case_after_end_record(ctx):
@@ -582,8 +603,7 @@ def random_bank_files(rng, folder, ctx):
                     lines.append(record(0, 2, segment.to_bytes(2, "big")))
                     base = segment * 16
             lines.append(record(address - base, 0, data))
-        if rng.random() < 0.7:
-            lines.append(END)
+        lines.append(END)
         text = hex_text(lines, rng.choice(["\n", "\r\n"]), rng.random() < 0.8)
         if rng.random() < 0.3:
             text = text.lower()

@@ -209,10 +209,9 @@ def case_plain_conversion(ctx):
     (ctx.tmp / "prog_c.h").unlink()
     result = run([*ctx.cli, "prog.spn"], ctx.tmp, locale_env())
     check(result.returncode == 0, f"exit {result.returncode}")
-    check(result.stderr.decode().startswith(
-        "tarvik-cli: prog.spn: warning: an FV-1 source: this conversion copies it as text; "
-        "tarvik-cli --bank (on the page: bank mode) assembles it into the chip's program\n"),
-        result.stderr.decode())
+    check(result.stderr.decode() ==
+          "tarvik-cli: prog.spn: warning: an FV-1 source: this conversion copies it as text; "
+          "tarvik-cli --bank assembles it into the chip's program\n", result.stderr.decode())
     check((ctx.tmp / "prog_c.h").read_bytes() == as_text, "prog_c.h differs")
 
 

@@ -203,7 +203,7 @@ TEST(Cli, MessagesFollowTheUsersLanguageAndCharacterSet) {
 // either order; the other files are converted, and the exit status tells.
 TEST(Cli, NoInputOfTheCallIsReplacedByAnotherFilesOutput) {
     const std::string header = "\xFF\xFE" + test::Utf16Le(u"x[] = {\r\n1,\r\n};\r\n");
-    const std::string hex = ":0400000001020304F2\n";
+    const std::string hex = ":0400000001020304F2\n:00000001FF\n";
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"bank.h", "bank.hex"}, {"bank.hex", "./bank.h"}}) {
         test::TempDir dir;
@@ -278,7 +278,7 @@ TEST(Cli, NamesAreShownSafelyAndReasonsKeepTheirBytes) {
 // program came from.
 TEST(CliBank, WritesTheHeaderAndTheImage) {
     test::TempDir dir;
-    WriteBytes(dir / "p3.hex", ":0400000001020304F2\n:0400000500000000F7\n");
+    WriteBytes(dir / "p3.hex", ":0400000001020304F2\n:0400000500000000F7\n:00000001FF\n");
     WriteBytes(dir / "bank.bin", std::string(512, '\x7E'));
     Result r = RunCli(dir, {"--bank", "out.h", "--bin", "out.bin", "-v", "--fill", "a0b1C2d3",
                             "bank.bin", "--slot", "3", "p3.hex"});
@@ -320,7 +320,7 @@ TEST(CliBank, WritesTheHeaderAndTheImage) {
 // through links; a pipe is written to as it is.
 TEST(CliBank, OutputsFollowLinksAndPipes) {
     test::TempDir dir;
-    WriteBytes(dir / "good.hex", ":0400000001020304F2\n");
+    WriteBytes(dir / "good.hex", ":0400000001020304F2\n:00000001FF\n");
     WriteBytes(dir / "target.h", kOldBank);
     std::filesystem::create_symlink("target.h", dir / "link.h");
     ASSERT_EQ(mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
@@ -443,7 +443,7 @@ TEST(CliBoard, RefusesItsOwnTerminal) {
     for (const bool controlling : {false, true}) {
         SCOPED_TRACE(controlling ? "controlling terminal" : "standard input");
         test::TempDir dir;
-        WriteBytes(dir / "a.hex", ":0400000001020304F2\n");
+        WriteBytes(dir / "a.hex", ":0400000001020304F2\n:00000001FF\n");
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         ASSERT_GE(master, 0);
         ASSERT_EQ(::grantpt(master), 0);
@@ -498,6 +498,11 @@ TEST(CliBoard, UsageErrorsTouchNothing) {
          "--bank and --flash are modes of their own: give one of them"},
         {{"--read", "port", "--bank", "out.h", "x.bin"},
          "--read and --bank are modes of their own: give one of them"},
+        // The PORT forgotten: the FILE went for it.
+        {{"--flash", "slot0.hex"},
+         "--flash needs the serial PORT before the FILEs: 'slot0.hex' was taken for the PORT and "
+         "no FILE is left; name the port first, such as /dev/ttyACM0, COM3 or auto"},
+        {{"--flash", "/dev/ttyACM0"}, "no FILE given"},
         {{"--read", "port"}, "--read takes one IMAGE.bin to write after the PORT"},
         {{"--read", "port", "a.bin", "b.bin"},
          "--read takes one IMAGE.bin to write after the PORT"},
@@ -863,7 +868,7 @@ TEST(CliOptions, OptionsStandBeforeOrAfterTheOperands) {
 // Replacing an output keeps its permission bits, as saving in place would.
 TEST(CliBank, ReplacedOutputsKeepTheirMode) {
     test::TempDir dir;
-    WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n");
+    WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n:00000001FF\n");
     WriteBytes(dir / "out.h", kOldBank);
     WriteBytes(dir / "out.bin", "old image");
     std::filesystem::permissions(dir / "out.h", std::filesystem::perms(0640));
@@ -945,6 +950,24 @@ TEST(CliShow, TellsWhatEachProgramHolds) {
     EXPECT_EQ(dir.Listing(), "bank.h bankA.hex erased.bin zero.bin");
 }
 
+// A list in Japanese words takes the Japanese comma, the files of a program
+// too; English keeps ", ".
+TEST(CliShow, ListsTheFilesInTheLanguagesWay) {
+    test::TempDir dir;
+    WriteBytes(dir / "a.bin", std::string(256, '\0'));
+    WriteBytes(dir / "b.hex", ":0401000001020304F1\n:00000001FF\n");
+    const std::vector<std::string> show{"--show", "--slot", "0", "a.bin", "--slot", "0", "b.hex"};
+    Result r = RunCli(dir, show, "ja_JP.UTF-8");
+    std::string japanese = "スロット0: 65命令、crc32 35c470ca、a.bin、b.hexから\n";
+    for (char slot = '1'; slot <= '7'; ++slot) {
+        japanese += std::string("スロット") + slot + ": 空、crc32 83ad2b6a\n";
+    }
+    EXPECT_EQ(r.out, japanese);
+    r = RunCli(dir, show);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "slot 0: 65 instructions, crc32 35c470ca, from a.bin, b.hex");
+}
+
 // A FILE of a mode that reads banks is read no further than any bank source
 // can be long: links to /dev/zero end at once, nothing is written, and no
 // file changes. A .bin ends one byte beyond the bank.
@@ -953,7 +976,7 @@ TEST(CliBank, EndlessFilesEndAtTheLimit) {
     for (const char* name : {"z.h", "z.hex", "z.bin"}) {
         std::filesystem::create_symlink("/dev/zero", dir / name);
     }
-    WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n");
+    WriteBytes(dir / "prog0.hex", ":0400000001020304F2\n:00000001FF\n");
     WriteBytes(dir / "out.h", kOldBank);
     // The regular files and where each link leads.
     const auto snapshot = [&dir] {
@@ -1170,25 +1193,27 @@ std::vector<WarningCase> WarningCases() {
          "tarvik-cli: blanks.hex:3: warning: 4-byte data record skipped because of the blanks "
          "around it\n",
          "blanks.hex -> blanks.h: 0 arrays, 0 rows\n"},
-        {"mark.hex", "\xEF\xBB\xBF:0400000001020304F2\n:0400040005060708DE\n",
+        {"mark.hex", "\xEF\xBB\xBF:0400000001020304F2\n:0400040005060708DE\n:00000001FF\n",
          "tarvik-cli: mark.hex:1: warning: 4-byte data record skipped because of the UTF-8 "
          "byte-order mark before it\n",
          "mark.hex -> mark.h: 1 array, 1 row\n"},
-        {"start.hex", ":0400000001020304F2\n:0400000500000000F7\n:0400000300001234B3\n",
+        {"start.hex",
+         ":0400000001020304F2\n:0400000500000000F7\n:0400000300001234B3\n:00000001FF\n",
          "tarvik-cli: start.hex:2: warning: start-address record (type 05) skipped: it holds no "
          "program data\n"
          "tarvik-cli: start.hex:3: warning: start-address record (type 03) skipped: it holds no "
          "program data\n",
          "start.hex -> start.h: 1 array, 1 row\n"},
-        {"nothex.hex", ":04000000010203GGF2\n:0400040005060708de\n",
+        {"nothex.hex", ":04000000010203GGF2\n:0400040005060708de\n:00000001FF\n",
          "tarvik-cli: nothex.hex:1: warning: record converted with characters that are not "
          "hexadecimal digits, copied as they stand\n",
          "nothex.hex -> nothex.h: 1 array, 2 rows\n"},
-        {"checksum.hex", ":0400000001020304F3\n",
+        {"checksum.hex", ":0400000001020304F3\n:00000001FF\n",
          "tarvik-cli: checksum.hex:1: warning: record converted with checksum 0xF3, but its "
          "bytes need 0xF2\n",
          "checksum.hex -> checksum.h: 1 array, 1 row\n"},
-        {"order.hex", ":0400000001020304F2\n:0400080001020304EA\n:0400040005060708DE\n",
+        {"order.hex",
+         ":0400000001020304F2\n:0400080001020304EA\n:0400040005060708DE\n:00000001FF\n",
          "tarvik-cli: order.hex:2: warning: record at address 0x0008 converted where 0x0004 was "
          "expected (a gap of 4 bytes): the rows follow file order, so the program is shifted; "
          "tarvik-cli --bank places "
@@ -1200,7 +1225,7 @@ std::vector<WarningCase> WarningCases() {
          "order.hex -> order.h: 1 array, 3 rows\n"},
         {"linear.hex",
          ":020000040000FA\n:0400000001020304F2\n:0400040005060708DE\n:020000040001F9\n"
-         ":0400000001020304F2\n",
+         ":0400000001020304F2\n:00000001FF\n",
          "tarvik-cli: linear.hex:5: warning: record at address 0x00010000 converted where 0x0008 "
          "was expected (a gap of 65528 bytes): the rows follow file order, so the program is "
          "shifted; tarvik-cli --bank places records by their address\n",
@@ -1221,6 +1246,9 @@ std::vector<WarningCase> WarningCases() {
          "line here: 1 line holding CRs was skipped whole\n",
          "cr.hex -> cr.h: 0 arrays, 0 rows\n"},
         {"single.h", "x[] = {\n1, 2,\n};\n",
+         "tarvik-cli: single.h: warning: no line holds '[]': the output holds no array, only the "
+         "file's "
+         "lines copied\n"
          "tarvik-cli: single.h: warning: the file has no byte-order mark and is read as "
          "UTF-16LE, but its bytes look like single-byte text: save it as UTF-16LE or as UTF-8 "
          "with a byte-order mark\n",
@@ -1243,25 +1271,40 @@ std::vector<WarningCase> WarningCases() {
          "when files are joined into one: tarvik-cli --bank takes the files one by one and places "
          "every record by its address\n",
          "joined.hex -> joined.h: 1 array, 2 rows\n"},
-        {"address.hex", ":00000004FC\n:0400000001020304F2\n",
+        {"address.hex", ":00000004FC\n:0400000001020304F2\n:00000001FF\n",
          "tarvik-cli: address.hex:1: warning: line begins with ':' but is not a valid record; "
          "skipped\n",
          "address.hex -> address.h: 1 array, 1 row\n"},
+        // Cut before the end-of-file record, as "head -n 10 prog.hex" cuts it.
+        {"cut.hex", ":0400000001020304F2\n:0400040005060708DE\n",
+         "tarvik-cli: cut.hex: warning: no end-of-file record (:00000001FF) after line 2, its "
+         "last: every FV-1 assembler ends its HEX with one, so the file was probably cut short "
+         "and its last instructions are missing\n",
+         "cut.hex -> cut.h: 1 array, 2 rows\n"},
         {"end.hex", ":00000001FF\r\n",
          "tarvik-cli: end.hex: warning: no 4-byte data record: the header holds no array\n",
          "end.hex -> end.h: 0 arrays, 0 rows\n"},
         // Headers saved otherwise than they are read, small ones included.
         {"utf8.h", "// caf\xC3\xA9\nx[] = {\n};\n",
+         "tarvik-cli: utf8.h: warning: no line holds '[]': the output holds no array, only the "
+         "file's "
+         "lines copied\n"
          "tarvik-cli: utf8.h: warning: the file has no byte-order mark and is read as UTF-16LE, "
          "but its bytes look like UTF-8 text: save it as UTF-16LE or as UTF-8 with a byte-order "
          "mark\n",
          "utf8.h -> utf8_c.h: 0 declarations, 1 line\n"},
         {"long.h", "// " + Repeat("\xE6\x97\xA5", 40) + "\n",
+         "tarvik-cli: long.h: warning: no line holds '[]': the output holds no array, only the "
+         "file's "
+         "lines copied\n"
          "tarvik-cli: long.h: warning: the file has no byte-order mark and is read as UTF-16LE, "
          "but its bytes look like UTF-8 text: save it as UTF-16LE or as UTF-8 with a byte-order "
          "mark\n",
          "long.h -> long_c.h: 0 declarations, 1 line\n"},
         {"be.h", Utf16Be(u"x[] = {\n1, 2,\n};\n"),
+         "tarvik-cli: be.h: warning: no line holds '[]': the output holds no array, only the "
+         "file's "
+         "lines copied\n"
          "tarvik-cli: be.h: warning: the file has no byte-order mark and is read as UTF-16LE, "
          "but its bytes look like UTF-16BE text: save it as UTF-16LE or as UTF-8 with a "
          "byte-order mark\n",
@@ -1281,6 +1324,20 @@ std::vector<WarningCase> WarningCases() {
          "to "
          "a C compiler that reads trigraphs, so the next line is joined to it\n",
          "trigraph.h -> trigraph_c.h: 1 declaration, 3 lines\n"},
+        // Files that are no header: kept byte for byte, and said.
+        {"p0_delay.bin", std::string("\x00\x00\x00\x11\x40\x00\x02\x84", 8),
+         "tarvik-cli: p0_delay.bin: warning: no line holds '[]': the output holds no array, only "
+         "the file's lines copied\n"
+         "tarvik-cli: p0_delay.bin: warning: a .bin file is converted here as a header, line by "
+         "line; tarvik-cli --bank and --show read it as a program image\n",
+         "p0_delay.bin -> p0_delay_c.h: 0 declarations, 1 line\n"},
+        {"photo.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00", 14),
+         "tarvik-cli: photo.jpg: warning: no line holds '[]': the output holds no array, only the "
+         "file's lines copied\n"
+         "tarvik-cli: photo.jpg: warning: the file is no text (it holds control characters, such "
+         "as NUL, that text does not): it is converted as a header all the same; a program "
+         "image, named .bin, is read by tarvik-cli --bank and --show\n",
+         "photo.jpg -> photo_c.h: 0 declarations, 1 line\n"},
         // Clean inputs print nothing.
         {"bank.hex", test::ReadBytes(test::DataDir() / "bankA.hex"), "",
          "bank.hex -> bank.h: 8 arrays, 1024 rows\n"},
@@ -1329,8 +1386,8 @@ TEST(CliWarnings, EachCasePrintsItsWarningsAndTheOutputStaysTheSame) {
 
 TEST(CliWarnings, QuietStrictNamesTheFilesWithWarningsAndTheFailures) {
     test::TempDir dir;
-    WriteBytes(dir / "a.hex", ":0400000001020304F3\n:0400000001020304F3\n");
-    WriteBytes(dir / "b.hex", ":0400000001020304F2\n");
+    WriteBytes(dir / "a.hex", ":0400000001020304F3\n:0400000001020304F3\n:00000001FF\n");
+    WriteBytes(dir / "b.hex", ":0400000001020304F2\n:00000001FF\n");
     Result r = RunCli(dir, {"--strict", "-q", "a.hex", "missing.hex", "b.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");

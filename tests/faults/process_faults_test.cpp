@@ -82,7 +82,7 @@ TEST_F(ProcessFaultTest, FileSizeLimitCutsTheOutputAndTheNextFileConverts) {
     constexpr rlim_t kLimit = 1000;  // in the middle of a row
     ASSERT_GT(full.size(), kLimit);
     WriteBytes(work_ / "big.hex", big);
-    WriteBytes(work_ / "next.hex", ":0400000001020304F2\n");
+    WriteBytes(work_ / "next.hex", ":0400000001020304F2\n:00000001FF\n");
 
     const test::ProcessResult r = RunCli(work_, outer_.path(), {"big.hex", "next.hex"}, [] {
         // Writes beyond the limit fail with EFBIG instead of raising SIGXFSZ.
@@ -108,7 +108,7 @@ void GiveToNobody(const fs::path& path) {
 }
 
 TEST_F(ProcessFaultTest, RefusedPermissionsAndMissingFolders) {
-    const std::string hex = ":0400000001020304F2\n";
+    const std::string hex = ":0400000001020304F2\n:00000001FF\n";
     WriteBytes(work_ / "readonly.hex", hex);
     WriteBytes(work_ / "readonly.h", "old output");
     fs::permissions(work_ / "readonly.h", fs::perms::owner_read | fs::perms::group_read);
@@ -153,11 +153,11 @@ TEST_F(ProcessFaultTest, RefusedPermissionsAndMissingFolders) {
 // Bank mode refuses an output it may not write, with the words and the
 // reason the plain conversion gives, and leaves it as it was.
 TEST_F(ProcessFaultTest, BankRefusesAnOutputItMayNotWrite) {
-    WriteBytes(work_ / "good.hex", ":0400000001020304F2\n");
+    WriteBytes(work_ / "good.hex", ":0400000001020304F2\n:00000001FF\n");
     // A bank header, which bank mode would replace if it might.
     const std::string oldBank = "const unsigned char ROM_00[] PROGMEM = {\r\n};\r\n";
     WriteBytes(work_ / "readonly.h", oldBank);
-    WriteBytes(work_ / "readonly.hex", ":0400000001020304F2\n");
+    WriteBytes(work_ / "readonly.hex", ":0400000001020304F2\n:00000001FF\n");
     for (const auto& entry : fs::directory_iterator(work_)) GiveToNobody(entry.path());
     GiveToNobody(work_);
     fs::permissions(work_ / "readonly.h", fs::perms::owner_read | fs::perms::group_read);
@@ -189,7 +189,7 @@ TEST_F(ProcessFaultTest, BankRefusesAnOutputItMayNotWrite) {
 TEST_F(ProcessFaultTest, TwoProcessesWritingTheSameOutput) {
     constexpr int kRounds = 15;
     const std::string hex = HexRecords(8000);
-    std::u16string text;
+    std::u16string text = u"const unsigned char x[] = {\n";
     for (int i = 0; i < 8000; ++i) {
         text += u"// a line of the header, number ";
         text += static_cast<char16_t>(u'0' + i % 10);

@@ -167,7 +167,7 @@ TEST_F(SeamFaultTest, CliReportsAnErrorInTheMiddleAndConvertsTheNextFile) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         WriteBytes(dir / "big.hex", big);
-        WriteBytes(dir / "next.hex", ":0400000001020304F2\n");
+        WriteBytes(dir / "next.hex", ":0400000001020304F2\n:00000001FF\n");
         test::WatchedFileSystem files(NativeFileSystem());
         files.FailRead(c.failingRead);
         files.FailWrite(c.failingWrite);

@@ -75,7 +75,9 @@ for part in "EXIT STATUS:0 when every FILE was converted" \
             "EXAMPLES:$ tarvik-cli --flash auto bank.hex" \
             "EXAMPLES:$ tarvik-cli --read /dev/ttyACM0 backup.bin" \
             "EXAMPLES:$ tarvik-cli --install-programmer auto" \
-            "FILES:/usr/share/tarvik/firmware/" "FILES:The firmware that --flash and --read talk to"; do
+            "FILES:/usr/share/tarvik/firmware/" "FILES:The firmware that --flash and --read talk to" \
+            "FILES:Serial (Chrome, Edge, Opera)" \
+            "EXAMPLES:$ tarvik-cli --list --from 3 pedal.bin"; do
     section "${part%%:*}" | tr -s " " | grep -qF -- "${part#*:}" || fail "${part%%:*} lacks '${part#*:}'"
 done
 

@@ -223,7 +223,7 @@ TEST_F(BoardCommandTest, SaysWhyNoPortWasOpenedAndLeavesTheImage) {
         for (const char16_t* mode : {u"--flash", u"--read"}) {
             SCOPED_TRACE(std::string(c.name) + " " + Text(mode));
             test::TempDir dir;
-            test::WriteBytes(dir / "bankA.hex", ":0400000001020304F2\n");
+            test::WriteBytes(dir / "bankA.hex", ":0400000001020304F2\n:00000001FF\n");
             test::WriteBytes(dir / "old.bin", "an older backup");
             ports_.opened.clear();
             ports_.listed = c.listed;

@@ -181,6 +181,12 @@ TEST(LineReader, LookOfAHeaderWithoutMark) {
         {"// caf\xC3", TextLook::SingleByte},  // cut short: not UTF-8
         {"\0/\0/\0 \0x\0\n"s, TextLook::Utf16Be},
         {"\0/\0/\x65\xE5\0\n"s, TextLook::Utf16Be},
+        // Control characters read either way: no text.
+        {"\0\0\0\x11\x40\0\x02\x84"s, TextLook::NotText},  // FV-1 words
+        {"\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0"s, TextLook::NotText},
+        // Text's own controls, and a control only one reading has, are text.
+        {test::Utf16Le(u"\tx[] = {\f\x1B\r\n"), TextLook::AsRead},
+        {"a\x01b\n", TextLook::SingleByte},
     };
     for (const auto& c : cases) {
         for (const std::size_t chunk : {1u, 2u, 3u, 64u}) {

@@ -118,6 +118,8 @@ const WRITE_CASES = [
     drops: [[hexOf("bankA.hex"), { name: "bad.hex", bytes: Buffer.from(":0400000001020304F2\n:04x0000001020304F2\n") }],
             // As an assembler writes a program for slot 3: zero bytes before it.
             [{ name: "slot3.bin", bytes: Buffer.concat([Buffer.alloc(3 * PROGRAM), delay]) }],
+            // Cut before its end-of-file record, as "head -n 10" cuts it.
+            [{ name: "t10.hex", bytes: Buffer.from([...records(delay.subarray(0, 40), 4), ""].join("\n")) }],
             [hexOf("bankA.hex")]],
     refused: true, status: ALL, progress: [BANK, BANK], after: bankA,
   },
@@ -139,7 +141,7 @@ const WRITE_CASES = [
     locale: "ja-JP", options: ["--corrupt", "0x5A7"], drops: [[hexOf("bankC.hex")]], board: "ready",
     status: `プログラム2の検証に失敗しました: アドレス0x05A7の値は0x${(bankC[0x5a7] ^ 1).toString(16).toUpperCase()}、` +
       `期待した値は0x${bankC[0x5a7].toString(16).toUpperCase()}です\n` +
-      "プログラム0, 1を書き込み、検証しました。プログラム2は途中までしか書き込まれていないかもしれません",
+      "プログラム0、1を書き込み、検証しました。プログラム2は途中までしか書き込まれていないかもしれません",
     afterPrefix: bankC.subarray(0, 2 * PROGRAM),
   },
   {

@@ -102,7 +102,7 @@ test("Japanese: code page 932 by default, the window's words, and a bank from th
     await page.waitForFunction((n) => document.querySelectorAll("#results > li").length === n, 3 + bank.files.length);
     const entries = await shown(page);
     assert.deepEqual(entries.slice(2).map((e) => [e.source, e.links]),
-      [...bank.files.map((f) => [f.name, []]), [bank.files.map((f) => f.name).join(", "), ["bank.h", "bank.bin", "bank.asm"]]]);
+      [...bank.files.map((f) => [f.name, []]), [bank.files.map((f) => f.name).join("、"), ["bank.h", "bank.bin", "bank.asm"]]]);
     await page.screenshot({ path: path.join(artifacts, "page-bank-ja.png") });
     const names = bank.files.map((f) => f.name);
     const cliBank = runCli(settingsFor("932", true), locales, ["--bank", "bank.h", "--bin", "bank.bin", ...names], bank.files);

@@ -128,7 +128,7 @@ test("bank mode: tarvik-cli --bank's bank.h and bank.bin and --list's bank.asm, 
       const names = bank.files.map((file) => file.name);
       const cli = runCli(settings, locales, ["--bank", "bank.h", "--bin", "bank.bin", ...names], bank.files);
       assert.equal(entries.length, 1, what);
-      assert.equal(entries[0].source, names.join(", "), what);
+      assert.equal(entries[0].source, names.join(settings.japanese ? "、" : ", "), what);
       const outputs = outputsOf(entries);
       if (cli.status === 0) {
         assert.deepEqual(entries[0].outputs.map((o) => o.name), ["bank.h", "bank.bin", "bank.asm"], what);

@@ -57,6 +57,7 @@ const menus = (file, made) => {
 
 const entryItem = (entry, file, made) => {
   const item = element("li");
+  item.tarvikEntry = entry;  // for the player's Listen buttons
   item.appendChild(element("span", "source", entry.source));
   if (file) item.appendChild(menus(file, made));
   for (const output of entry.outputs) item.appendChild(page.download(output.name, output.bytes));
