@@ -1,10 +1,10 @@
 #include "assembly_words.h"
 
 #include <array>
-#include <charconv>
 #include <memory>
 #include <vector>
 
+#include "decimal.h"
 #include "keyed_table.h"
 #include "message_format.h"
 #include "shown_text.h"
@@ -164,9 +164,7 @@ std::u16string Ascii(std::string_view text) {
 // A real as asfv1 prints one: the shortest decimal that reads back, with a
 // point.
 std::u16string RealText(double value) {
-    std::array<char, 32> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    std::string text(digits.data(), end);
+    std::string text = assembling::ShortestDecimal(value);
     if (text.find_first_of(".en") == std::string::npos) text += ".0";
     return Ascii(text);
 }

@@ -1,8 +1,8 @@
 #include "source_lexer.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
+
+#include "decimal.h"
 
 namespace tarvik::assembling {
 
@@ -90,15 +90,10 @@ bool ReadReal(std::u16string_view text, double& value) {
         }
     }
     if (!mantissaDigit || (exponent && !exponentDigit)) return false;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        // Beyond the doubles: Python reads infinity, or zero for a tiny one.
-        const std::size_t e = plain.find('e');
-        const bool tiny = e != std::string::npos && plain[e + 1] == '-';
-        value = tiny ? 0.0 : HUGE_VAL;
-        return true;
-    }
-    return error == std::errc() && end == plain.data() + plain.size();
+    const std::optional<double> read = ReadDouble(plain);
+    if (!read) return false;
+    value = *read;
+    return true;
 }
 
 class Lexer {

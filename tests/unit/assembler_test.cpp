@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <random>
 #include <string>
 #include <string_view>
 
 #include "assembler.h"
 #include "assembly_words.h"
+#include "decimal.h"
 #include "memory_reader.h"
 #include "program_listing.h"
 
@@ -422,6 +426,50 @@ TEST(Assembler, ListingsReadBackByBothRuleSets) {
                 ASSERT_EQ(assembled.words[i], word) << i;
             }
         }
+    }
+}
+
+// Decimals read correctly rounded and doubles written shortest, exactly as
+// the standard library does where it can (the page's cannot): ties, the
+// edges of the doubles, long and random ones.
+TEST(Assembler, DecimalsAsTheStandardLibraryReadsAndWritesThem) {
+    const auto standard = [](const std::string& text) {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc::result_out_of_range) {
+            return text.find("e-") != std::string::npos ? 0.0 : HUGE_VAL;
+        }
+        return value;
+    };
+    std::vector<std::string> texts = {
+        "0.5", "0.7", "11468.8", "9007199254740993", "9007199254740993.0000000000001",
+        "1.00000000000000011102230246251565404236316680908203125",
+        "1.000000000000000111022302462515654042363166809082031250001",
+        "4.9406564584124654e-324", "2.4703282292062328e-324", "2.4703282292062327e-324",
+        "2.2250738585072011e-308", "1.7976931348623157e308", "1.7976931348623159e308", "1e400",
+        "1e-400", "0.000001", "123456789012345678901234567890", std::string(900, '3') + ".5e-880",
+    };
+    std::mt19937_64 random(35);
+    for (int i = 0; i < 1000; ++i) {
+        std::string text = std::to_string(random() % 1000000000) + "." +
+                           std::to_string(random() % 100000000000ULL);
+        text += "e" + std::to_string(static_cast<int>(random() % 640) - 320);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(ReadDouble(text), standard(text));
+    }
+    std::vector<double> values = {0.1, 20.0, -2.0, 1.99993896484375, 0.9999998807907104, 1e-05,
+                                  1e20, 123456789.0, 0.0001, 5e-324, 1.7976931348623157e308};
+    for (int i = 0; i < 300; ++i) {
+        const double value = std::bit_cast<double>(random());
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    for (const double value : values) {
+        char digits[40];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        ASSERT_EQ(ShortestDecimal(value), std::string(digits, end));
     }
 }
 
