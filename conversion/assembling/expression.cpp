@@ -358,7 +358,7 @@ private:
 using Names = SymbolTable::Names;
 
 void Predefine(std::span<const is::Name> names, Names& table) {
-    for (const is::Name& name : names) table[Key(name.text)] = {IntegerValue(name.value, true), 0};
+    for (const is::Name& name : names) table.Set(Key(name.text), {IntegerValue(name.value, true), 0});
 }
 
 // The names every source begins with, made once for each rule set.
@@ -396,13 +396,12 @@ bool IsMnemonic(std::u16string_view key) {
 SymbolTable::SymbolTable(const Rules& rules) : predefined_(Predefined(rules.cosLfos)) {}
 
 const SymbolTable::Definition* SymbolTable::Find(std::u16string_view key) const {
-    if (const auto found = names_.find(key); found != names_.end()) return &found->second;
-    const auto found = predefined_.find(key);
-    return found == predefined_.end() ? nullptr : &found->second;
+    if (const Definition* found = names_.Find(key)) return found;
+    return predefined_.Find(key);
 }
 
 void SymbolTable::Define(const std::u16string& key, const Value& value, std::size_t line) {
-    names_[key] = {value, line};
+    names_.Set(key, {value, line});
 }
 
 Value ReadExpression(const std::vector<Token>& tokens, std::size_t& at, const SymbolTable& symbols,

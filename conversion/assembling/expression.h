@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "dialect.h"
+#include "name_table.h"
 #include "report.h"
 #include "source_lexer.h"
 
@@ -42,14 +42,7 @@ public:
 
     std::vector<Block> blocks;
 
-    // Names looked up as views, without a copy.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view key) const {
-            return std::hash<std::u16string_view>{}(key);
-        }
-    };
-    using Names = std::unordered_map<std::u16string, Definition, Hash, std::equal_to<>>;
+    using Names = NameTable<Definition>;
 
 private:
     const Names& predefined_;

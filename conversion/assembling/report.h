@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <utility>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -42,9 +43,13 @@ public:
     // Every diagnostic in the order of its place; the count of those not
     // kept last.
     std::vector<Diagnostic> Take() {
-        std::stable_sort(kept_.begin(), kept_.end(), [](const Diagnostic& a, const Diagnostic& b) {
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
-        });
+        // Nearly in order already (a skip's target is checked at the end): an
+        // insertion sort, which keeps diagnostics of one place in order.
+        for (std::size_t i = 1; i < kept_.size(); ++i) {
+            for (std::size_t j = i; j > 0 && Before(kept_[j], kept_[j - 1]); --j) {
+                std::swap(kept_[j], kept_[j - 1]);
+            }
+        }
         if (dropped_ > 0) {
             kept_.push_back({errors_ > 0 ? Severity::Error : Severity::Warning,
                              DiagnosticCode::MoreDiagnostics,
@@ -56,6 +61,10 @@ public:
     }
 
 private:
+    static bool Before(const Diagnostic& a, const Diagnostic& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    }
+
     std::vector<Diagnostic> kept_;
     std::size_t errors_ = 0;
     std::size_t dropped_ = 0;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "expression.h"
 #include "fv1_instruction_set.h"
+#include "name_table.h"
 #include "operands.h"
 #include "source_lines.h"
 
@@ -141,12 +141,11 @@ private:
         CheckName(name);
         if (symbols_.Find(name.key) != nullptr) Fail(Code::TargetNameTaken, name, {name.text});
         const std::size_t index = options_.firstIndex + count_;
-        const auto found = targets_.find(name.key);
-        if (found != targets_.end() && found->second.index != index) {
-            Fail(Code::TargetRedefined, name,
-                 {name.text, static_cast<std::int64_t>(found->second.line)});
+        const Target* found = targets_.Find(name.key);
+        if (found != nullptr && found->index != index) {
+            Fail(Code::TargetRedefined, name, {name.text, static_cast<std::int64_t>(found->line)});
         }
-        targets_[name.key] = {index, lines_.line()};
+        targets_.Set(name.key, {index, lines_.line()});
     }
 
     // NAME EQU VALUE, EQU NAME VALUE, and the same with MEM.
@@ -362,9 +361,9 @@ private:
             std::size_t targetLine = skip.line;
             if (options_.targets != nullptr) {
                 target = (*options_.targets)(skip.text);
-            } else if (const auto found = targets_.find(skip.key); found != targets_.end()) {
-                target = found->second.index;
-                targetLine = found->second.line;
+            } else if (const Target* found = targets_.Find(skip.key)) {
+                target = found->index;
+                targetLine = found->line;
             }
             const auto fail = [&](Code code, std::vector<DiagnosticValue> values) {
                 values.insert(values.begin(), skip.text);
@@ -416,7 +415,7 @@ private:
     std::vector<std::uint32_t> words_;
     std::vector<std::size_t> wordLines_;
     std::vector<Skip> skips_;
-    std::unordered_map<std::u16string, Target> targets_;
+    NameTable<Target> targets_;
     struct {
         std::size_t line = 0, column = 0;
     } tooMany_;
