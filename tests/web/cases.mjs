@@ -165,4 +165,16 @@ export const BANKS = [
   { name: "a wrong checksum", files: [{ name: "bad.hex", bytes: ascii(lines([record(0, 0, [1, 2, 3, 4]), ":0400040001020304FF"])) }] },
   { name: "an image too large", files: [{ name: "big.bin", bytes: Buffer.alloc(5000, 0x11) }] },
   { name: "beyond the bank", files: [{ name: "far.hex", bytes: ascii(lines([record(0, 0x1000, [1, 2, 3, 4])])) }] },
+  {
+    name: "FV-1 sources around a HEX program, with a warning",
+    files: [
+      { name: "gain.asm", bytes: ascii("\trdax adcl, 1\n\twrax dacl, 0\n") },
+      { name: "slot0.hex", bytes: program(data("bankD.bin"), 0, 4) },
+      { name: "chorus.spn", bytes: Buffer.from("\tcho rdal, sin0\r\n\twrax dacl, 1.0\r\n", "utf16le") },
+    ],
+  },
+  {
+    name: "an FV-1 source with errors",
+    files: [{ name: "bad.spn", bytes: ascii("\twraxx dacl, 0\n\tsof 0.5,\n\n\tmulx 64\n") }],
+  },
 ];

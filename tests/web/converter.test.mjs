@@ -105,6 +105,18 @@ test("bank mode takes a dropped bank.h or bank.bin as an input like any other", 
   assert.deepEqual(refused.notes, [{ failure: true, text: "bank.h: holds no program data" }]);
 });
 
+test("an FV-1 source's dialect, as --dialect sets it", () => {
+  const files = [{ name: "gain.asm", bytes: Buffer.from("rdax adcl, 1\n"), dialect: "spinasm" }];
+  const [entry] = converter.convert(files, { charset: "1252", japanese: false, bank: true });
+  const cli = runCli(settingsFor("1252", false), locales, ["--bank", "out.h", "--bin", "out.bin", "--dialect", "spinasm", "gain.asm"], files);
+  assert.deepEqual(entry.notes, []);
+  assert.ok(Buffer.from(entry.outputs[1].bytes).equals(cli.made.get("out.bin")));
+  assert.equal(Buffer.from(entry.outputs[1].bytes).readUInt32BE(0), 0x40000284);
+  const [byName] = converter.convert([{ ...files[0], dialect: "" }], { charset: "1252", japanese: false, bank: true });
+  assert.equal(Buffer.from(byName.outputs[1].bytes).readUInt32BE(0), 0x00010284);
+  assert.deepEqual(byName.notes, [{ failure: false, text: "gain.asm:1:12: warning: 1 is the raw value 1/16384 here; write 1.0" }]);
+});
+
 test("names in notes stand as the browser gave them", () => {
   const sixteen = SINGLE.find((f) => f.name === "sixteen.hex").bytes;
   const [single] = converter.convert([{ name: "ディレイ.hex", bytes: sixteen }], { charset: "932", japanese: false });
