@@ -12,6 +12,7 @@
 #include "convert_file.h"
 #include "crc32.h"
 #include "file_report.h"
+#include "flash_plan.h"
 #include "memory_files.h"
 #include "message_format.h"
 #include "outcome_words.h"
@@ -43,17 +44,26 @@ PageNote UnforeseenNote(std::u16string_view name, const Cause& cause, Language l
     return {true, ProblemLine(Shown(name), FailureWords(Outcome::ReadFailed, cause, language))};
 }
 
-// Runs make(); whatever it throws becomes a failure note naming the file.
+// Runs make(); the cause of whatever it throws, or nothing.
 template <class Make>
-std::optional<PageNote> Guarded(std::u16string_view name, Language language, Make make) {
+std::optional<Cause> Thrown(Make make) {
     try {
         make();
         return std::nullopt;
     } catch (const std::bad_alloc&) {
-        return UnforeseenNote(name, Cause::OfSystem(ENOMEM), language);
+        return Cause::OfSystem(ENOMEM);
     } catch (...) {
-        return UnforeseenNote(name, Cause::Of(Cause::Code::None), language);
+        return Cause::Of(Cause::Code::None);
     }
+}
+
+// Runs make(); whatever it throws becomes a failure note naming the file.
+template <class Make>
+std::optional<PageNote> Guarded(std::u16string_view name, Language language, Make make) {
+    if (const std::optional<Cause> cause = Thrown(make)) {
+        return UnforeseenNote(name, *cause, language);
+    }
+    return std::nullopt;
 }
 
 BankSource SourceOf(const DroppedFile& file) {
@@ -101,35 +111,29 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     return entry;
 }
 
+// The problem that stops the drop's bank, as a note; none when it is read.
+std::optional<PageNote> ReadingNote(const DropBank& bank, Language language) {
+    if (bank.thrown) return UnforeseenNote(bank.thrown->file, bank.thrown->cause, language);
+    if (!bank.error) return std::nullopt;
+    return PageNote{true, ProblemLine(PlaceWords(PlaceOf(*bank.error), Shown),
+                                      BankErrorWords(*bank.error, language, Shown))};
+}
+
 // The files together, as tarvik-cli --bank bank.h --bin bank.bin makes one
-// bank of them: the core's bank, its header and its listing (as tarvik-cli
-// --list prints it, in the outputs' character set), or the words for the first
-// problem with a file. Outputs are downloads that replace no file, so a
-// dropped bank.bin is an input like any other.
-PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encoder,
-                   const DropSettings& settings) {
+// bank of them (the drop's bank, read once): its header and its listing (as
+// tarvik-cli --list prints it, in the outputs' character set), or the words
+// for the first problem with a file. Outputs are downloads that replace no
+// file, so a dropped bank.bin is an input like any other.
+PageEntry MakeBank(const std::vector<DroppedFile>& dropped, const DropBank& bank,
+                   NarrowEncoder& encoder, const DropSettings& settings) {
     const Language language = settings.language;
     PageEntry entry;
-    MemoryFileSystem files;
-    for (const DroppedFile& file : dropped) {
-        AppendToList(entry.source, file.name, language);
-        PutDropped(files, file);
+    for (const DroppedFile& file : dropped) AppendToList(entry.source, file.name, language);
+    if (std::optional<PageNote> note = ReadingNote(bank, language)) {
+        entry.notes.push_back(std::move(*note));
+        return entry;
     }
-    const auto owned = std::make_unique<BankImage>();
-    BankImage& image = *owned;
-    for (const DroppedFile& file : dropped) {
-        std::optional<BankError> error;
-        if (auto failed =
-                Guarded(file.name, language, [&] { error = image.Add(SourceOf(file), files); })) {
-            entry.notes.push_back(std::move(*failed));
-            return entry;
-        }
-        if (error) {
-            entry.notes.push_back({true, ProblemLine(PlaceWords(PlaceOf(*error), Shown),
-                                                     BankErrorWords(*error, language, Shown))});
-            return entry;
-        }
-    }
+    const BankImage& image = *bank.image;
     for (const MissingEndRecord& missing : image.missingEnds()) {
         entry.notes.push_back({false, WarningLine(PlaceWords(missing.place, Shown),
                                                   MissingEndWords(missing, language), language)});
@@ -149,15 +153,51 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
 
 }  // namespace
 
+DropBank ReadDropBank(const std::vector<DroppedFile>& dropped) {
+    DropBank bank;
+    MemoryFileSystem files;
+    for (const DroppedFile& file : dropped) PutDropped(files, file);
+    bank.image = std::make_unique<BankImage>();
+    for (const DroppedFile& file : dropped) {
+        if (const std::optional<Cause> cause =
+                Thrown([&] { bank.error = bank.image->Add(SourceOf(file), files); })) {
+            bank.thrown = DropBank::Thrown{file.name, *cause};
+        }
+        if (bank.thrown || bank.error) break;
+    }
+    bank.plan = PlanFlash(*bank.image);
+    return bank;
+}
+
+std::vector<std::u16string> RefusalLines(const DropBank& bank, Language language) {
+    std::vector<std::u16string> lines;
+    if (std::optional<PageNote> note = ReadingNote(bank, language)) {
+        lines.push_back(std::move(note->text));
+        return lines;
+    }
+    // As tarvik-cli says them: zero programs first, and alone.
+    for (const ZeroPadding& padding : bank.plan.zeroPaddings) {
+        lines.push_back(ProblemLine(PlaceWords(padding.place, Shown),
+                                    ZeroPaddingWords(padding, language, Shown)));
+    }
+    if (!lines.empty()) return lines;
+    // A HEX file cut short would put its first instructions on the chip only.
+    for (const MissingEndRecord& missing : bank.plan.missingEnds) {
+        lines.push_back(ProblemLine(PlaceWords(missing.place, Shown),
+                                    MissingEndRefusalWords(missing, language)));
+    }
+    return lines;
+}
+
 std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
-                                   const DropSettings& settings) {
+                                   const DropSettings& settings, const DropBank& bank) {
     const std::unique_ptr<NarrowEncoder> encoder = MakeCharsetEncoder(settings.charset);
     std::vector<PageEntry> entries;
     if (settings.bank) {
         if (files.empty()) return entries;
         PageEntry entry;
         if (auto failed = Guarded(settings.bankName + u".h", settings.language,
-                                  [&] { entry = MakeBank(files, *encoder, settings); })) {
+                                  [&] { entry = MakeBank(files, bank, *encoder, settings); })) {
             entry = {{}, {}, {std::move(*failed)}, {}};
             for (const DroppedFile& file : files) {
                 AppendToList(entry.source, file.name, settings.language);
@@ -176,41 +216,6 @@ std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
         entries.push_back(std::move(entry));
     }
     return entries;
-}
-
-FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) {
-    FlashPlan plan;
-    MemoryFileSystem files;
-    for (const DroppedFile& file : dropped) PutDropped(files, file);
-    const auto image = std::make_unique<BankImage>();
-    for (const DroppedFile& file : dropped) {
-        std::optional<BankError> error;
-        if (auto failed =
-                Guarded(file.name, language, [&] { error = image->Add(SourceOf(file), files); })) {
-            plan.refusals.push_back(std::move(failed->text));
-            return plan;
-        }
-        if (error) {
-            plan.refusals.push_back(ProblemLine(PlaceWords(PlaceOf(*error), Shown),
-                                                BankErrorWords(*error, language, Shown)));
-            return plan;
-        }
-    }
-    for (const ZeroPadding& padding : image->zeroPaddings()) {
-        plan.refusals.push_back(ProblemLine(PlaceWords(padding.place, Shown),
-                                            ZeroPaddingWords(padding, language, Shown)));
-    }
-    // A HEX file cut short would put its first instructions on the chip only.
-    for (const MissingEndRecord& missing : image->missingEnds()) {
-        plan.refusals.push_back(ProblemLine(PlaceWords(missing.place, Shown),
-                                            MissingEndRefusalWords(missing, language)));
-    }
-    if (!plan.refusals.empty()) return plan;
-    plan.bytes = image->bytes();
-    for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
-        if (!image->SourcesOf(program).empty()) plan.programs.push_back(program);
-    }
-    return plan;
 }
 
 std::vector<ProgramRow> ProgramRows(const BankBytes& bytes, const InstructionWord& fill,
