@@ -71,7 +71,7 @@ void Fv1Chip::Pass() {
     const Step* const steps = program_.steps.data();
     for (std::size_t i = 0; i < count; ++i) {
         const Step& step = steps[i];
-        const Word r = step.readsAcc ? a : regs[step.read];
+        const Word r = regs[step.read];
         Word next = a;
         switch (step.op) {
             case Op::Rda:
@@ -185,6 +185,19 @@ void Fv1Chip::Pass() {
                 next = ramps_[step.lfo];
                 break;
             case Op::Nothing:
+                break;
+            case Op::RdaxAcc:
+                next = Saturate(a + ((Wide{a} * step.coefficient) >> 14));
+                break;
+            case Op::RdfxAcc:
+                next = a;  // r + (a - r)·C with r = a
+                break;
+            case Op::MaxxAcc:
+                next = Saturate(
+                    std::max(std::abs((Wide{a} * step.coefficient) >> 14), std::abs(Wide{a})));
+                break;
+            case Op::MulxAcc:
+                next = Saturate((Wide{a} * a) >> 23);
                 break;
         }
         pacc = a;

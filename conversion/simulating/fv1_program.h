@@ -52,21 +52,27 @@ enum class Op : std::uint8_t {
     ChoRdalSine,
     ChoRdalRamp,
     Nothing,  // ACC stays; PACC moves
+    // RDAX, RDFX, MAXX and MULX of a register that reads as ACC
+    RdaxAcc,
+    RdfxAcc,
+    MaxxAcc,
+    MulxAcc,
 };
 
+// 16 bytes, so that a program's steps fill few cache lines.
 struct Step {
     Op op = Op::Nothing;
     std::uint8_t read = kReadsZero;  // the register read, where the op reads one
     std::uint8_t write = kIgnoredWrite;
-    bool readsAcc = false;   // the register read is one that reads as ACC
-    std::uint8_t lfo = 0;    // WLDS, WLDR, JAM, CHO: which of its kind
-    std::uint32_t bits = 0;  // SKP's conditions; CHO's flags; AND, OR, XOR's mask
-    Wide coefficient = 0;    // C16 or C11 as an integer; WLDS, WLDR: the rate register's value
+    std::uint8_t lfo = 0;          // WLDS, WLDR, JAM, CHO: which of its kind
+    std::uint32_t bits = 0;        // SKP's conditions; CHO's flags; AND, OR, XOR's mask
+    std::int32_t coefficient = 0;  // C16 or C11; WLDS, WLDR: the rate register's value
     // RDA, WRA, WRAP, CHO RDA: the delay address; SOF, LOG, EXP, CHO SOF:
     // the offset added to ACC; SKP: the index of the next step when it
     // skips; WLDS, WLDR: the range register's value.
-    Wide value = 0;
+    std::int32_t value = 0;
 };
+static_assert(sizeof(Step) == 16);
 
 // The 128 words, decoded. The no-op skips at the end are left out: they
 // change nothing.
