@@ -142,10 +142,10 @@ Step DecodeWord(std::uint32_t word, std::size_t index) {
         case is("xor"):
             return Step{.op = Op::Xor, .bits = set::ValueOf(set::kMask, word)};
         case is("skp"):
-            return Step{
-                .op = Op::Skip,
-                .bits = set::ValueOf(set::kSkipConditions, word),
-                .value = static_cast<std::int32_t>(index + 1 + set::ValueOf(set::kSkipOffset, word))};
+            return Step{.op = Op::Skip,
+                        .bits = set::ValueOf(set::kSkipConditions, word),
+                        .value = static_cast<std::int32_t>(index + 1 +
+                                                           set::ValueOf(set::kSkipOffset, word))};
         case is("wlds"):
             return LoadStep(word);
         case is("jam"):

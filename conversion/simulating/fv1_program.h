@@ -23,40 +23,21 @@ constexpr std::uint8_t kIgnoredWrite = kRegisters;
 constexpr std::uint8_t kReadsZero = kRegisters + 1;
 constexpr std::uint8_t kRegisterSlots = kRegisters + 2;
 
+// What a step does. Nothing leaves ACC as it is (PACC moves); the ...Acc
+// ops are RDAX, RDFX, MAXX and MULX of a register that reads as ACC. The
+// list makes both the enumeration and the simulated chip's dispatch table.
+#define TARVIK_FV1_OPS(X)                                                                       \
+    X(Rda)                                                                                      \
+    X(Rmpa)                                                                                     \
+    X(Wra) X(Wrap) X(Rdax) X(Rdfx) X(Wrax) X(Wrhx) X(Wrlx) X(Maxx) X(Mulx) X(Log) X(Exp) X(Sof) \
+        X(And) X(Or) X(Xor) X(Skip) X(Wlds) X(Wldr) X(Jam) X(ChoRdaSine) X(ChoRdaRamp)          \
+            X(ChoSofSine) X(ChoSofRamp) X(ChoRdalSine) X(ChoRdalRamp) X(Nothing) X(RdaxAcc)     \
+                X(RdfxAcc) X(MaxxAcc) X(MulxAcc)
+
 enum class Op : std::uint8_t {
-    Rda,
-    Rmpa,
-    Wra,
-    Wrap,
-    Rdax,
-    Rdfx,
-    Wrax,
-    Wrhx,
-    Wrlx,
-    Maxx,
-    Mulx,
-    Log,
-    Exp,
-    Sof,
-    And,
-    Or,
-    Xor,
-    Skip,
-    Wlds,
-    Wldr,
-    Jam,
-    ChoRdaSine,
-    ChoRdaRamp,
-    ChoSofSine,
-    ChoSofRamp,
-    ChoRdalSine,
-    ChoRdalRamp,
-    Nothing,  // ACC stays; PACC moves
-    // RDAX, RDFX, MAXX and MULX of a register that reads as ACC
-    RdaxAcc,
-    RdfxAcc,
-    MaxxAcc,
-    MulxAcc,
+#define TARVIK_FV1_OP(name) name,
+    TARVIK_FV1_OPS(TARVIK_FV1_OP)
+#undef TARVIK_FV1_OP
 };
 
 // 16 bytes, so that a program's steps fill few cache lines.
