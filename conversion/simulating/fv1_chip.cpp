@@ -78,7 +78,6 @@ void Fv1Chip::Pass() {
     Word a = acc_;
     Word pacc = pacc_;
     Word lr = lr_;
-    const std::size_t count = program_.steps.size();
     const Step* const steps = program_.steps.data();
     std::size_t i = 0;
     const Step* step = steps;
@@ -90,10 +89,9 @@ void Fv1Chip::Pass() {
 #undef TARVIK_FV1_OP
     };
 #define TARVIK_STEP(name) step_##name:
-#define TARVIK_DISPATCH        \
-    if (i >= count) goto done; \
-    step = &steps[i];          \
-    next = a;                  \
+#define TARVIK_DISPATCH \
+    step = &steps[i];   \
+    next = a;           \
     goto* kCode[static_cast<std::size_t>(step->op)]
 #define TARVIK_NEXT goto moved
 #define TARVIK_SKIPPED goto skipped
@@ -103,7 +101,7 @@ void Fv1Chip::Pass() {
 #define TARVIK_STEP(name) case Op::name:
 #define TARVIK_NEXT break
 #define TARVIK_SKIPPED continue
-    while (i < count) {
+    for (;;) {
         step = &steps[i];
         next = a;
         switch (step->op) {
@@ -235,6 +233,8 @@ void Fv1Chip::Pass() {
         TARVIK_STEP(MulxAcc)
         next = Saturate((Wide{a} * a) >> 23);
         TARVIK_NEXT;
+        TARVIK_STEP(End)
+        goto done;
 #if TARVIK_THREADED
     }
 moved:
@@ -250,6 +250,7 @@ done:
         a = next;
         ++i;
     }
+done:
 #endif
 #undef TARVIK_STEP
 #undef TARVIK_NEXT

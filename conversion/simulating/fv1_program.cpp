@@ -181,6 +181,11 @@ Program Decode(std::span<const std::uint8_t, kProgramBytes> bytes) {
            ChangesNothing(program.steps.back(), program.steps.size() - 1)) {
         program.steps.pop_back();
     }
+    const auto end = static_cast<std::int32_t>(program.steps.size());
+    for (Step& step : program.steps) {
+        if (step.op == Op::Skip) step.value = std::min(step.value, end);
+    }
+    program.steps.push_back(Step{.op = Op::End});
     return program;
 }
 

@@ -24,15 +24,18 @@ constexpr std::uint8_t kReadsZero = kRegisters + 1;
 constexpr std::uint8_t kRegisterSlots = kRegisters + 2;
 
 // What a step does. Nothing leaves ACC as it is (PACC moves); the ...Acc
-// ops are RDAX, RDFX, MAXX and MULX of a register that reads as ACC. The
+// ops are RDAX, RDFX, MAXX and MULX of a register that reads as ACC; End
+// ends the pass. The
 // list makes both the enumeration and the simulated chip's dispatch table.
-#define TARVIK_FV1_OPS(X)                                                                       \
-    X(Rda)                                                                                      \
-    X(Rmpa)                                                                                     \
-    X(Wra) X(Wrap) X(Rdax) X(Rdfx) X(Wrax) X(Wrhx) X(Wrlx) X(Maxx) X(Mulx) X(Log) X(Exp) X(Sof) \
-        X(And) X(Or) X(Xor) X(Skip) X(Wlds) X(Wldr) X(Jam) X(ChoRdaSine) X(ChoRdaRamp)          \
-            X(ChoSofSine) X(ChoSofRamp) X(ChoRdalSine) X(ChoRdalRamp) X(Nothing) X(RdaxAcc)     \
-                X(RdfxAcc) X(MaxxAcc) X(MulxAcc)
+#define TARVIK_FV1_OPS(X)                                                                     \
+    X(Rda)                                                                                    \
+    X(Rmpa)                                                                                   \
+    X(Wra)                                                                                    \
+    X(Wrap)                                                                                   \
+    X(Rdax) X(Rdfx) X(Wrax) X(Wrhx) X(Wrlx) X(Maxx) X(Mulx) X(Log) X(Exp) X(Sof) X(And) X(Or) \
+        X(Xor) X(Skip) X(Wlds) X(Wldr) X(Jam) X(ChoRdaSine) X(ChoRdaRamp) X(ChoSofSine)       \
+            X(ChoSofRamp) X(ChoRdalSine) X(ChoRdalRamp) X(Nothing) X(RdaxAcc) X(RdfxAcc)      \
+                X(MaxxAcc) X(MulxAcc) X(End)
 
 enum class Op : std::uint8_t {
 #define TARVIK_FV1_OP(name) name,
@@ -55,8 +58,9 @@ struct Step {
 };
 static_assert(sizeof(Step) == 16);
 
-// The 128 words, decoded. The no-op skips at the end are left out: they
-// change nothing.
+// The 128 words, decoded, and a last step End that ends the pass. The no-op
+// skips at the end are left out: they change nothing; a skip past the last
+// step lands on End.
 struct Program {
     std::vector<Step> steps;
 };
