@@ -59,15 +59,27 @@ void UploadEngine::Start(Time now) {
     running_ = true;
     done_ = 0;
     page_ = 0;
-    out_.clear();
+    resets_ = 0;
+    flashTouched_ = false;
+    lineBaud_ = kBauds.front();
+    steps_.clear();
     if (beyond_) return Finish(upload_problem::BootSection{*beyond_});
     giveUpAt_ = now + timing_.giveUpAfter;
     baudIndex_ = kBauds.size() - 1;  // NextTry starts with the first
     NextTry(now);
 }
 
+void UploadEngine::SetRate(unsigned baud) {
+    if (baud == lineBaud_) return;
+    lineBaud_ = baud;
+    steps_.emplace_back(line_step::SetRate{baud});
+}
+
+// The line at the try's rate, then the board reset into its boot loader.
 void UploadEngine::NextTry(Time now) {
     baudIndex_ = (baudIndex_ + 1) % kBauds.size();
+    SetRate(kBauds[baudIndex_]);
+    steps_.emplace_back(line_step::Reset{});
     ++resets_;
     stage_ = Stage::Sync;
     tryUntil_ = std::min(now + timing_.tryFor, giveUpAt_);
@@ -79,6 +91,10 @@ void UploadEngine::Finish(std::optional<UploadProblem> problem) {
     problem_ = std::move(problem);
     running_ = false;
     stage_ = Stage::Idle;
+    // A line that failed takes no steps; any other goes back to its rate.
+    if (!problem_ || !std::holds_alternative<upload_problem::LineDropped>(*problem_)) {
+        SetRate(kBauds.front());
+    }
 }
 
 void UploadEngine::Cancel() {
@@ -98,7 +114,7 @@ std::vector<std::uint8_t> UploadEngine::LoadAddress(std::uint16_t address) {
 void UploadEngine::Request(Stage stage, std::vector<std::uint8_t> bytes, std::size_t answerBytes,
                            Time now) {
     stage_ = stage;
-    out_.insert(out_.end(), bytes.begin(), bytes.end());
+    AddSend(steps_, bytes);
     answer_.clear();
     answerBytes_ = answerBytes;
     answerBy_ = now + timing_.answerWithin;
@@ -114,12 +130,13 @@ void UploadEngine::RequestPage(Time now) {
                                static_cast<std::uint8_t>(kPageBytes & 0xFF), stk::kFlash});
     if (writing) bytes.insert(bytes.end(), page.bytes.begin(), page.bytes.end());
     bytes.push_back(stk::kEndOfRequest);
+    flashTouched_ = flashTouched_ || writing;
     // INSYNC OK for the address; INSYNC, the page if read, OK for the request.
     Request(stage_, std::move(bytes), writing ? 4 : 3 + kPageBytes + 1, now);
 }
 
-std::vector<std::uint8_t> UploadEngine::Step(Time now, std::span<const std::uint8_t> arrived) {
-    if (!running_) return std::exchange(out_, {});
+LineSteps UploadEngine::Step(Time now, std::span<const std::uint8_t> arrived) {
+    if (!running_) return std::exchange(steps_, {});
     switch (stage_) {
         case Stage::Sync: {
             // Any answer to a sync will do; what came before it is noise.
@@ -138,7 +155,8 @@ std::vector<std::uint8_t> UploadEngine::Step(Time now, std::span<const std::uint
             }
             if (now >= tryUntil_) NextTry(now);
             if (now >= nextSync_) {
-                out_.insert(out_.end(), {stk::kGetSync, stk::kEndOfRequest});
+                const std::uint8_t sync[] = {stk::kGetSync, stk::kEndOfRequest};
+                AddSend(steps_, sync);
                 nextSync_ = now + timing_.syncEvery;
             }
             break;
@@ -161,7 +179,7 @@ std::vector<std::uint8_t> UploadEngine::Step(Time now, std::span<const std::uint
             }
             break;
     }
-    return std::exchange(out_, {});
+    return std::exchange(steps_, {});
 }
 
 void UploadEngine::TakeAnswer(Time now) {

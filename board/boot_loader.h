@@ -1,10 +1,8 @@
 // The Uno's boot loader side of an upload (STK500 version 1, as Optiboot
-// speaks it at 115200 baud and the older boot loader at 57600) as a state
-// machine that does no I/O, like Engine: it is given the bytes that arrived
-// and the time, and says which bytes to send, when it next needs to be woken,
-// at which baud rate the line should be and when the board should be reset.
-// A driver with a blocking port, a page with promises, or a test on simulated
-// time moves it on.
+// speaks it at 115200 baud and the older boot loader at 57600) as a LineJob
+// (line_job.h), like Engine: it is given the bytes that arrived and the
+// time, and says what to do to the line: which bytes to send, at which baud
+// rate, and when to reset the board; and when it next needs to be woken.
 //
 // An upload resets the board, finds the boot loader by syncing with it (it
 // drops what arrives while it blinks its LED after a reset, so syncs go one
@@ -25,9 +23,9 @@
 #include <variant>
 #include <vector>
 
-namespace tarvik::board {
+#include "line_job.h"
 
-using Time = std::chrono::steady_clock::time_point;
+namespace tarvik::board {
 
 // The chip the boot loader must run on: an ATmega328P.
 extern const std::array<std::uint8_t, 3> kUnoSignature;
@@ -93,7 +91,7 @@ using UploadProblem =
                  upload_problem::Silent, upload_problem::Garbled, upload_problem::BootSection,
                  upload_problem::LineDropped, upload_problem::Cancelled>;
 
-class UploadEngine {
+class UploadEngine final : public LineJob {
 public:
     // The baud rates tried, in turn: Optiboot's, then the older boot loader's.
     static constexpr std::array<unsigned, 2> kBauds{115200, 57600};
@@ -103,31 +101,30 @@ public:
     // The firmware's bytes; they must stay while the engine lives.
     explicit UploadEngine(std::span<const FlashBytes> firmware, UploadTiming timing = {});
 
-    // Starts the upload; then Step it until it stops running.
+    // Starts the upload, on a line at the rate it opened at (the first of
+    // kBauds); then Step it until it stops running (LineJob). Each try at a
+    // baud rate sets the line to it and resets the board first; the upload's
+    // last steps put the line back at the rate it opened at.
     void Start(Time now);
-    // The bytes that arrived up to `now`; returns the bytes to send now, in
-    // order, once the line is at Baud() and the board reset Resets() times.
-    std::vector<std::uint8_t> Step(Time now, std::span<const std::uint8_t> arrived);
-    bool Running() const { return running_; }
-    Time WakeAt() const;
-
-    // The baud rate the line should have now.
-    unsigned Baud() const { return kBauds[baudIndex_]; }
-    // How many resets were asked for: the driver pulses the reset line
-    // (DTR and RTS low, then high) once for each new one, before it sends.
-    unsigned Resets() const { return resets_; }
+    LineSteps Step(Time now, std::span<const std::uint8_t> arrived) override;
+    bool Running() const override { return running_; }
+    Time WakeAt() const override;
 
     // Stops at once; the boot loader starts the firmware by itself after a
     // second without requests, and a new upload resets it again.
-    void Cancel();
-    // The port failed: the upload ends.
-    void LineFailed(std::u16string reason);
+    void Cancel() override;
+    void LineFailed(std::u16string reason) override;
 
     // The firmware's data bytes, and the bytes written and read back of
     // those to write and read (whole pages).
     std::size_t dataBytes() const { return dataBytes_; }
-    std::size_t done() const { return done_; }
-    std::size_t total() const { return 2 * pages_.size() * kPageBytes; }
+    std::size_t done() const override { return done_; }
+    std::size_t total() const override { return 2 * pages_.size() * kPageBytes; }
+    // How many resets this upload asked for.
+    unsigned resets() const { return resets_; }
+    // Whether a page was sent to be written: from then on until the upload
+    // ends well, the flash holds no whole firmware.
+    bool flashTouched() const { return flashTouched_; }
 
     // Why it ended, or nothing when the firmware is on the board, verified,
     // and the boot loader has been left.
@@ -142,6 +139,7 @@ private:
 
     void Finish(std::optional<UploadProblem> problem);
     void NextTry(Time now);
+    void SetRate(unsigned baud);
     void Request(Stage stage, std::vector<std::uint8_t> bytes, std::size_t answerBytes, Time now);
     void RequestPage(Time now);
     void TakeAnswer(Time now);
@@ -156,13 +154,15 @@ private:
     std::optional<UploadProblem> problem_;
     Stage stage_ = Stage::Idle;
     std::size_t baudIndex_ = 0;
+    unsigned lineBaud_ = kBauds.front();  // the rate the steps left the line at
     unsigned resets_ = 0;
+    bool flashTouched_ = false;
     Time giveUpAt_{};
     Time tryUntil_{};
     Time nextSync_{};
     Time settleUntil_{};
     Time answerBy_{};
-    std::vector<std::uint8_t> out_;
+    LineSteps steps_;
     std::vector<std::uint8_t> answer_;  // what arrived for the request on its way
     std::size_t answerBytes_ = 0;
     std::size_t page_ = 0;

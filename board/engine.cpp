@@ -119,7 +119,7 @@ void Engine::LineFailed(std::u16string reason) {
     if (running_) Finish(problem::LineDropped{std::move(reason)});
 }
 
-std::vector<std::uint8_t> Engine::Step(Time now, std::span<const std::uint8_t> arrived) {
+LineSteps Engine::Step(Time now, std::span<const std::uint8_t> arrived) {
     if (!running_) return {};
     if (!arrived.empty()) {
         decoder_.Feed(arrived);
@@ -147,7 +147,10 @@ std::vector<std::uint8_t> Engine::Step(Time now, std::span<const std::uint8_t> a
             if (running_) SendPieces(now);
         }
     }
-    return std::exchange(out_, {});
+    LineSteps steps;
+    AddSend(steps, out_);
+    out_.clear();
+    return steps;
 }
 
 Time Engine::WakeAt() const {

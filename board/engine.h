@@ -28,14 +28,13 @@
 #include <vector>
 
 #include "frame.h"
+#include "line_job.h"
 #include "program_layout.h"
 
 namespace tarvik::board {
 
 extern const unsigned kProtocolVersion;
 extern const std::uint8_t kEepromBusAddress;
-
-using Time = std::chrono::steady_clock::time_point;
 
 // The timing of a session. An Uno resets when its port opens and its boot
 // loader drops what comes in the first half second or so: hello is sent
@@ -133,7 +132,7 @@ struct ReadResult {
     std::vector<std::uint8_t> bytes;  // all of the EEPROM, when there is no problem
 };
 
-class Engine {
+class Engine final : public LineJob {
 public:
     explicit Engine(Timing timing = {}) : timing_(timing) {}
 
@@ -146,22 +145,19 @@ public:
     void Write(const BankBytes& image, const std::vector<std::size_t>& programs, Time now);
     void Read(Time now);
 
-    // The bytes that arrived up to `now` (none when a wait ended without
-    // any); returns the bytes to send now, in order.
-    std::vector<std::uint8_t> Step(Time now, std::span<const std::uint8_t> arrived);
-    // A job runs until it ends; Step it again at WakeAt() at the latest.
-    bool Running() const { return running_; }
-    Time WakeAt() const;
+    // A job runs until it ends (LineJob).
+    LineSteps Step(Time now, std::span<const std::uint8_t> arrived) override;
+    bool Running() const override { return running_; }
+    Time WakeAt() const override;
 
     // Stops the job: connecting at once; writing and reading send nothing
     // new, and end when the pieces on their way are answered.
-    void Cancel() { cancelling_ = true; }
-    // The port failed: the job ends.
-    void LineFailed(std::u16string reason);
+    void Cancel() override { cancelling_ = true; }
+    void LineFailed(std::u16string reason) override;
 
     // Bytes done of bytes to do, while writing or reading.
-    std::size_t done() const { return done_; }
-    std::size_t total() const { return total_; }
+    std::size_t done() const override { return done_; }
+    std::size_t total() const override { return total_; }
 
     // What the last job of each kind came to.
     ConnectResult Connected() const { return {problem_, info_}; }

@@ -1,23 +1,16 @@
 // A session with the fv1_programmer firmware on a serial port, with blocking
-// calls: the Engine does the protocol, this moves it on with the port's
-// bytes and the clock.
+// calls: each job of the Engine, run to its end by the driver.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <vector>
 
+#include "driver.h"
 #include "engine.h"
 #include "serial_port.h"
 
 namespace tarvik::board {
-
-using Clock = std::function<Time()>;
-// Bytes done of bytes to do.
-using Progress = std::function<void(std::size_t done, std::size_t total)>;
-// Asked while the session waits: true stops it (Engine::Cancel).
-using ShouldStop = std::function<bool()>;
 
 class Programmer {
 public:
@@ -31,9 +24,6 @@ public:
     ReadResult Read(const Progress& progress = {}, const ShouldStop& cancelled = {});
 
 private:
-    // Moves the engine on until its job ends.
-    void Run(const Progress& progress, const ShouldStop& cancelled);
-
     SerialPort& port_;
     Clock clock_;
     Engine engine_;

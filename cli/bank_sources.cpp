@@ -41,27 +41,11 @@ void WarnOfZeroPrograms(const BankImage& image, Printer& printer) {
     }
 }
 
-bool RefuseZeroPrograms(const BankImage& image, Printer& printer) {
-    for (const ZeroPadding& padding : image.zeroPaddings()) {
-        printer.Problem(PlaceWords(padding.place, ShownName),
-                        ZeroPaddingWords(padding, printer.language(), ShownName));
-    }
-    return image.zeroPaddings().empty();
-}
-
 void WarnOfMissingEnds(const BankImage& image, Printer& printer) {
     for (const MissingEndRecord& missing : image.missingEnds()) {
         printer.Warning(PlaceWords(missing.place, ShownName),
                         MissingEndWords(missing, printer.language()));
     }
-}
-
-bool RefuseMissingEnds(const BankImage& image, Printer& printer) {
-    for (const MissingEndRecord& missing : image.missingEnds()) {
-        printer.Problem(PlaceWords(missing.place, ShownName),
-                        MissingEndRefusalWords(missing, printer.language()));
-    }
-    return image.missingEnds().empty();
 }
 
 bool AddSources(BankImage& image, const Options& options, const Surroundings& surroundings,

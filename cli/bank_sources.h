@@ -22,16 +22,13 @@ bool AddSources(BankImage& image, const Options& options, const Surroundings& su
 // A .bin taken whole whose first programs are all zero bytes, as an assembler
 // writes them before a program it places in a later slot, replaces the
 // programs there with zeros. --bank and --show warn of each such FILE and keep
-// its bytes; --flash refuses it, before the port is opened, and this returns
-// false.
+// its bytes (--flash refuses it: flash_plan.h).
 void WarnOfZeroPrograms(const BankImage& image, Printer& printer);
-bool RefuseZeroPrograms(const BankImage& image, Printer& printer);
 
 // A HEX FILE that ends without the end-of-file record was probably cut
-// short: bank mode, --show, --list and --diff warn of each, --flash refuses
-// it before the port is opened (and this returns false).
+// short: bank mode, --show, --list and --diff warn of each (--flash refuses
+// it: flash_plan.h).
 void WarnOfMissingEnds(const BankImage& image, Printer& printer);
-bool RefuseMissingEnds(const BankImage& image, Printer& printer);
 
 // One FILE alone, neither moved nor cut, as --diff reads each of its two.
 bool AddSource(BankImage& image, std::u16string_view file, const Options& options,

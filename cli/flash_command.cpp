@@ -9,12 +9,15 @@
 #include <variant>
 #include <vector>
 
+#include "bank_error_words.h"
 #include "bank_image.h"
 #include "bank_inspection.h"
 #include "bank_sources.h"
 #include "board_words.h"
 #include "carried_firmware.h"
+#include "flash_plan.h"
 #include "header_format.h"
+#include "install.h"
 #include "install_words.h"
 #include "message_format.h"
 #include "messages.h"
@@ -22,7 +25,6 @@
 #include "progress_bar.h"
 #include "serial_port.h"
 #include "terminal.h"
-#include "uploader.h"
 
 namespace tarvik::cli {
 
@@ -103,20 +105,32 @@ std::optional<Board> Connect(const Options& options, const Surroundings& surroun
     return board;
 }
 
+// Says why the plan is refused, each reason naming its FILE; false then.
+// Zero programs are said first, and alone.
+bool Accepted(const FlashPlan& plan, Printer& printer) {
+    for (const ZeroPadding& padding : plan.zeroPaddings) {
+        printer.Problem(PlaceWords(padding.place, ShownName),
+                        ZeroPaddingWords(padding, printer.language(), ShownName));
+    }
+    if (!plan.zeroPaddings.empty()) return false;
+    for (const MissingEndRecord& missing : plan.missingEnds) {
+        printer.Problem(PlaceWords(missing.place, ShownName),
+                        MissingEndRefusalWords(missing, printer.language()));
+    }
+    return !plan.refused();
+}
+
 }  // namespace
 
 int RunFlash(const Options& options, const Surroundings& surroundings, Printer& printer) {
     const Language language = printer.language();
     const auto image = std::make_unique<BankImage>(options.fill);
     if (!AddSources(*image, options, surroundings, printer)) return kExitFailure;
-    if (!RefuseZeroPrograms(*image, printer)) return kExitFailure;
-    if (!RefuseMissingEnds(*image, printer)) return kExitFailure;
     // The programs the FILEs give data to: at least one, as reading the bank
     // refuses a FILE that gives none.
-    std::vector<std::size_t> programs;
-    for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
-        if (!image->SourcesOf(program).empty()) programs.push_back(program);
-    }
+    const FlashPlan plan = PlanFlash(*image);
+    if (!Accepted(plan, printer)) return kExitFailure;
+    const std::vector<std::size_t>& programs = plan.programs;
 
     const std::unique_ptr<Interrupts> interrupts = surroundings.terminal.CatchInterrupts();
     std::unique_ptr<board::Programmer> programmer;
@@ -125,7 +139,7 @@ int RunFlash(const Options& options, const Surroundings& surroundings, Printer& 
     if (!board) return kExitFailure;
     ProgressBar bar(surroundings, options, Message::ProgressBytes);
     const board::WriteResult result = programmer->Write(
-        image->bytes(), programs,
+        plan.bytes, programs,
         [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); },
         StopWhen(*interrupts));
     bar.Clear();
@@ -209,46 +223,37 @@ int RunRead(const Options& options, const Surroundings& surroundings, Printer& p
 
 int RunInstall(const Options& options, const Surroundings& surroundings, Printer& printer) {
     const Language language = printer.language();
-    const std::vector<board::FlashBytes> firmware = CarriedFirmware();
+    const std::vector<board::FlashBytes> firmware = board::CarriedFirmware();
     if (firmware.empty()) {
         printer.Problem(InstallWords(InstallWord::NoFirmware, language));
         return kExitFailure;
     }
-    const std::size_t dataBytes = board::DataBytesOf(firmware);
 
     const std::unique_ptr<Interrupts> interrupts = surroundings.terminal.CatchInterrupts();
     const std::optional<Board> board = OpenBoard(options.port, surroundings.ports, printer);
     if (!board) return kExitFailure;
-    const board::ShouldStop cancelled = StopWhen(*interrupts);
-    std::optional<board::UploadProblem> problem;
+    board::InstallJob job(firmware);
+    const board::Clock clock = ClockOf(surroundings.ports);
+    job.Start(clock());
     {
         ProgressBar bar(surroundings, options, Message::ProgressBytes);
-        problem = board::Upload(
-            *board->port, firmware,
-            [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); }, cancelled,
-            ClockOf(surroundings.ports));
+        board::Drive(
+            job, *board->port, clock,
+            [&bar](std::size_t done, std::size_t total) { bar.Show(done, total); },
+            StopWhen(*interrupts));
     }
-    if (problem) {
-        printer.Problem(board->shown, UploadProblemWords(*problem, language));
+    const board::InstallResult result = job.Result();
+    if (result.failed()) {
+        printer.Problem(board->shown, InstallFailureWords(result, language));
         return kExitFailure;
     }
-
-    // The boot loader starts the firmware it was given; the firmware answers
-    // hello. An EEPROM not wired yet is no failure of the install.
-    board::Programmer programmer(*board->port, ClockOf(surroundings.ports));
-    const board::ConnectResult connected = programmer.Connect(cancelled);
-    if (connected.problem &&
-        !std::holds_alternative<board::problem::NoEeprom>(*connected.problem)) {
-        printer.Problem(board->shown, BoardProblemWords(*connected.problem, language));
-        return kExitFailure;
-    }
-    if (options.verbosity == Verbosity::Verbose && !connected.problem) {
-        printer.Out(board->shown + u": " + BoardInfoWords(connected.info, language));
+    if (options.verbosity == Verbosity::Verbose && result.info.eeprom) {
+        printer.Out(board->shown + u": " + BoardInfoWords(result.info, language));
     }
     if (options.verbosity != Verbosity::Quiet) {
-        printer.Out(
-            board->shown + u": " +
-            InstallWords(InstallWord::Installed, language, {dataBytes, connected.info.version}));
+        printer.Out(board->shown + u": " +
+                    InstallWords(InstallWord::Installed, language,
+                                 {result.dataBytes, result.info.version}));
     }
     return kExitSuccess;
 }

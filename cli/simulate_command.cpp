@@ -106,6 +106,7 @@ std::optional<std::vector<audio::Word>> InputWords(const Options& options, FileS
         input.words = std::move(std::get<std::vector<audio::Word>>(resampled));
         input.rate = options.clock;
     }
+    if (input.channels == 2) return std::move(input.words);
     return audio::Stereo(input);
 }
 
@@ -162,16 +163,16 @@ int RunSimulate(const Options& options, const Surroundings& surroundings, Printe
     try {
         ProgressBar bar(surroundings, options, Message::ProgressFrames);
         std::string written = audio::WavHeader(frames, options.clock);
-        std::vector<audio::Word> in(2 * kBlockFrames), out(2 * kBlockFrames);
+        // The input's frames, then the tail's silence.
+        const std::vector<audio::Word> silence(2 * kBlockFrames, 0);
+        std::vector<audio::Word> out(2 * kBlockFrames);
         for (std::size_t done = 0; done < frames;) {
-            const std::size_t count = std::min(kBlockFrames, frames - done);
-            std::fill(in.begin(), in.end(), 0);
-            if (done < inputFrames) {
-                const std::size_t given = std::min(count, inputFrames - done);
-                std::copy_n(input->begin() + static_cast<std::ptrdiff_t>(2 * done), 2 * given,
-                            in.begin());
-            }
-            chip.Run(std::span(in).first(2 * count), std::span(out).first(2 * count));
+            const std::size_t count =
+                std::min(kBlockFrames, done < inputFrames ? inputFrames - done : frames - done);
+            const std::span<const audio::Word> in =
+                done < inputFrames ? std::span(*input).subspan(2 * done, 2 * count)
+                                   : std::span(silence).first(2 * count);
+            chip.Run(in, std::span(out).first(2 * count));
             audio::AppendFrames(std::span(out).first(2 * count), written);
             staged.file->Write(written.data(), written.size());
             written.clear();

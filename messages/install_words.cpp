@@ -39,6 +39,9 @@ constexpr Wording kSilent{u"the boot loader stopped answering; run this again",
                           u"ブートローダーが応答しなくなりました。もう一度実行してください"};
 constexpr Wording kGarbled{u"the boot loader answered out of step; run this again",
                            u"ブートローダーの応答が手順に合いません。もう一度実行してください"};
+constexpr Wording kIncomplete{
+    u"{0}; the Uno's firmware is now incomplete: running the install again mends it",
+    u"{0}。Unoのファームウェアは不完全な状態です。もう一度書き込めば直ります"};
 constexpr Wording kBootSection{
     u"the firmware reaches the boot loader's section at {0}; nothing was written",
     u"ファームウェアが{0}でブートローダーの領域にかかります。何も書き込んでいません"};
@@ -92,6 +95,18 @@ std::u16string UploadProblemWords(const board::UploadProblem& problem, Language 
             },
         },
         problem);
+}
+
+std::u16string InstallFailureWords(const board::InstallResult& result, Language language) {
+    if (!result.upload) {
+        return result.hello ? BoardProblemWords(*result.hello, language) : std::u16string();
+    }
+    const std::u16string words = UploadProblemWords(*result.upload, language);
+    // The other problems say to run it again already.
+    const bool stopped = std::holds_alternative<up::Cancelled>(*result.upload) ||
+                         std::holds_alternative<up::LineDropped>(*result.upload);
+    if (!stopped || !result.firmwareIncomplete) return words;
+    return FillIn(kIncomplete, language, {words});
 }
 
 }  // namespace tarvik

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boot_loader.h"
+#include "install.h"
 #include "language.h"
 #include "message_format.h"
 
@@ -21,5 +22,10 @@ std::u16string InstallWords(InstallWord word, Language language,
 // What went wrong, after "PORT: ". The line dropping and a cancellation have
 // the programmer's words (board_words.h), as they mean the same there.
 std::u16string UploadProblemWords(const board::UploadProblem& problem, Language language);
+
+// Why an install failed, after "PORT: ": the upload's problem, and, when it
+// stopped after the flash was begun, that the firmware is incomplete and the
+// install mends it; or why the firmware it started did not answer.
+std::u16string InstallFailureWords(const board::InstallResult& result, Language language);
 
 }  // namespace tarvik

@@ -1,18 +1,20 @@
 // The page's way into the converter and the board: plain C functions that
-// api.js calls. A drop is built file by file, run, then read entry by entry
-// and freed. A board is driven job by job (connect, write a drop's files,
-// read, install the programmer firmware) by the bytes that arrive and the
-// time. Texts cross as UTF-16 units,
-// bytes as bytes; every pointer handed out stays valid until the next call
-// on its drop or board.
+// api.js calls, each named for what it gives. A drop is built file by file,
+// run (its entries made and its bank read, both kept), read entry by entry,
+// handed to the board to write or to compare with, and freed. A board runs
+// one job at a time (connect, write a drop's bank, read, install the
+// programmer firmware), moved on by the bytes that arrive and the time; each
+// step of the line it gives is read by its index. Texts cross as UTF-16
+// units, bytes as bytes; every pointer handed out stays valid until the next
+// call on its drop or board.
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "message_format.h"
@@ -25,12 +27,14 @@ namespace {
 struct Drop {
     std::vector<tarvik::web::DroppedFile> files;
     std::vector<tarvik::web::PageEntry> entries;
-    std::u16string table;
+    tarvik::web::DropBank bank;
+    std::u16string text;
 };
 
 struct Board {
     tarvik::web::PageBoard board;
     std::u16string text;
+    std::vector<tarvik::web::PageBoard::ChipRow> chipRows;
 };
 
 tarvik::Language LanguageOf(bool japanese) {
@@ -43,22 +47,27 @@ std::optional<unsigned> Program(int number) {
     return static_cast<unsigned>(number);
 }
 
-// A table as text: a line a row, its cells parted by tabs (a shown name
-// holds neither, as control characters are escaped).
-void AddRow(std::u16string& table, std::initializer_list<std::u16string_view> cells) {
-    bool first = true;
-    for (const std::u16string_view cell : cells) {
-        if (!first) table += u'\t';
-        table += cell;
-        first = false;
-    }
-    table += u'\n';
-}
-
 // The text, with its length in UTF-16 units.
 const char16_t* Text(const std::u16string& text, std::size_t* length) {
     *length = text.size();
     return text.data();
+}
+
+// A text kept in `cell` until the next call, with its length.
+const char16_t* Kept(std::u16string& cell, std::u16string text, std::size_t* length) {
+    cell = std::move(text);
+    return Text(cell, length);
+}
+
+const tarvik::web::ProgramRow& EntryRow(const Drop* drop, std::size_t entry, std::size_t row) {
+    return drop->entries[entry].programs[row];
+}
+
+// A step of the last Step; a send of nothing past their end.
+const tarvik::board::LineStep& StepAt(const Board* board, std::size_t step) {
+    static const tarvik::board::LineStep none;
+    const tarvik::board::LineSteps& steps = board->board.steps();
+    return step < steps.size() ? steps[step] : none;
 }
 
 }  // namespace
@@ -104,15 +113,17 @@ EMSCRIPTEN_KEEPALIVE void tarvik_drop_dialect(Drop* drop, const char16_t* dialec
                            : std::nullopt;
 }
 
-// charset: "932", "1252" or "utf-8"; false for any other name. bankName: the
-// NAME of the bank's NAME.h, NAME.bin and NAME.asm.
+// Makes the drop's entries and reads its bank. charset: "932", "1252" or
+// "utf-8"; false for any other name. bankName: the NAME of the bank's NAME.h,
+// NAME.bin and NAME.asm.
 EMSCRIPTEN_KEEPALIVE bool tarvik_drop_run(Drop* drop, const char* charset, bool bank, bool japanese,
                                           const char16_t* bankName, std::size_t bankNameLength) {
     const auto named = tarvik::web::CharsetNamed(charset);
     if (!named) return false;
     const tarvik::web::DropSettings settings{*named, bank, LanguageOf(japanese),
                                              std::u16string(bankName, bankNameLength)};
-    drop->entries = tarvik::web::ConvertDrop(drop->files, settings);
+    drop->bank = tarvik::web::ReadDropBank(drop->files);
+    drop->entries = tarvik::web::ConvertDrop(drop->files, settings, drop->bank);
     return true;
 }
 
@@ -125,21 +136,38 @@ EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_entry_source(const Drop* drop, std::
     return Text(drop->entries[entry].source, length);
 }
 
-// The entry's table of programs: slot, what it holds, CRC-32, files; empty
-// when it makes no bank.
-EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_entry_table(Drop* drop, std::size_t entry,
-                                                        std::size_t* length) {
-    drop->table.clear();
-    for (const tarvik::web::ProgramRow& row : drop->entries[entry].programs) {
-        AddRow(drop->table, {tarvik::Decimal(row.slot), row.holds, row.crc32, row.sources});
-    }
-    return Text(drop->table, length);
+// The entry's table of programs, a row a program; none when it makes no bank.
+EMSCRIPTEN_KEEPALIVE std::size_t tarvik_entry_program_count(const Drop* drop, std::size_t entry) {
+    return drop->entries[entry].programs.size();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t tarvik_entry_program_slot(const Drop* drop, std::size_t entry,
+                                                           std::size_t row) {
+    return EntryRow(drop, entry, row).slot;
+}
+
+EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_entry_program_holds(const Drop* drop, std::size_t entry,
+                                                                std::size_t row,
+                                                                std::size_t* length) {
+    return Text(EntryRow(drop, entry, row).holds, length);
+}
+
+EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_entry_program_crc32(const Drop* drop, std::size_t entry,
+                                                                std::size_t row,
+                                                                std::size_t* length) {
+    return Text(EntryRow(drop, entry, row).crc32, length);
+}
+
+EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_entry_program_files(const Drop* drop, std::size_t entry,
+                                                                std::size_t row,
+                                                                std::size_t* length) {
+    return Text(EntryRow(drop, entry, row).sources, length);
 }
 
 // The bank whose programs the entry's table shows (4,096 bytes); none when
 // it shows no table.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvik_entry_bank(const Drop* drop, std::size_t entry,
-                                                          std::size_t* length) {
+                                                           std::size_t* length) {
     const tarvik::web::PageEntry& shown = drop->entries[entry];
     *length = shown.programs.empty() ? 0 : shown.bank.size();
     return shown.bank.data();
@@ -175,53 +203,78 @@ EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_note_text(const Drop* drop, std::siz
     return Text(drop->entries[entry].notes[note].text, length);
 }
 
+// The line as every port of ours opens it: its baud rate, and how many
+// milliseconds a reset holds DTR and RTS low.
+EMSCRIPTEN_KEEPALIVE unsigned tarvik_port_open_baud() {
+    return tarvik::kPortOpenBaud;
+}
+
+EMSCRIPTEN_KEEPALIVE unsigned tarvik_port_reset_milliseconds() {
+    return static_cast<unsigned>(tarvik::kResetPulse.count());
+}
+
 EMSCRIPTEN_KEEPALIVE Board* tarvik_board_new(bool japanese) {
-    return new Board{tarvik::web::PageBoard(LanguageOf(japanese)), {}};
+    return new Board{tarvik::web::PageBoard(LanguageOf(japanese)), {}, {}};
 }
 
 EMSCRIPTEN_KEEPALIVE void tarvik_board_free(Board* board) {
     delete board;
 }
 
-// Starts a job at `now` (milliseconds): 0 connect, 1 write the drop's files
-// (false when they are refused: nothing to send, the account says why), 2
-// read, 3 install the programmer firmware (false when the page carries none).
-EMSCRIPTEN_KEEPALIVE bool tarvik_board_start(Board* board, int job, const Drop* drop, double now) {
-    if (job == 1) return board->board.Write(drop->files, now);
-    if (job == 3) return board->board.Install(now);
-    if (job == 2) {
-        board->board.Read(now);
-    } else {
-        board->board.Connect(now);
-    }
-    return true;
+// The jobs, each started at `now` (milliseconds).
+EMSCRIPTEN_KEEPALIVE void tarvik_board_connect(Board* board, double now) {
+    board->board.Connect(now);
 }
 
-// The bytes that arrived; returns those to send now.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvik_board_step(Board* board, double now,
-                                                           const std::uint8_t* bytes,
-                                                           std::size_t size,
-                                                           std::size_t* sendSize) {
-    const std::vector<std::uint8_t>& send = board->board.Step(now, std::span(bytes, size));
-    *sendSize = send.size();
-    return send.data();
+// Writes the drop's bank; false when it is refused: nothing to send, the
+// account says why.
+EMSCRIPTEN_KEEPALIVE bool tarvik_board_write(Board* board, const Drop* drop, double now) {
+    return board->board.Write(drop->bank, now);
 }
 
-// When to step again at the latest; -1 once the job has ended.
+EMSCRIPTEN_KEEPALIVE void tarvik_board_read(Board* board, double now) {
+    board->board.Read(now);
+}
+
+// Installs the programmer firmware; false when the page carries none.
+EMSCRIPTEN_KEEPALIVE bool tarvik_board_install(Board* board, double now) {
+    return board->board.Install(now);
+}
+
+// The bytes that arrived; returns how many steps to carry out on the line
+// now, in order, each read by its index with the three functions after it.
+EMSCRIPTEN_KEEPALIVE std::size_t tarvik_board_step(Board* board, double now,
+                                                   const std::uint8_t* bytes, std::size_t size) {
+    return board->board.Step(now, std::span(bytes, size)).size();
+}
+
+// The bytes a step sends; none (size 0) when it sends none.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvik_board_step_send(const Board* board,
+                                                                std::size_t step,
+                                                                std::size_t* size) {
+    const auto* send = std::get_if<tarvik::board::line_step::Send>(&StepAt(board, step));
+    *size = send ? send->bytes.size() : 0;
+    return send ? send->bytes.data() : nullptr;
+}
+
+// The baud rate a step sets the line to; 0 when it sets none.
+EMSCRIPTEN_KEEPALIVE unsigned tarvik_board_step_rate(const Board* board, std::size_t step) {
+    const auto* rate = std::get_if<tarvik::board::line_step::SetRate>(&StepAt(board, step));
+    return rate ? rate->baud : 0;
+}
+
+// Whether a step resets the board: DTR and RTS low, then high.
+EMSCRIPTEN_KEEPALIVE bool tarvik_board_step_resets(const Board* board, std::size_t step) {
+    return std::holds_alternative<tarvik::board::line_step::Reset>(StepAt(board, step));
+}
+
+EMSCRIPTEN_KEEPALIVE bool tarvik_board_running(const Board* board) {
+    return board->board.Running();
+}
+
+// When to step again at the latest, while the job runs.
 EMSCRIPTEN_KEEPALIVE double tarvik_board_wake_at(const Board* board) {
-    return board->board.Running() ? board->board.WakeAt() : -1;
-}
-
-// The line's settings, as every port of ours has them: 0: the baud rate a
-// port opens at; 1: how many milliseconds a reset holds DTR and RTS low.
-EMSCRIPTEN_KEEPALIVE unsigned tarvik_serial_line(int which) {
-    return which == 0 ? tarvik::kPortOpenBaud : static_cast<unsigned>(tarvik::kResetPulse.count());
-}
-
-// 0: the baud rate the port should have now; 1: the resets asked for in
-// this job so far, each a pulse of DTR and RTS low, then high.
-EMSCRIPTEN_KEEPALIVE unsigned tarvik_board_line(const Board* board, int which) {
-    return which == 0 ? board->board.Baud() : board->board.Resets();
+    return board->board.WakeAt();
 }
 
 EMSCRIPTEN_KEEPALIVE void tarvik_board_cancel(Board* board) {
@@ -234,21 +287,27 @@ EMSCRIPTEN_KEEPALIVE void tarvik_board_line_failed(Board* board, const char16_t*
     board->board.LineFailed(std::u16string(reason, length));
 }
 
-// 0: bytes done, 1: bytes to do.
-EMSCRIPTEN_KEEPALIVE std::size_t tarvik_board_progress(const Board* board, int which) {
-    return which == 0 ? board->board.done() : board->board.total();
+// Bytes done of bytes to do.
+EMSCRIPTEN_KEEPALIVE std::size_t tarvik_board_done(const Board* board) {
+    return board->board.done();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t tarvik_board_total(const Board* board) {
+    return board->board.total();
 }
 
 EMSCRIPTEN_KEEPALIVE bool tarvik_board_failed(const Board* board) {
     return board->board.failed();
 }
 
-// 0: the account of the job that ended, a line each; 1: the programmer found,
-// empty without one.
-EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_board_text(Board* board, int which,
-                                                       std::size_t* length) {
-    board->text = which == 0 ? board->board.account() : board->board.boardWords();
-    return Text(board->text, length);
+// The account of the job that ended, a line each.
+EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_board_account(Board* board, std::size_t* length) {
+    return Kept(board->text, board->board.account(), length);
+}
+
+// The programmer found, in words; empty without one.
+EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_board_programmer(Board* board, std::size_t* length) {
+    return Kept(board->text, board->board.boardWords(), length);
 }
 
 // The EEPROM's bytes from the last read.
@@ -257,21 +316,44 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvik_board_chip(const Board* board, s
     return board->board.chip().data();
 }
 
-// The table of the chip read last: slot, what it holds, CRC-32, then "same",
-// "differs" or "" and the words of how it compares with the bank the drop's
-// files make, named bankName.bin.
-EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_board_chip_table(Board* board, const Drop* drop,
-                                                             const char16_t* bankName,
-                                                             std::size_t bankNameLength,
-                                                             std::size_t* length) {
-    board->text.clear();
-    for (const auto& row :
-         board->board.ChipTable(drop->files, std::u16string_view(bankName, bankNameLength))) {
-        AddRow(board->text,
-               {tarvik::Decimal(row.program.slot), row.program.holds, row.program.crc32,
-                row.same ? (*row.same ? u"same" : u"differs") : u"", row.comparison});
-    }
-    return Text(board->text, length);
+// Makes the table of the chip read last, compared with the drop's bank
+// (none: a null drop), named bankName.bin; returns its rows, each read by
+// its index with the functions after it.
+EMSCRIPTEN_KEEPALIVE std::size_t tarvik_board_chip_table(Board* board, const Drop* drop,
+                                                         const char16_t* bankName,
+                                                         std::size_t bankNameLength) {
+    board->chipRows = board->board.ChipTable(drop ? &drop->bank : nullptr,
+                                             std::u16string_view(bankName, bankNameLength));
+    return board->chipRows.size();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t tarvik_chip_row_slot(const Board* board, std::size_t row) {
+    return board->chipRows[row].program.slot;
+}
+
+EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_chip_row_holds(const Board* board, std::size_t row,
+                                                           std::size_t* length) {
+    return Text(board->chipRows[row].program.holds, length);
+}
+
+EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_chip_row_crc32(const Board* board, std::size_t row,
+                                                           std::size_t* length) {
+    return Text(board->chipRows[row].program.crc32, length);
+}
+
+// Whether the program was compared with the bank's, and found the same.
+EMSCRIPTEN_KEEPALIVE bool tarvik_chip_row_compared(const Board* board, std::size_t row) {
+    return board->chipRows[row].same.has_value();
+}
+
+EMSCRIPTEN_KEEPALIVE bool tarvik_chip_row_same(const Board* board, std::size_t row) {
+    return board->chipRows[row].same.value_or(false);
+}
+
+// How it compares, in tarvik-cli --diff's words; empty when not compared.
+EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_chip_row_comparison(const Board* board, std::size_t row,
+                                                                std::size_t* length) {
+    return Text(board->chipRows[row].comparison, length);
 }
 
 }  // extern "C"

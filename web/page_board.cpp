@@ -19,41 +19,54 @@ board::Time TimeAt(double now) {
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(Milliseconds(now)));
 }
 
+// The lines of a text, one after the other.
+std::u16string Lines(const std::vector<std::u16string>& lines) {
+    std::u16string text;
+    for (const std::u16string& line : lines) text += (text.empty() ? u"" : u"\n") + line;
+    return text;
+}
+
 }  // namespace
+
+board::LineJob* PageBoard::Current() {
+    if (job_ == Job::None) return nullptr;
+    if (job_ == Job::Install) return install_.get();
+    return &engine_;
+}
+
+const board::LineJob* PageBoard::Current() const {
+    return const_cast<PageBoard*>(this)->Current();
+}
 
 void PageBoard::Connect(double now) {
     job_ = Job::Connect;
-    installing_ = false;
+    ended_ = false;
     boardWords_.clear();
     engine_.Connect(TimeAt(now));
 }
 
-bool PageBoard::Write(const std::vector<DroppedFile>& files, double now) {
-    const FlashPlan plan = PlanFlash(files, language_);
-    if (!plan.refusals.empty()) {
+bool PageBoard::Write(const DropBank& bank, double now) {
+    if (!bank.usable()) {
         job_ = Job::None;
         failed_ = true;
-        account_.clear();
-        for (const std::u16string& line : plan.refusals) {
-            account_ += (account_.empty() ? u"" : u"\n") + line;
-        }
+        account_ = Lines(RefusalLines(bank, language_));
         return false;
     }
     job_ = Job::Write;
-    installing_ = false;
-    programs_ = plan.programs;
-    engine_.Write(plan.bytes, plan.programs, TimeAt(now));
+    ended_ = false;
+    programs_ = bank.plan.programs;
+    engine_.Write(bank.plan.bytes, bank.plan.programs, TimeAt(now));
     return true;
 }
 
 void PageBoard::Read(double now) {
     job_ = Job::Read;
-    installing_ = false;
+    ended_ = false;
     engine_.Read(TimeAt(now));
 }
 
 bool PageBoard::Install(double now) {
-    if (firmware_.empty()) firmware_ = cli::CarriedFirmware();
+    if (firmware_.empty()) firmware_ = board::CarriedFirmware();
     if (firmware_.empty()) {
         job_ = Job::None;
         failed_ = true;
@@ -61,71 +74,52 @@ bool PageBoard::Install(double now) {
         return false;
     }
     job_ = Job::Install;
-    installing_ = true;
+    ended_ = false;
     boardWords_.clear();
-    upload_ = std::make_unique<board::UploadEngine>(firmware_);
-    upload_->Start(TimeAt(now));
+    install_ = std::make_unique<board::InstallJob>(firmware_);
+    install_->Start(TimeAt(now));
     return true;
 }
 
-void PageBoard::Cancel() {
-    if (Uploading()) {
-        upload_->Cancel();
-    } else {
-        engine_.Cancel();
-    }
-}
-
-void PageBoard::LineFailed(std::u16string reason) {
-    if (Uploading()) {
-        upload_->LineFailed(std::move(reason));
-    } else {
-        engine_.LineFailed(std::move(reason));
-    }
-}
-
-std::size_t PageBoard::done() const {
-    return installing_ ? upload_->done() : engine_.done();
-}
-
-std::size_t PageBoard::total() const {
-    return installing_ ? upload_->total() : engine_.total();
-}
-
-unsigned PageBoard::Baud() const {
-    return Uploading() ? upload_->Baud() : board::UploadEngine::kBauds.front();
-}
-
-const std::vector<std::uint8_t>& PageBoard::Step(double now,
-                                                 std::span<const std::uint8_t> arrived) {
-    if (Uploading()) {
-        send_ = upload_->Step(TimeAt(now), arrived);
-        if (upload_->Running()) return send_;
-        // The boot loader has been left and starts the firmware: greet it.
-        if (!upload_->problem()) {
-            engine_.Connect(TimeAt(now));
-            return send_;
-        }
-    } else {
-        send_ = engine_.Step(TimeAt(now), arrived);
-    }
-    if (!Running() && job_ != Job::None) Ended();
-    return send_;
+const board::LineSteps& PageBoard::Step(double now, std::span<const std::uint8_t> arrived) {
+    board::LineJob* const job = Current();
+    steps_ = job ? job->Step(TimeAt(now), arrived) : board::LineSteps{};
+    if (job && !job->Running() && !ended_) Ended();
+    return steps_;
 }
 
 bool PageBoard::Running() const {
-    return Uploading() || engine_.Running();
+    const board::LineJob* const job = Current();
+    return job && job->Running();
 }
 
 double PageBoard::WakeAt() const {
-    const board::Time at = Uploading() ? upload_->WakeAt() : engine_.WakeAt();
-    return std::chrono::duration_cast<Milliseconds>(at.time_since_epoch()).count();
+    const board::LineJob* const job = Current();
+    if (!job) return 0;
+    return std::chrono::duration_cast<Milliseconds>(job->WakeAt().time_since_epoch()).count();
+}
+
+void PageBoard::Cancel() {
+    if (board::LineJob* const job = Current()) job->Cancel();
+}
+
+void PageBoard::LineFailed(std::u16string reason) {
+    if (board::LineJob* const job = Current()) job->LineFailed(std::move(reason));
+}
+
+std::size_t PageBoard::done() const {
+    const board::LineJob* const job = Current();
+    return job ? job->done() : 0;
+}
+
+std::size_t PageBoard::total() const {
+    const board::LineJob* const job = Current();
+    return job ? job->total() : 0;
 }
 
 void PageBoard::Ended() {
-    const Job job = job_;
-    job_ = Job::None;
-    switch (job) {
+    ended_ = true;
+    switch (job_) {
         case Job::None:
             return;
         case Job::Connect: {
@@ -155,41 +149,30 @@ void PageBoard::Ended() {
             return;
         }
         case Job::Install: {
-            if (const auto& problem = upload_->problem()) {
-                failed_ = true;
-                account_ = UploadProblemWords(*problem, language_);
-                return;
-            }
-            // An EEPROM not wired yet is no failure of the install.
-            const board::ConnectResult result = engine_.Connected();
-            failed_ = result.problem.has_value() &&
-                      !std::holds_alternative<board::problem::NoEeprom>(*result.problem);
+            const board::InstallResult result = install_->Result();
+            failed_ = result.failed();
             if (result.info.version != 0) boardWords_ = BoardInfoWords(result.info, language_);
-            account_ = failed_ ? BoardProblemWords(*result.problem, language_)
+            account_ = failed_ ? InstallFailureWords(result, language_)
                                : InstallWords(InstallWord::Installed, language_,
-                                              {upload_->dataBytes(), result.info.version});
+                                              {result.dataBytes, result.info.version});
             return;
         }
     }
 }
 
-std::vector<PageBoard::ChipRow> PageBoard::ChipTable(const std::vector<DroppedFile>& files,
+std::vector<PageBoard::ChipRow> PageBoard::ChipTable(const DropBank* bank,
                                                      std::u16string_view bankName) const {
     std::vector<ChipRow> rows;
     if (chip_.size() != kBankBytes) return rows;
     BankBytes chip;
     std::copy(chip_.begin(), chip_.end(), chip.begin());
-    std::optional<FlashPlan> bank;
-    if (!files.empty()) {
-        bank = PlanFlash(files, language_);
-        if (!bank->refusals.empty()) bank.reset();
-    }
+    const bool compared = bank != nullptr && bank->usable();
     const std::u16string bankFile = std::u16string(bankName) + u".bin";
     for (ProgramRow& program : ProgramRows(chip, kNoOperation, {}, language_)) {
         ChipRow row{std::move(program), std::nullopt, {}};
-        if (bank) {
+        if (compared) {
             const std::optional<ProgramDifference> difference =
-                CompareProgram(chip, bank->bytes, row.program.slot);
+                CompareProgram(chip, bank->plan.bytes, row.program.slot);
             row.same = !difference;
             row.comparison = DifferenceWords(difference, u"chip.bin", bankFile, language_);
         }

@@ -12,6 +12,7 @@
 #include "convert_file.h"
 #include "crc32.h"
 #include "file_report.h"
+#include "flash_plan.h"
 #include "memory_files.h"
 #include "message_format.h"
 #include "outcome_words.h"
@@ -43,27 +44,30 @@ PageNote UnforeseenNote(std::u16string_view name, const Cause& cause, Language l
     return {true, ProblemLine(Shown(name), FailureWords(Outcome::ReadFailed, cause, language))};
 }
 
-// Runs make(); whatever it throws becomes a failure note naming the file.
+// Runs make(); the cause of whatever it throws, or nothing.
 template <class Make>
-std::optional<PageNote> Guarded(std::u16string_view name, Language language, Make make) {
+std::optional<Cause> Thrown(Make make) {
     try {
         make();
         return std::nullopt;
     } catch (const std::bad_alloc&) {
-        return UnforeseenNote(name, Cause::OfSystem(ENOMEM), language);
+        return Cause::OfSystem(ENOMEM);
     } catch (...) {
-        return UnforeseenNote(name, Cause::Of(Cause::Code::None), language);
+        return Cause::Of(Cause::Code::None);
     }
+}
+
+// Runs make(); whatever it throws becomes a failure note naming the file.
+template <class Make>
+std::optional<PageNote> Guarded(std::u16string_view name, Language language, Make make) {
+    if (const std::optional<Cause> cause = Thrown(make)) {
+        return UnforeseenNote(name, *cause, language);
+    }
+    return std::nullopt;
 }
 
 BankSource SourceOf(const DroppedFile& file) {
     return {file.name, file.slot, file.from, file.dialect};
-}
-
-std::vector<BankSource> SourcesOf(const std::vector<DroppedFile>& dropped) {
-    std::vector<BankSource> sources;
-    for (const DroppedFile& file : dropped) sources.push_back(SourceOf(file));
-    return sources;
 }
 
 // The table of an image's programs, each with the files it came from.
@@ -107,34 +111,31 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
     return entry;
 }
 
+// The problem that stops the drop's bank, as notes (an FV-1 source's: each
+// of its errors and warnings); none when it is read.
+std::vector<PageNote> ReadingNotes(const DropBank& bank, Language language) {
+    if (bank.thrown) return {UnforeseenNote(bank.thrown->file, bank.thrown->cause, language)};
+    std::vector<PageNote> notes;
+    if (!bank.error) return notes;
+    for (std::u16string& line : BankErrorLines(*bank.error, language, Shown)) {
+        notes.push_back({true, std::move(line)});
+    }
+    return notes;
+}
+
 // The files together, as tarvik-cli --bank bank.h --bin bank.bin makes one
-// bank of them: the core's bank, its header and its listing (as tarvik-cli
-// --list prints it, in the outputs' character set), or the words for the first
-// problem with a file. Outputs are downloads that replace no file, so a
-// dropped bank.bin is an input like any other.
-PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encoder,
-                   const DropSettings& settings) {
+// bank of them (the drop's bank, read once): its header and its listing (as
+// tarvik-cli --list prints it, in the outputs' character set), or the words
+// for the first problem with a file. Outputs are downloads that replace no
+// file, so a dropped bank.bin is an input like any other.
+PageEntry MakeBank(const std::vector<DroppedFile>& dropped, const DropBank& bank,
+                   NarrowEncoder& encoder, const DropSettings& settings) {
     const Language language = settings.language;
     PageEntry entry;
-    MemoryFileSystem files;
-    for (const DroppedFile& file : dropped) {
-        AppendToList(entry.source, file.name, language);
-        PutDropped(files, file);
-    }
-    const auto owned = std::make_unique<BankImage>();
-    BankImage& image = *owned;
-    std::optional<BankError> error;
-    if (auto failed = Guarded(entry.source, language,
-                              [&] { error = image.Add(SourcesOf(dropped), files); })) {
-        entry.notes.push_back(std::move(*failed));
-        return entry;
-    }
-    if (error) {
-        for (std::u16string& line : BankErrorLines(*error, language, Shown)) {
-            entry.notes.push_back({true, std::move(line)});
-        }
-        return entry;
-    }
+    for (const DroppedFile& file : dropped) AppendToList(entry.source, file.name, language);
+    entry.notes = ReadingNotes(bank, language);
+    if (!entry.notes.empty()) return entry;
+    const BankImage& image = *bank.image;
     for (std::u16string& line : SourceWarningLines(image, language, Shown)) {
         entry.notes.push_back({false, std::move(line)});
     }
@@ -157,15 +158,54 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, NarrowEncoder& encod
 
 }  // namespace
 
+DropBank ReadDropBank(const std::vector<DroppedFile>& dropped) {
+    DropBank bank;
+    MemoryFileSystem files;
+    for (const DroppedFile& file : dropped) PutDropped(files, file);
+    bank.image = std::make_unique<BankImage>();
+    // The files of a drop are read together, as those of one call: FV-1
+    // sources take the slots the others leave.
+    std::vector<BankSource> sources;
+    std::u16string names;
+    for (const DroppedFile& file : dropped) {
+        sources.push_back(SourceOf(file));
+        AppendToList(names, file.name, Language::English);
+    }
+    if (const std::optional<Cause> cause =
+            Thrown([&] { bank.error = bank.image->Add(sources, files); })) {
+        bank.thrown = DropBank::Thrown{names, *cause};
+    }
+    bank.plan = PlanFlash(*bank.image);
+    return bank;
+}
+
+std::vector<std::u16string> RefusalLines(const DropBank& bank, Language language) {
+    std::vector<std::u16string> lines;
+    for (PageNote& note : ReadingNotes(bank, language)) lines.push_back(std::move(note.text));
+    if (!lines.empty()) return lines;
+    // As tarvik-cli says them: zero programs first, and alone.
+    for (const ZeroPadding& padding : bank.plan.zeroPaddings) {
+        lines.push_back(ProblemLine(PlaceWords(padding.place, Shown),
+                                    ZeroPaddingWords(padding, language, Shown)));
+    }
+    if (!lines.empty()) return lines;
+    // A HEX file cut short would put its first instructions on the chip only.
+    for (const MissingEndRecord& missing : bank.plan.missingEnds) {
+        lines.push_back(ProblemLine(PlaceWords(missing.place, Shown),
+                                    MissingEndRefusalWords(missing, language)));
+    }
+    return lines;
+}
+
 std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
-                                   const DropSettings& settings) {
+                                   const DropSettings& settings, const DropBank& bank) {
     const std::unique_ptr<NarrowEncoder> encoder = MakeCharsetEncoder(settings.charset);
     std::vector<PageEntry> entries;
     if (settings.bank) {
         if (files.empty()) return entries;
         PageEntry entry;
         if (auto failed = Guarded(settings.bankName + u".h", settings.language,
-                                  [&] { entry = MakeBank(files, *encoder, settings); })) {
+                                  [&] { entry = MakeBank(files, bank, *encoder, settings); })) {
             entry = {{}, {}, {std::move(*failed)}, {}};
             for (const DroppedFile& file : files) {
                 AppendToList(entry.source, file.name, settings.language);
@@ -184,40 +224,6 @@ std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
         entries.push_back(std::move(entry));
     }
     return entries;
-}
-
-FlashPlan PlanFlash(const std::vector<DroppedFile>& dropped, Language language) {
-    FlashPlan plan;
-    MemoryFileSystem files;
-    for (const DroppedFile& file : dropped) PutDropped(files, file);
-    const auto image = std::make_unique<BankImage>();
-    std::u16string names;
-    for (const DroppedFile& file : dropped) AppendToList(names, file.name, language);
-    std::optional<BankError> error;
-    if (auto failed = Guarded(names, language,
-                              [&] { error = image->Add(SourcesOf(dropped), files); })) {
-        plan.refusals.push_back(std::move(failed->text));
-        return plan;
-    }
-    if (error) {
-        plan.refusals = BankErrorLines(*error, language, Shown);
-        return plan;
-    }
-    for (const ZeroPadding& padding : image->zeroPaddings()) {
-        plan.refusals.push_back(ProblemLine(PlaceWords(padding.place, Shown),
-                                            ZeroPaddingWords(padding, language, Shown)));
-    }
-    // A HEX file cut short would put its first instructions on the chip only.
-    for (const MissingEndRecord& missing : image->missingEnds()) {
-        plan.refusals.push_back(ProblemLine(PlaceWords(missing.place, Shown),
-                                            MissingEndRefusalWords(missing, language)));
-    }
-    if (!plan.refusals.empty()) return plan;
-    plan.bytes = image->bytes();
-    for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
-        if (!image->SourcesOf(program).empty()) plan.programs.push_back(program);
-    }
-    return plan;
 }
 
 std::vector<ProgramRow> ProgramRows(const BankBytes& bytes, const InstructionWord& fill,

@@ -7,11 +7,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bank_error.h"
+#include "bank_image.h"
 #include "charset_encoder.h"
+#include "failure.h"
+#include "flash_plan.h"
 #include "dialect.h"
 #include "language.h"
 #include "program_layout.h"
@@ -67,20 +72,36 @@ struct DropSettings {
     std::u16string bankName = u"bank";  // NAME of NAME.h, NAME.bin and NAME.asm
 };
 
-// An entry for each file, its table of programs when it makes a bank alone
-// with its placement; in bank mode one entry, of the bank they make together.
-std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
-                                   const DropSettings& settings);
+// The files of a drop read into one bank with their placements, as
+// tarvik-cli --flash reads its FILEs: read once when the drop is shown, and
+// kept for the page's Write and for comparing a chip with it. `error` is
+// the first file's problem, which leaves `image` holding the files before
+// it; the plan is what --flash would write, or why it refuses.
+struct DropBank {
+    // What the core threw reading a file (memory ran out, say).
+    struct Thrown {
+        std::u16string file;
+        Cause cause;
+    };
+    std::unique_ptr<BankImage> image;
+    std::optional<BankError> error;
+    std::optional<Thrown> thrown;
+    FlashPlan plan;
 
-// The files read into one bank, as tarvik-cli --flash reads its FILEs, with
-// their placements: the bank, or the lines that say why it is refused
-// before anything is sent.
-struct FlashPlan {
-    std::vector<std::u16string> refusals;
-    BankBytes bytes{};
-    std::vector<std::size_t> programs;  // those the files give data to
+    // A bank to write and to compare with: no file's problem, no refusal.
+    bool usable() const { return !error && !thrown && !plan.refused(); }
 };
-FlashPlan PlanFlash(const std::vector<DroppedFile>& files, Language language);
+DropBank ReadDropBank(const std::vector<DroppedFile>& files);
+
+// Why the bank is refused before anything is sent, a line each, in
+// tarvik-cli's words (after "tarvik-cli: "); none when it is usable.
+std::vector<std::u16string> RefusalLines(const DropBank& bank, Language language);
+
+// An entry for each file, its table of programs when it makes a bank alone
+// with its placement; in bank mode one entry, of the bank they make
+// together, which is `bank`.
+std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
+                                   const DropSettings& settings, const DropBank& bank);
 
 // The table of a bank's programs; sources names the files of each program.
 std::vector<ProgramRow> ProgramRows(const BankBytes& bytes, const InstructionWord& fill,

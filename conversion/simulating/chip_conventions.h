@@ -90,6 +90,7 @@ struct Sine {
 // cos. From WLDS, the phase moves F/2^17 radians a sample.
 constexpr void StepSine(Sine& sine, Word rate) {
     const Wide k = rate >> 8;
+    if (k == 0) return;  // the same as the steps below at k = 0
     sine.cos = Saturate(sine.cos + ((Wide{sine.sin} * k) >> 23));
     sine.sin = Saturate(sine.sin - ((Wide{sine.cos} * k) >> 23));
 }

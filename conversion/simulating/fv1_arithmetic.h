@@ -14,9 +14,14 @@ using Wide = std::int64_t;
 constexpr Word kMaxWord = (1 << 23) - 1;
 constexpr Word kMinWord = -(1 << 23);
 
-// Saturation, once per instruction, on its final ACC.
+// Saturation, once per instruction, on its final ACC. As branches, which
+// are seldom taken: the next instruction need not wait for a selection.
 constexpr Word Saturate(Wide value) {
-    return static_cast<Word>(std::clamp<Wide>(value, kMinWord, kMaxWord));
+    if (value > kMaxWord) [[unlikely]]
+        return kMaxWord;
+    if (value < kMinWord) [[unlikely]]
+        return kMinWord;
+    return static_cast<Word>(value);
 }
 
 // The low 24 bits of value, read as two's complement.

@@ -55,6 +55,17 @@ void Fv1Chip::Run(std::span<const Word> input, std::span<Word> output) {
     }
 }
 
+// GCC and Clang go from each step straight to the next one's code (labels
+// as values), which branch prediction follows far better than one switch;
+// other compilers, and WebAssembly, which has no such jumps, take the switch.
+#ifndef TARVIK_THREADED
+#if defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define TARVIK_THREADED 1
+#else
+#define TARVIK_THREADED 0
+#endif
+#endif
+
 // Every step of the program in order, with skips; then the delay pointer
 // and the LFOs move. ACC, PACC and LR carry into the next pass.
 void Fv1Chip::Pass() {
@@ -67,137 +78,193 @@ void Fv1Chip::Pass() {
     Word a = acc_;
     Word pacc = pacc_;
     Word lr = lr_;
-    const std::size_t count = program_.steps.size();
     const Step* const steps = program_.steps.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Step& step = steps[i];
-        const Word r = step.readsAcc ? a : regs[step.read];
-        Word next = a;
-        switch (step.op) {
-            case Op::Rda:
-                lr = delay(step.value);
-                next = Saturate(a + ((Wide{lr} * step.coefficient) >> 9));
-                break;
-            case Op::Rmpa:
-                lr = delay((regs[reg::kAddrPtr] >> 8) & static_cast<Word>(conv::kDelayMask));
-                next = Saturate(a + ((Wide{lr} * step.coefficient) >> 9));
-                break;
-            case Op::Wra:
-                delay(step.value) = conv::DelayWord(a);
-                next = Saturate((Wide{a} * step.coefficient) >> 9);
-                break;
-            case Op::Wrap:
-                delay(step.value) = conv::DelayWord(a);
-                next = Saturate(((Wide{a} * step.coefficient) >> 9) + lr);
-                break;
-            case Op::Rdax:
-                next = Saturate(a + ((Wide{r} * step.coefficient) >> 14));
-                break;
-            case Op::Rdfx:
-                next = Saturate(r + (((Wide{a} - r) * step.coefficient) >> 14));
-                break;
-            case Op::Wrax:
-                regs[step.write] = a;
-                next = Saturate((Wide{a} * step.coefficient) >> 14);
-                break;
-            case Op::Wrhx:
-                regs[step.write] = a;
-                next = Saturate(((Wide{a} * step.coefficient) >> 14) + pacc);
-                break;
-            case Op::Wrlx:
-                regs[step.write] = a;
-                next = Saturate(pacc + (((Wide{pacc} - a) * step.coefficient) >> 14));
-                break;
-            case Op::Maxx:
-                next = Saturate(
-                    std::max(std::abs((Wide{r} * step.coefficient) >> 14), std::abs(Wide{a})));
-                break;
-            case Op::Mulx:
-                next = Saturate((Wide{a} * r) >> 23);
-                break;
-            case Op::Log:
-                next = Saturate(((Wide{conv::LogValue(a)} * step.coefficient) >> 14) + step.value);
-                break;
-            case Op::Exp:
-                next = Saturate(((Wide{conv::ExpValue(a)} * step.coefficient) >> 14) + step.value);
-                break;
-            case Op::Sof:
-                next = Saturate(((Wide{a} * step.coefficient) >> 14) + step.value);
-                break;
-            case Op::And:
-                next = SignExtend24(a & static_cast<Word>(step.bits));
-                break;
-            case Op::Or:
-                next = SignExtend24((static_cast<std::uint32_t>(a) & 0xFFFFFFu) | step.bits);
-                break;
-            case Op::Xor:
-                next = SignExtend24((static_cast<std::uint32_t>(a) & 0xFFFFFFu) ^ step.bits);
-                break;
-            case Op::Skip:
-                // Neither ACC nor PACC moves, whether the skip is taken or not.
-                if ((step.bits & ~Conditions(a, pacc, running_)) == 0) {
-                    i = static_cast<std::size_t>(step.value) - 1;
-                }
-                continue;
-            case Op::Wlds:
-                regs[reg::kSinRate[step.lfo]] = static_cast<Word>(step.coefficient);
-                regs[reg::kSinRange[step.lfo]] = static_cast<Word>(step.value);
-                break;
-            case Op::Wldr:
-                regs[reg::kRampRate[step.lfo]] = static_cast<Word>(step.coefficient);
-                regs[reg::kRampRange[step.lfo]] = static_cast<Word>(step.value);
-                break;
-            case Op::Jam:
-                ramps_[step.lfo] = 0;
-                break;
-            case Op::ChoRdaSine:
-            case Op::ChoSofSine:
-            case Op::ChoRdalSine: {
-                const conv::Sine& sine = sines_[step.lfo];
-                const Word s = (step.bits & conv::kCos) ? sine.cos : sine.sin;
-                const auto v = static_cast<Word>((Wide{s} * regs[reg::kSinRange[step.lfo]]) >> 23);
-                if (step.op == Op::ChoRdalSine) {
-                    next = Saturate(v);
-                    break;
-                }
-                const conv::Tap tap = conv::SineTap(v, step.bits);
-                if (step.op == Op::ChoSofSine) {
-                    next = Saturate(((Wide{a} * tap.coefficient) >> 23) + step.value);
-                    break;
-                }
-                lr = delay(step.value + tap.offset);
-                next = Saturate(a + ((Wide{lr} * tap.coefficient) >> 23));
-                break;
+    std::size_t i = 0;
+    const Step* step = steps;
+    Word next = a;
+#if TARVIK_THREADED
+    static void* const kCode[] = {
+#define TARVIK_FV1_OP(name) &&step_##name,
+        TARVIK_FV1_OPS(TARVIK_FV1_OP)
+#undef TARVIK_FV1_OP
+    };
+#define TARVIK_STEP(name) step_##name:
+#define TARVIK_DISPATCH \
+    step = &steps[i];   \
+    next = a;           \
+    goto* kCode[static_cast<std::size_t>(step->op)]
+#define TARVIK_NEXT goto moved
+#define TARVIK_SKIPPED goto skipped
+    TARVIK_DISPATCH;
+    {
+#else
+#define TARVIK_STEP(name) case Op::name:
+#define TARVIK_NEXT break
+#define TARVIK_SKIPPED continue
+    for (;;) {
+        step = &steps[i];
+        next = a;
+        switch (step->op) {
+#endif
+        TARVIK_STEP(Rda)
+        lr = delay(step->value);
+        next = Saturate(a + ((Wide{lr} * step->coefficient) >> 9));
+        TARVIK_NEXT;
+        TARVIK_STEP(Rmpa)
+        lr = delay((regs[reg::kAddrPtr] >> 8) & static_cast<Word>(conv::kDelayMask));
+        next = Saturate(a + ((Wide{lr} * step->coefficient) >> 9));
+        TARVIK_NEXT;
+        TARVIK_STEP(Wra)
+        delay(step->value) = conv::DelayWord(a);
+        next = Saturate((Wide{a} * step->coefficient) >> 9);
+        TARVIK_NEXT;
+        TARVIK_STEP(Wrap)
+        delay(step->value) = conv::DelayWord(a);
+        next = Saturate(((Wide{a} * step->coefficient) >> 9) + lr);
+        TARVIK_NEXT;
+        TARVIK_STEP(Rdax)
+        next = Saturate(a + ((Wide{regs[step->read]} * step->coefficient) >> 14));
+        TARVIK_NEXT;
+        TARVIK_STEP(Rdfx)
+        next =
+            Saturate(regs[step->read] + (((Wide{a} - regs[step->read]) * step->coefficient) >> 14));
+        TARVIK_NEXT;
+        TARVIK_STEP(Wrax)
+        regs[step->write] = a;
+        next = Saturate((Wide{a} * step->coefficient) >> 14);
+        TARVIK_NEXT;
+        TARVIK_STEP(Wrhx)
+        regs[step->write] = a;
+        next = Saturate(((Wide{a} * step->coefficient) >> 14) + pacc);
+        TARVIK_NEXT;
+        TARVIK_STEP(Wrlx)
+        regs[step->write] = a;
+        next = Saturate(pacc + (((Wide{pacc} - a) * step->coefficient) >> 14));
+        TARVIK_NEXT;
+        TARVIK_STEP(Maxx)
+        next = Saturate(std::max(std::abs((Wide{regs[step->read]} * step->coefficient) >> 14),
+                                 std::abs(Wide{a})));
+        TARVIK_NEXT;
+        TARVIK_STEP(Mulx)
+        next = Saturate((Wide{a} * regs[step->read]) >> 23);
+        TARVIK_NEXT;
+        TARVIK_STEP(Log)
+        next = Saturate(((Wide{conv::LogValue(a)} * step->coefficient) >> 14) + step->value);
+        TARVIK_NEXT;
+        TARVIK_STEP(Exp)
+        next = Saturate(((Wide{conv::ExpValue(a)} * step->coefficient) >> 14) + step->value);
+        TARVIK_NEXT;
+        TARVIK_STEP(Sof)
+        next = Saturate(((Wide{a} * step->coefficient) >> 14) + step->value);
+        TARVIK_NEXT;
+        TARVIK_STEP(And)
+        next = SignExtend24(a & static_cast<Word>(step->bits));
+        TARVIK_NEXT;
+        TARVIK_STEP(Or)
+        next = SignExtend24((static_cast<std::uint32_t>(a) & 0xFFFFFFu) | step->bits);
+        TARVIK_NEXT;
+        TARVIK_STEP(Xor)
+        next = SignExtend24((static_cast<std::uint32_t>(a) & 0xFFFFFFu) ^ step->bits);
+        TARVIK_NEXT;
+        TARVIK_STEP(Skip)
+        // Neither ACC nor PACC moves, whether the skip is taken or not.
+        if ((step->bits & ~Conditions(a, pacc, running_)) == 0) {
+            i = static_cast<std::size_t>(step->value);
+        } else {
+            ++i;
+        }
+        TARVIK_SKIPPED;
+        TARVIK_STEP(Wlds)
+        regs[reg::kSinRate[step->lfo]] = static_cast<Word>(step->coefficient);
+        regs[reg::kSinRange[step->lfo]] = static_cast<Word>(step->value);
+        TARVIK_NEXT;
+        TARVIK_STEP(Wldr)
+        regs[reg::kRampRate[step->lfo]] = static_cast<Word>(step->coefficient);
+        regs[reg::kRampRange[step->lfo]] = static_cast<Word>(step->value);
+        TARVIK_NEXT;
+        TARVIK_STEP(Jam)
+        ramps_[step->lfo] = 0;
+        TARVIK_NEXT;
+        TARVIK_STEP(ChoRdaSine)
+        TARVIK_STEP(ChoSofSine)
+        TARVIK_STEP(ChoRdalSine) {
+            const conv::Sine& sine = sines_[step->lfo];
+            const Word s = (step->bits & conv::kCos) ? sine.cos : sine.sin;
+            const auto v = static_cast<Word>((Wide{s} * regs[reg::kSinRange[step->lfo]]) >> 23);
+            if (step->op == Op::ChoRdalSine) {
+                next = Saturate(v);
+                TARVIK_NEXT;
             }
-            case Op::ChoRdaRamp:
-            case Op::ChoSofRamp: {
-                const conv::Tap tap =
-                    conv::RampTap(ramps_[step.lfo], regs[reg::kRampRange[step.lfo]], step.bits);
-                if (step.op == Op::ChoSofRamp) {
-                    next = Saturate(((Wide{a} * tap.coefficient) >> 23) + step.value);
-                    break;
-                }
-                lr = delay(step.value + tap.offset);
-                next = Saturate(a + ((Wide{lr} * tap.coefficient) >> 23));
-                break;
+            const conv::Tap tap = conv::SineTap(v, step->bits);
+            if (step->op == Op::ChoSofSine) {
+                next = Saturate(((Wide{a} * tap.coefficient) >> 23) + step->value);
+                TARVIK_NEXT;
             }
-            case Op::ChoRdalRamp:
-                next = ramps_[step.lfo];
-                break;
-            case Op::Nothing:
-                break;
+            lr = delay(step->value + tap.offset);
+            next = Saturate(a + ((Wide{lr} * tap.coefficient) >> 23));
+            TARVIK_NEXT;
+        }
+        TARVIK_STEP(ChoRdaRamp)
+        TARVIK_STEP(ChoSofRamp) {
+            const conv::Tap tap =
+                conv::RampTap(ramps_[step->lfo], regs[reg::kRampRange[step->lfo]], step->bits);
+            if (step->op == Op::ChoSofRamp) {
+                next = Saturate(((Wide{a} * tap.coefficient) >> 23) + step->value);
+                TARVIK_NEXT;
+            }
+            lr = delay(step->value + tap.offset);
+            next = Saturate(a + ((Wide{lr} * tap.coefficient) >> 23));
+            TARVIK_NEXT;
+        }
+        TARVIK_STEP(ChoRdalRamp)
+        next = ramps_[step->lfo];
+        TARVIK_NEXT;
+        TARVIK_STEP(Nothing)
+        TARVIK_NEXT;
+        TARVIK_STEP(RdaxAcc)
+        next = Saturate(a + ((Wide{a} * step->coefficient) >> 14));
+        TARVIK_NEXT;
+        TARVIK_STEP(RdfxAcc)
+        next = a;  // r + (a - r)·C with r = a
+        TARVIK_NEXT;
+        TARVIK_STEP(MaxxAcc)
+        next = Saturate(std::max(std::abs((Wide{a} * step->coefficient) >> 14), std::abs(Wide{a})));
+        TARVIK_NEXT;
+        TARVIK_STEP(MulxAcc)
+        next = Saturate((Wide{a} * a) >> 23);
+        TARVIK_NEXT;
+        TARVIK_STEP(End)
+        goto done;
+#if TARVIK_THREADED
+    }
+moved:
+    pacc = a;
+    a = next;
+    ++i;
+skipped:
+    TARVIK_DISPATCH;
+done:
+#else
         }
         pacc = a;
         a = next;
+        ++i;
     }
+done:
+#endif
+#undef TARVIK_STEP
+#undef TARVIK_NEXT
+#undef TARVIK_SKIPPED
+#undef TARVIK_DISPATCH
     acc_ = a;
     pacc_ = pacc;
     lr_ = lr;
     running_ = true;
     base_ = (base_ - 1) & conv::kDelayMask;
-    for (std::size_t i = 0; i < 2; ++i) {
-        conv::StepSine(sines_[i], regs[reg::kSinRate[i]]);
-        ramps_[i] = conv::StepRamp(ramps_[i], regs[reg::kRampRate[i]], regs[reg::kRampRange[i]]);
+    for (std::size_t lfo = 0; lfo < 2; ++lfo) {
+        conv::StepSine(sines_[lfo], regs[reg::kSinRate[lfo]]);
+        ramps_[lfo] =
+            conv::StepRamp(ramps_[lfo], regs[reg::kRampRate[lfo]], regs[reg::kRampRange[lfo]]);
     }
 }
 

@@ -20,7 +20,22 @@ void Reads(Step& step, std::uint32_t number) {
     if (number == reg::kDacl || number == reg::kDacr || number == reg::kAddrPtr) {
         step.read = kReadsZero;
     } else if (!reg::Named(number)) {
-        step.readsAcc = true;
+        switch (step.op) {
+            case Op::Rdax:
+                step.op = Op::RdaxAcc;
+                break;
+            case Op::Rdfx:
+                step.op = Op::RdfxAcc;
+                break;
+            case Op::Maxx:
+                step.op = Op::MaxxAcc;
+                break;
+            case Op::Mulx:
+                step.op = Op::MulxAcc;
+                break;
+            default:
+                break;
+        }
     } else {
         step.read = static_cast<std::uint8_t>(number);
     }
@@ -45,27 +60,28 @@ Step RegisterStep(Op op, std::uint32_t word) {
 Step DelayStep(Op op, std::uint32_t word) {
     return Step{.op = op,
                 .coefficient = set::SignedValueOf(set::kS1_9, word),
-                .value = set::ValueOf(set::kDelay, word)};
+                .value = static_cast<std::int32_t>(set::ValueOf(set::kDelay, word))};
 }
 
 // LOG, EXP, SOF: the C16 coefficient and the S.10 offset, as added to ACC.
 Step OffsetStep(Op op, std::uint32_t word) {
     return Step{.op = op,
                 .coefficient = set::SignedValueOf(set::kS1_14, word),
-                .value = Wide{set::SignedValueOf(set::kS_10, word)} * (1 << 13)};
+                .value = set::SignedValueOf(set::kS_10, word) * (1 << 13)};
 }
 
 Step LoadStep(std::uint32_t word) {
     if (set::ValueOf(set::kTopBits, word) == set::TopBitsOf("wlds")) {
-        return Step{.op = Op::Wlds,
-                    .lfo = static_cast<std::uint8_t>(set::ValueOf(set::kSinLfo, word)),
-                    .coefficient = Wide{set::ValueOf(set::kSinRate, word)} << 14,
-                    .value = Wide{set::ValueOf(set::kSinAmplitude, word)} << 8};
+        return Step{
+            .op = Op::Wlds,
+            .lfo = static_cast<std::uint8_t>(set::ValueOf(set::kSinLfo, word)),
+            .coefficient = static_cast<std::int32_t>(set::ValueOf(set::kSinRate, word) << 14),
+            .value = static_cast<std::int32_t>(set::ValueOf(set::kSinAmplitude, word) << 8)};
     }
     return Step{.op = Op::Wldr,
                 .lfo = static_cast<std::uint8_t>(set::ValueOf(set::kRampLfo, word)),
-                .coefficient = Wide{set::SignedValueOf(set::kRampRate, word)} * 256,
-                .value = Wide{set::ValueOf(set::kRampAmplitude, word)} << 21};
+                .coefficient = set::SignedValueOf(set::kRampRate, word) * 256,
+                .value = static_cast<std::int32_t>(set::ValueOf(set::kRampAmplitude, word) << 21)};
 }
 
 Step ChoStep(std::uint32_t word) {
@@ -76,10 +92,10 @@ Step ChoStep(std::uint32_t word) {
               .bits = set::ValueOf(set::kChoFlags, word)};
     if (type == set::TopBitsOf("cho", "rda")) {
         step.op = ramp ? Op::ChoRdaRamp : Op::ChoRdaSine;
-        step.value = set::ValueOf(set::kChoAddress, word);
+        step.value = static_cast<std::int32_t>(set::ValueOf(set::kChoAddress, word));
     } else if (type == set::TopBitsOf("cho", "sof")) {
         step.op = ramp ? Op::ChoSofRamp : Op::ChoSofSine;
-        step.value = Wide{set::SignedValueOf(set::kChoOffset, word)} * 256;
+        step.value = set::SignedValueOf(set::kChoOffset, word) * 256;
     } else {
         step.op = ramp ? Op::ChoRdalRamp : Op::ChoRdalSine;
     }
@@ -126,10 +142,10 @@ Step DecodeWord(std::uint32_t word, std::size_t index) {
         case is("xor"):
             return Step{.op = Op::Xor, .bits = set::ValueOf(set::kMask, word)};
         case is("skp"):
-            return Step{
-                .op = Op::Skip,
-                .bits = set::ValueOf(set::kSkipConditions, word),
-                .value = static_cast<Wide>(index + 1 + set::ValueOf(set::kSkipOffset, word))};
+            return Step{.op = Op::Skip,
+                        .bits = set::ValueOf(set::kSkipConditions, word),
+                        .value = static_cast<std::int32_t>(index + 1 +
+                                                           set::ValueOf(set::kSkipOffset, word))};
         case is("wlds"):
             return LoadStep(word);
         case is("jam"):
@@ -145,7 +161,7 @@ Step DecodeWord(std::uint32_t word, std::size_t index) {
 // A skip to the next word changes nothing, whether it is taken or not, and
 // leaves PACC as it was.
 bool ChangesNothing(const Step& step, std::size_t index) {
-    return step.op == Op::Skip && step.value == static_cast<Wide>(index + 1);
+    return step.op == Op::Skip && step.value == static_cast<std::int32_t>(index + 1);
 }
 
 }  // namespace
@@ -165,6 +181,11 @@ Program Decode(std::span<const std::uint8_t, kProgramBytes> bytes) {
            ChangesNothing(program.steps.back(), program.steps.size() - 1)) {
         program.steps.pop_back();
     }
+    const auto end = static_cast<std::int32_t>(program.steps.size());
+    for (Step& step : program.steps) {
+        if (step.op == Op::Skip) step.value = std::min(step.value, end);
+    }
+    program.steps.push_back(Step{.op = Op::End});
     return program;
 }
 

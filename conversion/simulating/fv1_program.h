@@ -23,53 +23,44 @@ constexpr std::uint8_t kIgnoredWrite = kRegisters;
 constexpr std::uint8_t kReadsZero = kRegisters + 1;
 constexpr std::uint8_t kRegisterSlots = kRegisters + 2;
 
+// What a step does. Nothing leaves ACC as it is (PACC moves); the ...Acc
+// ops are RDAX, RDFX, MAXX and MULX of a register that reads as ACC; End
+// ends the pass. The
+// list makes both the enumeration and the simulated chip's dispatch table.
+#define TARVIK_FV1_OPS(X)                                                                     \
+    X(Rda)                                                                                    \
+    X(Rmpa)                                                                                   \
+    X(Wra)                                                                                    \
+    X(Wrap)                                                                                   \
+    X(Rdax) X(Rdfx) X(Wrax) X(Wrhx) X(Wrlx) X(Maxx) X(Mulx) X(Log) X(Exp) X(Sof) X(And) X(Or) \
+        X(Xor) X(Skip) X(Wlds) X(Wldr) X(Jam) X(ChoRdaSine) X(ChoRdaRamp) X(ChoSofSine)       \
+            X(ChoSofRamp) X(ChoRdalSine) X(ChoRdalRamp) X(Nothing) X(RdaxAcc) X(RdfxAcc)      \
+                X(MaxxAcc) X(MulxAcc) X(End)
+
 enum class Op : std::uint8_t {
-    Rda,
-    Rmpa,
-    Wra,
-    Wrap,
-    Rdax,
-    Rdfx,
-    Wrax,
-    Wrhx,
-    Wrlx,
-    Maxx,
-    Mulx,
-    Log,
-    Exp,
-    Sof,
-    And,
-    Or,
-    Xor,
-    Skip,
-    Wlds,
-    Wldr,
-    Jam,
-    ChoRdaSine,
-    ChoRdaRamp,
-    ChoSofSine,
-    ChoSofRamp,
-    ChoRdalSine,
-    ChoRdalRamp,
-    Nothing,  // ACC stays; PACC moves
+#define TARVIK_FV1_OP(name) name,
+    TARVIK_FV1_OPS(TARVIK_FV1_OP)
+#undef TARVIK_FV1_OP
 };
 
+// 16 bytes, so that a program's steps fill few cache lines.
 struct Step {
     Op op = Op::Nothing;
     std::uint8_t read = kReadsZero;  // the register read, where the op reads one
     std::uint8_t write = kIgnoredWrite;
-    bool readsAcc = false;   // the register read is one that reads as ACC
-    std::uint8_t lfo = 0;    // WLDS, WLDR, JAM, CHO: which of its kind
-    std::uint32_t bits = 0;  // SKP's conditions; CHO's flags; AND, OR, XOR's mask
-    Wide coefficient = 0;    // C16 or C11 as an integer; WLDS, WLDR: the rate register's value
+    std::uint8_t lfo = 0;          // WLDS, WLDR, JAM, CHO: which of its kind
+    std::uint32_t bits = 0;        // SKP's conditions; CHO's flags; AND, OR, XOR's mask
+    std::int32_t coefficient = 0;  // C16 or C11; WLDS, WLDR: the rate register's value
     // RDA, WRA, WRAP, CHO RDA: the delay address; SOF, LOG, EXP, CHO SOF:
     // the offset added to ACC; SKP: the index of the next step when it
     // skips; WLDS, WLDR: the range register's value.
-    Wide value = 0;
+    std::int32_t value = 0;
 };
+static_assert(sizeof(Step) == 16);
 
-// The 128 words, decoded. The no-op skips at the end are left out: they
-// change nothing.
+// The 128 words, decoded, and a last step End that ends the pass. The no-op
+// skips at the end are left out: they change nothing; a skip past the last
+// step lands on End.
 struct Program {
     std::vector<Step> steps;
 };

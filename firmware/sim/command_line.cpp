@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <iterator>
 
-
 namespace fv1sim {
 
 const char kUsage[] =

@@ -45,8 +45,8 @@ struct ChipKind {
     std::size_t page_size;
 };
 inline constexpr ChipKind kChipKinds[] = {
-    {"24lc32a", 4096, 32},    {"24lc64", 8192, 32},     {"24lc128", 16384, 64},
-    {"24lc256", 32768, 64},   {"24lc512", 65536, 128},
+    {"24lc32a", 4096, 32},  {"24lc64", 8192, 32},    {"24lc128", 16384, 64},
+    {"24lc256", 32768, 64}, {"24lc512", 65536, 128},
 };
 inline constexpr const ChipKind& k24lc32a = kChipKinds[0];
 // The kind of that name, or nothing.

@@ -41,7 +41,8 @@ std::optional<std::vector<PlacedChip>> MakeChips(const ProgrammerOptions& option
         setup.bus_address = bus_address;
         setup.write_cycle_us = options.write_cycle_us;
         setup.write_protected = options.write_protected;
-        if (bus_address == Eeprom24lc::kFirstBusAddress) setup.corrupt_address = options.corrupt_address;
+        if (bus_address == Eeprom24lc::kFirstBusAddress)
+            setup.corrupt_address = options.corrupt_address;
         auto chip = std::make_unique<Eeprom24lc>(avr, setup);
         if (!image.empty()) {
             std::string error;
@@ -57,7 +58,8 @@ std::optional<std::vector<PlacedChip>> MakeChips(const ProgrammerOptions& option
         return true;
     };
     // Without --no-eeprom a chip answers at 0x50; with it, its image is kept as it was.
-    if (!add(Eeprom24lc::kFirstBusAddress, options.image, options.attach_eeprom)) return std::nullopt;
+    if (!add(Eeprom24lc::kFirstBusAddress, options.image, options.attach_eeprom))
+        return std::nullopt;
     for (const ProgrammerOptions::OtherChip& other : options.others) {
         if (!add(other.bus_address, other.image, true)) return std::nullopt;
     }

@@ -178,7 +178,10 @@ TEST(Eeprom24lc, PageWriteWrapsWithinItsPage) {
         {"24lc64", 0xF123, 2, {{0x1123, {0, 1}}, {0x0123, {0xFF}}}},
         {"24lc64", 0x1FFC, 8, {{0x1FE0, Bytes(4, 4)}, {0x1FFC, Bytes(0, 4)}, {0x0000, {0xFF}}}},
         // 64-byte pages: 32 bytes from 0x30 on wrap to 0x00, not on to 0x40.
-        {"24lc128", 0x0030, 32, {{0x0030, Bytes(0, 16)}, {0x0000, Bytes(16, 16)}, {0x0040, {0xFF}}}},
+        {"24lc128",
+         0x0030,
+         32,
+         {{0x0030, Bytes(0, 16)}, {0x0000, Bytes(16, 16)}, {0x0040, {0xFF}}}},
         {"24lc256", 0xFFF0, 2, {{0x7FF0, {0, 1}}}},
         // 128-byte pages, and all sixteen bits count.
         {"24lc512",

@@ -203,9 +203,11 @@ def again_after_a_failure(ctx):
 
 
 def line_drops(ctx):
-    # The board is unplugged in the middle of the fourth page.
+    # The board is unplugged in the middle of the fourth page: the firmware
+    # is incomplete, and another install mends it.
     with Uno(ctx, None, ["--unplug-after", "479"]) as uno:
-        install(ctx, uno, 1, "tarvik-cli: {port}: the line dropped\n")
+        install(ctx, uno, 1, "tarvik-cli: {port}: the line dropped; the Uno's firmware is now "
+                             "incomplete: running the install again mends it\n")
 
 
 def no_boot_loader(ctx):

@@ -381,7 +381,7 @@ TEST_F(BoardCommandTest, InterruptedSaysHowFarItCame) {
 // --install-programmer keeps the line's time as well: where no boot loader
 // answers, it gives up after the line's 10 s.
 TEST_F(BoardCommandTest, InstallGivesUpOnASilentBoardInTheLinesTime) {
-    if (cli::CarriedFirmware().empty()) GTEST_SKIP() << "built without the programmer firmware";
+    if (board::CarriedFirmware().empty()) GTEST_SKIP() << "built without the programmer firmware";
     board_.runs = false;
     EXPECT_EQ(Run({u"--install-programmer", u"COM3"}), cli::kExitFailure);
     EXPECT_EQ(console_.err,

@@ -9,9 +9,12 @@
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "boot_loader.h"
+#include "install.h"
+#include "install_words.h"
 
 namespace tarvik::board {
 namespace {
@@ -129,34 +132,42 @@ struct Outcome {
     Time ended{};
     std::size_t sent = 0;
     unsigned resets = 0;
+    unsigned lineBaud = 0;  // where the steps left the line
     std::size_t done = 0;
     std::size_t total = 0;
 };
 
-// Moves the engine on simulated time: what it sends reaches the boot loader
-// at once, and the answer comes back 2 ms later. A reset starts the boot
-// loader's LED blink, for `blink`.
-Outcome Upload(ScriptedBootLoader& board, std::span<const FlashBytes> firmware,
-               std::chrono::milliseconds blink = 0ms) {
+// Moves a job, started at time 0, on simulated time: what it sends reaches
+// the boot loader at once, and the answer comes back 2 ms later. A reset
+// starts the boot loader's LED blink, for `blink`. With `stopAfterPages`,
+// the job is cancelled once the boot loader has written so many pages.
+Outcome RunOnBoard(ScriptedBootLoader& board, LineJob& engine,
+                   std::chrono::milliseconds blink = 0ms,
+                   std::optional<std::size_t> stopAfterPages = std::nullopt) {
     Outcome run;
-    UploadEngine engine(firmware);
     Time now{};
     run.started = now;
-    engine.Start(now);
     std::deque<std::pair<Time, Bytes>> answers;
     Bytes arrived;
-    unsigned resets = 0;
+    unsigned lineBaud = UploadEngine::kBauds.front();
     for (int steps = 0; steps < 100000; ++steps) {
-        const Bytes send = engine.Step(now, arrived);
+        if (stopAfterPages && board.pagesWritten >= *stopAfterPages) engine.Cancel();
+        const LineSteps lineSteps = engine.Step(now, arrived);
         arrived.clear();
-        if (engine.Resets() != resets) {
-            resets = engine.Resets();
-            board.Reset(now, now + blink);
-            answers.clear();
+        for (const LineStep& step : lineSteps) {
+            if (const auto* rate = std::get_if<line_step::SetRate>(&step)) {
+                lineBaud = rate->baud;
+            } else if (std::holds_alternative<line_step::Reset>(step)) {
+                ++run.resets;
+                board.Reset(now, now + blink);
+                answers.clear();
+            } else {
+                const Bytes& send = std::get<line_step::Send>(step).bytes;
+                run.sent += send.size();
+                const Bytes answer = board.Receive(send, lineBaud, now);
+                if (!answer.empty()) answers.emplace_back(now + 2ms, answer);
+            }
         }
-        run.sent += send.size();
-        const Bytes answer = board.Receive(send, engine.Baud(), now);
-        if (!answer.empty()) answers.emplace_back(now + 2ms, answer);
         if (!engine.Running()) break;
         const Time wake = engine.WakeAt();
         if (!answers.empty() && answers.front().first <= wake) {
@@ -167,11 +178,19 @@ Outcome Upload(ScriptedBootLoader& board, std::span<const FlashBytes> firmware,
             now = std::max(now, wake);
         }
     }
-    run.problem = engine.problem();
     run.ended = now;
-    run.resets = engine.Resets();
+    run.lineBaud = lineBaud;
     run.done = engine.done();
     run.total = engine.total();
+    return run;
+}
+
+Outcome Upload(ScriptedBootLoader& board, std::span<const FlashBytes> firmware,
+               std::chrono::milliseconds blink = 0ms) {
+    UploadEngine engine(firmware);
+    engine.Start(Time{});
+    Outcome run = RunOnBoard(board, engine, blink);
+    run.problem = engine.problem();
     return run;
 }
 
@@ -216,6 +235,7 @@ TEST(Upload, WritesAndVerifiesThePagesOfTheFirmware) {
         EXPECT_EQ(board.pagesWritten, 4u);
         EXPECT_TRUE(board.left);
         EXPECT_EQ(run.resets, c.resets);
+        EXPECT_EQ(run.lineBaud, UploadEngine::kBauds.front());  // left as it opened
         EXPECT_EQ(run.done, run.total);
         EXPECT_EQ(run.total, 2u * 4 * UploadEngine::kPageBytes);
     }
@@ -272,7 +292,46 @@ TEST(Upload, GivesUpAfterTenSecondsOfTries) {
     EXPECT_EQ(run.problem, std::optional<UploadProblem>(up::NoBootLoader{}));
     EXPECT_EQ(run.ended - run.started, 10s);
     EXPECT_EQ(run.resets, 4u);
+    EXPECT_EQ(run.lineBaud, UploadEngine::kBauds.front());
     EXPECT_EQ(run.sent, 2u * 20);  // a sync every half second
+}
+
+// An install stopped after the flash was begun leaves the Uno without a
+// whole firmware, and says so and how to mend it; stopped before, the old
+// firmware stays, and it says only that it stopped.
+TEST(Install, StoppedAfterTheFirstPageSaysTheFirmwareIsIncomplete) {
+    const Firmware firmware;
+    for (const std::size_t pages : {0u, 1u}) {
+        SCOPED_TRACE(pages);
+        ScriptedBootLoader board;
+        InstallJob job(firmware.parts);
+        job.Start(Time{});
+        RunOnBoard(board, job, 0ms, pages == 0 ? std::optional<std::size_t>(0) : pages);
+        const InstallResult result = job.Result();
+        EXPECT_EQ(result.upload, std::optional<UploadProblem>(up::Cancelled{}));
+        EXPECT_EQ(result.firmwareIncomplete, pages > 0);
+        EXPECT_EQ(InstallFailureWords(result, Language::English),
+                  pages > 0 ? u"interrupted; the Uno's firmware is now incomplete: running the "
+                              u"install again mends it"
+                            : u"interrupted");
+    }
+}
+
+// The install greets the firmware it started; what answers hello is the
+// install's end (here nothing answers: the scripted board stays a boot
+// loader).
+TEST(Install, GreetsTheFirmwareAfterTheUpload) {
+    const Firmware firmware;
+    ScriptedBootLoader board;
+    InstallJob job(firmware.parts);
+    job.Start(Time{});
+    const Outcome run = RunOnBoard(board, job);
+    const InstallResult result = job.Result();
+    EXPECT_FALSE(result.upload.has_value());
+    EXPECT_TRUE(board.left);
+    EXPECT_EQ(result.hello, std::optional<Problem>(problem::NoAnswer{}));
+    EXPECT_EQ(result.dataBytes, 302u);
+    EXPECT_GE(run.ended - run.started, 5s);  // hello's time to answer, after the upload
 }
 
 }  // namespace

@@ -265,9 +265,11 @@ const INSTALL_CASES = [
     bare: true, board: "ready", status: INSTALLED, progress: [INSTALL_BYTES, INSTALL_BYTES], write: bankA,
   },
   {
-    // Each try resets the board and opens the port at the next baud rate.
+    // Each try resets the board and opens the port at the next baud rate;
+    // at the end the port is at the rate it opened at again.
     name: "a port where no boot loader answers: the reset button, after tries at both baud rates",
-    silent: true, board: "error", status: NO_BOOT_LOADER, opened: [115200, 57600, 115200, 57600],
+    silent: true, board: "error", status: NO_BOOT_LOADER, opened: [115200, 57600, 115200, 57600, 115200],
+    resets: 4,
   },
 ];
 
@@ -286,7 +288,7 @@ for (const c of INSTALL_CASES) {
     assert.equal(result.installed.board, c.board);
     if (c.opened) {
       assert.deepEqual(result.line.opened, c.opened);
-      assert.equal(result.line.resets, c.opened.length);
+      assert.equal(result.line.resets, c.resets);
     }
     if (c.progress) assert.deepEqual(result.installed.progress, c.progress);
     if (c.write) {

@@ -53,12 +53,12 @@ const showProgress = (done, total) => {
 // The chip read last, each program marked against the last drop's bank.
 const showChip = () => {
   if (!board || !board.chip().length) return;
-  const rows = board.chipTable(page.drops.last()?.files ?? [], page.drops.bankName());
+  const rows = board.chipTable(page.drops.last()?.drop ?? null, page.drops.bankName());
   chip.textContent = "";
   // A row a program, and nothing else: its heads are in the caption.
-  const made = chip.appendChild(page.table(rows.map((row) => row.slice(0, 3).concat(row.slice(4))), null, words.chip));
+  const made = chip.appendChild(page.table(rows.map((row) => [String(row.slot), row.holds, row.crc32, row.words]), null, words.chip));
   made.querySelectorAll("tbody tr").forEach((tr, i) => {
-    if (rows[i][3]) tr.className = rows[i][3];
+    if (rows[i].comparison) tr.className = rows[i].comparison;
   });
   chip.appendChild(page.download("chip.bin", board.chip()));
 };
@@ -112,7 +112,7 @@ write.addEventListener("click", () => {
   busy(true);
   say("");
   showProgress(0, 1);
-  board.write(last.files, showProgress).then(ended);
+  board.write(last.drop, showProgress).then(ended);
 });
 read.addEventListener("click", () => {
   busy(true);

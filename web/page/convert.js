@@ -2,7 +2,8 @@
 // converts it, or together into one bank; a table of programs under each
 // bank, the --slot and --from menus under each file.
 //
-//   page.drops.last()          the last drop: {files, ...}, or null
+//   page.drops.last()          the last drop: {files, drop, ...}, or null; drop is
+//                              the converter's, its bank kept for the board
 //   page.drops.onShown(f)      f(drop) after a drop's results are made again
 page.addWords({
   failed: "The converter could not be loaded: ",
@@ -70,7 +71,10 @@ const entryItem = (entry, file, made) => {
     warnings ??= item.appendChild(element("ul", "warnings"));
     warnings.appendChild(element("li", "", note.text));
   }
-  if (entry.table.length) item.appendChild(page.table(entry.table, words.heads));
+  if (entry.programs.length) {
+    const rows = entry.programs.map((row) => [String(row.slot), row.holds, row.crc32, row.files]);
+    item.appendChild(page.table(rows, words.heads));
+  }
   return item;
 };
 
@@ -80,12 +84,16 @@ let lastDrop = null;
 const allDrops = [];
 const shownHooks = [];
 const show = (made) => {
-  const entries = made.converter.convert(made.files, {
+  // The drop is kept until its results are made again: its bank is what the
+  // board writes and compares the chip with.
+  made.drop?.free();
+  made.drop = made.converter.drop(made.files, {
     charset: made.charset, bank: made.bank, japanese: page.japanese, bankName: bankname.value || "bank"});
+  const {entries} = made.drop;
   const items = [];
   if (made.bank) {
     for (const file of made.files) {
-      items.push(entryItem({source: file.name, outputs: [], notes: [], table: []}, file, made));
+      items.push(entryItem({source: file.name, outputs: [], notes: [], programs: [], bank: null}, file, made));
     }
     for (const entry of entries) items.push(entryItem(entry, null, made));
   } else {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace tarvik::cli {
+namespace tarvik::board {
 
 #ifdef TARVIK_FIRMWARE_IMAGE
 namespace {
@@ -15,8 +15,8 @@ namespace image {
 
 }  // namespace
 
-std::vector<board::FlashBytes> CarriedFirmware() {
-    std::vector<board::FlashBytes> sections;
+std::vector<FlashBytes> CarriedFirmware() {
+    std::vector<FlashBytes> sections;
     std::size_t offset = 0;
     for (std::size_t i = 0; i < image::fv1_programmer_sections; ++i) {
         const std::size_t length = image::fv1_programmer_length_of_sections[i];
@@ -27,9 +27,9 @@ std::vector<board::FlashBytes> CarriedFirmware() {
     return sections;
 }
 #else
-std::vector<board::FlashBytes> CarriedFirmware() {
+std::vector<FlashBytes> CarriedFirmware() {
     return {};
 }
 #endif
 
-}  // namespace tarvik::cli
+}  // namespace tarvik::board
