@@ -249,16 +249,24 @@ std::string Shown(const std::string& digits, int exponent, std::string exact, in
         }
         fixed = exact + std::string(static_cast<std::size_t>(std::max(exactExponent, 0)), '0');
     } else if (point > 0) {
-        fixed = digits.substr(0, static_cast<std::size_t>(point)) + "." +
-                digits.substr(static_cast<std::size_t>(point));
+        fixed.assign(digits, 0, static_cast<std::size_t>(point));
+        fixed.push_back('.');
+        fixed.append(digits, static_cast<std::size_t>(point));
     } else {
-        fixed = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+        fixed.assign("0.");
+        fixed.append(static_cast<std::size_t>(-point), '0');
+        fixed.append(digits);
     }
-    std::string scientific = digits.substr(0, 1);
-    if (digits.size() > 1) scientific += "." + digits.substr(1);
+    std::string scientific(1, digits[0]);
+    if (digits.size() > 1) {
+        scientific.push_back('.');
+        scientific.append(digits, 1);
+    }
     const int power = point - 1;
     const std::string magnitude = std::to_string(power < 0 ? -power : power);
-    scientific += std::string(power < 0 ? "e-" : "e+") + (magnitude.size() < 2 ? "0" : "") + magnitude;
+    scientific.append(power < 0 ? "e-" : "e+");
+    if (magnitude.size() < 2) scientific.push_back('0');
+    scientific.append(magnitude);
     return scientific.size() < fixed.size() ? scientific : fixed;
 }
 
