@@ -34,6 +34,11 @@ constexpr std::array<Row<Code>, static_cast<std::size_t>(Code::Count)> kCauses{{
     {Code::OutputBusy,
      {u"the file is being written by another process",
       u"このファイルはほかのプロセスが書き込み中です"}},
+    {Code::NoTakingBack,
+     {u"a line of the input is longer than any header's, holds '[]' far into it, and the "
+      u"output, no plain file, cannot take back what was copied of it",
+      u"入力の行がどのヘッダーの行よりも長く、そのずっと先に'[]'があり、通常のファイルでない"
+      u"出力は、その行の書き出した部分を取り消せません"}},
 }};
 static_assert(IndexedByCode(kCauses), "one row for every cause, in the order of the codes");
 

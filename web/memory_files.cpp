@@ -31,6 +31,10 @@ public:
     explicit MemoryWriter(std::string& bytes) : bytes_(bytes) {}
     void Write(const char* bytes, std::size_t size) override { bytes_.append(bytes, size); }
     void Close() override {}
+    bool TakeBack(std::uint64_t size) override {
+        bytes_.resize(static_cast<std::size_t>(size));
+        return true;
+    }
 
 private:
     std::string& bytes_;

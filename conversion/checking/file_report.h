@@ -24,6 +24,7 @@ public:
     void OnHexLine(const HexLine& line, bool converted) override;
     void OnHeaderLine(bool declaration) override;
     void OnWrite(std::u16string_view text, std::string_view bytes) override;
+    void OnTakeBack() override { written_.TakeBack(); }
     void OnEnd(const InputFacts& facts) override;
 
     const FindingLog& findings() const { return log_; }

@@ -38,6 +38,11 @@ void SplitLines(std::u16string_view text, std::string_view bytes, std::u16string
     }
     pendingText.append(text);
     pendingBytes.append(bytes);
+    // Only a line's end is judged: of a line written in pieces, the last
+    // characters are enough (unless blanks longer than that end it).
+    constexpr std::size_t kKept = 64;
+    if (pendingText.size() > 4 * kKept) pendingText.erase(0, pendingText.size() - kKept);
+    if (pendingBytes.size() > 4 * kKept) pendingBytes.erase(0, pendingBytes.size() - kKept);
 }
 
 }  // namespace

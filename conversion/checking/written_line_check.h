@@ -23,13 +23,20 @@ public:
 
     // A text and its bytes as written; line is the input line they belong to.
     void OnWrite(std::u16string_view text, std::string_view bytes, std::size_t line);
+    // What was written of the line begun is taken back.
+    void TakeBack() {
+        pendingText_.clear();
+        pendingBytes_.clear();
+    }
 
 private:
     void CheckLine(std::u16string_view text, std::string_view bytes, std::size_t line);
 
     FindingLog& log_;
     NarrowEncoder& encoder_;
-    std::u16string pendingText_;  // the start of a line whose end was not written yet
+    // The start of a line whose end was not written yet; of a line written
+    // in pieces (longer than any header's), only its last characters.
+    std::u16string pendingText_;
     std::string pendingBytes_;
     std::string character_;  // the bytes of one character
 };

@@ -31,6 +31,9 @@ public:
     // One output text and the bytes it is written as, after the line event
     // of the line it belongs to.
     virtual void OnWrite(std::u16string_view /*text*/, std::string_view /*bytes*/) {}
+    // The texts written since the current line began are taken back: its
+    // first pieces were copied before "[]" turned up in it.
+    virtual void OnTakeBack() {}
     // The input is read to its end and the last text is out: what the reading
     // found out about the whole input.
     virtual void OnEnd(const InputFacts&) {}

@@ -26,6 +26,7 @@ ConversionResult OpenInput(std::u16string_view path, ConversionMode mode,
     id = input.file->Id();
     reader = std::make_unique<LineReader>(std::move(input.file), mode, context.chunkSize);
     if (context.observer) reader->Watch();
+    if (mode == ConversionMode::Header) reader->SplitLongLines(LineReader::kHeaderPiece);
     try {
         if (reader->Start()) return {};
         reader.reset();
@@ -70,7 +71,13 @@ ConversionResult ConvertFile(std::u16string_view path, const ConversionContext& 
     OutputSink sink(*output.file, context.encoder, context.writes, observer);
     try {
         std::u16string_view line;
-        while (reader->ReadLine(line)) converter->OnLine(line, sink);
+        while (reader->ReadLine(line)) {
+            if (reader->LastEndsLine()) {
+                converter->OnLine(line, sink);
+            } else {
+                converter->OnPiece(line, sink);
+            }
+        }
         converter->OnEnd(sink);
         if (observer) observer->OnEnd(reader->facts());
         sink.Close();

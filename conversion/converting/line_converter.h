@@ -1,6 +1,7 @@
 // The interface between the conversion job and the two line converters.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ class TextSink {
 public:
     virtual ~TextSink() = default;
     virtual void Write(std::u16string_view text) = 0;
+    // Where the output stands now, in the sink's own units.
+    virtual std::uint64_t Mark() const = 0;
+    // Takes back every text written since Mark() gave `mark`.
+    virtual void TakeBackTo(std::uint64_t mark) = 0;
 };
 
 class ConversionObserver;
@@ -23,8 +28,13 @@ public:
     explicit CLineConverter(ConversionObserver* observer) : observer_(observer) {}
     virtual ~CLineConverter() = default;
 
-    // One input line, without its line end.
+    // One input line, without its line end; or the last piece of a line
+    // whose earlier pieces came to OnPiece.
     virtual void OnLine(std::u16string_view line, TextSink& out) = 0;
+
+    // A piece of a line too long to be held whole (header mode only): the
+    // line goes on in the next call.
+    virtual void OnPiece(std::u16string_view /*piece*/, TextSink& /*out*/) {}
 
     // Called once after the last line, also when the input had no line at all.
     virtual void OnEnd(TextSink& out) = 0;

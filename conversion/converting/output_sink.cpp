@@ -26,8 +26,22 @@ void OutputSink::Write(std::u16string_view text) {
     if (observer_) observer_->OnWrite(text, std::string_view(bytes_).substr(start));
     if (mode_ == WriteMode::EachText || bytes_.size() >= kBufferSize) {
         output_.Write(bytes_.data(), bytes_.size());
+        written_ += bytes_.size();
         bytes_.clear();
     }
+}
+
+void OutputSink::TakeBackTo(std::uint64_t mark) {
+    if (mark >= written_) {
+        bytes_.resize(static_cast<std::size_t>(mark - written_));
+    } else {
+        bytes_.clear();
+        if (!output_.TakeBack(mark)) {
+            throw FileError(Outcome::WriteFailed, Cause::Of(Cause::Code::NoTakingBack));
+        }
+        written_ = mark;
+    }
+    if (observer_) observer_->OnTakeBack();
 }
 
 void OutputSink::Close() {

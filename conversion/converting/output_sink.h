@@ -24,6 +24,11 @@ public:
 
     // Throws FileError when a write fails.
     void Write(std::u16string_view text) override;
+    // Bytes written or gathered so far.
+    std::uint64_t Mark() const override { return written_ + bytes_.size(); }
+    // Cuts the output back; throws FileError where the output cannot be cut
+    // (Cause::Code::NoTakingBack) or the system fails it.
+    void TakeBackTo(std::uint64_t mark) override;
     // Writes what is gathered and closes the output; throws FileError when
     // either fails.
     void Close();
@@ -39,7 +44,8 @@ private:
     NarrowEncoder& encoder_;
     WriteMode mode_;
     ConversionObserver* observer_;
-    std::string bytes_;  // the last text's bytes, or the gathered ones
+    std::string bytes_;          // the last text's bytes, or the gathered ones
+    std::uint64_t written_ = 0;  // bytes handed to the output
 };
 
 }  // namespace tarvik

@@ -139,6 +139,18 @@ bool LineReader::ReadLine(std::u16string_view& line) {
             lineStart_ = scanned_ = text_.size();
             return true;
         }
+        if (piece_ > 0 && text_.size() - lineStart_ > piece_) {
+            // The text after the piece is not an LF, so a CR ending it is an
+            // ordinary character; a surrogate pair stays whole.
+            std::size_t length = piece_;
+            if (IsHighSurrogate(text_[lineStart_ + length - 1])) --length;
+            line = std::u16string_view(text_).substr(lineStart_, length);
+            if (watched_ && FindUnit(line, u'\r') != std::u16string_view::npos) crInLine_ = true;
+            endsLine_ = false;
+            lastCut_ = false;
+            lineStart_ += length;
+            return true;
+        }
         if (!cut_ && text_.size() - lineStart_ > maxLine_) {
             cut_ = true;
             text_.resize(lineStart_ + maxLine_);
@@ -156,10 +168,13 @@ void LineReader::Hand(std::u16string_view& line, std::size_t start, std::size_t 
     line = std::u16string_view(text_).substr(start, std::min(length, maxLine_));
     lastCut_ = cut_ || length > maxLine_;
     cut_ = false;
-    if (watched_ && line.size() > 1 &&
-        FindUnit(line.substr(0, line.size() - 1), u'\r') != std::u16string_view::npos) {
+    endsLine_ = true;
+    if (watched_ &&
+        (crInLine_ || (line.size() > 1 && FindUnit(line.substr(0, line.size() - 1), u'\r') !=
+                                              std::u16string_view::npos))) {
         ++crSplitLines_;
     }
+    crInLine_ = false;
 }
 
 void LineReader::Fill() {

@@ -10,9 +10,11 @@
 // as one U+FFFD. Unpaired UTF-16 surrogates are passed on as they stand.
 //
 // The input is read in chunks. A header line is kept whole, so memory follows
-// the longest line. No HEX record is longer than a few hundred characters, so
-// a longer HEX line is cut after kMaxHexLineLength characters and the rest of
-// it is skipped unread into memory: HEX mode reads in constant memory.
+// the longest line, unless the reader hands longer lines out in pieces
+// (SplitLongLines), as the conversion does. No HEX record is longer than a few
+// hundred characters, so a longer HEX line is cut after kMaxHexLineLength
+// characters and the rest of it is skipped unread into memory: HEX mode reads
+// in constant memory.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +64,9 @@ public:
     static constexpr std::size_t kDefaultChunkSize = 64 * 1024;
     // Longer than any Intel HEX record with blanks around it.
     static constexpr std::size_t kMaxHexLineLength = 1024;
+    // Far longer than any line of a real header (a bank's header holds lines
+    // of a few hundred characters at most).
+    static constexpr std::size_t kHeaderPiece = std::size_t{1} << 20;
 
     // The reader owns its input and closes it when it goes.
     LineReader(std::unique_ptr<ByteReader> source, ConversionMode mode,
@@ -85,6 +90,12 @@ public:
         sourceText_ = true;
     }
 
+    // Header mode: a line longer than `piece` characters is handed out in
+    // pieces of `piece` characters (one less where a surrogate pair would be
+    // cut), the last ending the line, so that memory stays bounded whatever
+    // the input. Call before Start().
+    void SplitLongLines(std::size_t piece) { piece_ = piece; }
+
     // Reads the start of the input and settles its encoding. False when the
     // input cannot be read in its mode (a big-endian mark in header mode).
     // Throws FileError when the read fails.
@@ -97,6 +108,10 @@ public:
     // The line ReadLine() gave last was longer than kMaxHexLineLength and is
     // cut (HEX mode only).
     bool LastLineCut() const { return lastCut_; }
+
+    // What ReadLine() gave last ends its line; false for a piece of a line
+    // that goes on (SplitLongLines).
+    bool LastEndsLine() const { return endsLine_; }
 
     // Complete once ReadLine() has returned false.
     InputFacts facts() const;
@@ -117,6 +132,9 @@ private:
     std::size_t scanned_ = 0;    // text_ holds no LF before this position
     bool cut_ = false;           // the line at lineStart_ is being cut
     bool lastCut_ = false;       // the line handed out last was cut
+    std::size_t piece_ = 0;      // 0: lines are handed out whole
+    bool endsLine_ = true;       // the text handed out last ends its line
+    bool crInLine_ = false;      // a piece of the line begun holds a CR
     bool ended_ = false;         // nothing more is read from the source
     bool markSkipped_ = false;
     bool watched_ = false;

@@ -28,6 +28,7 @@ struct Cause {
         BigEndianText,  // a header in UTF-16 big-endian, which is not read
         OutputIsInput,  // the output would replace the input itself
         OutputBusy,     // another process is writing the same output
+        NoTakingBack,   // an output that is no plain file cannot take back a line begun
         Count,          // not a code: how many there are
     };
 

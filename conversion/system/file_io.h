@@ -44,6 +44,10 @@ public:
     virtual ~ByteWriter() = default;
     virtual void Write(const char* bytes, std::size_t size) = 0;
     virtual void Close() = 0;
+    // Cuts the output back to its first `size` bytes, the next write going
+    // there; false, with nothing changed, where the output cannot be cut (a
+    // pipe, a device). Throws FileError when the system fails it.
+    virtual bool TakeBack(std::uint64_t /*size*/) { return false; }
 };
 
 // A new file beside its destination that takes the destination's place only

@@ -77,6 +77,15 @@ public:
             throw FileError(Outcome::WriteFailed, ErrnoCause(errno));
         }
     }
+    bool TakeBack(std::uint64_t size) override {
+        struct stat info {};
+        if (::fstat(fd_.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+        const auto offset = static_cast<off_t>(size);
+        if (::ftruncate(fd_.get(), offset) != 0 || ::lseek(fd_.get(), offset, SEEK_SET) < 0) {
+            throw FileError(Outcome::WriteFailed, ErrnoCause(errno));
+        }
+        return true;
+    }
 
 private:
     Descriptor fd_;

@@ -73,6 +73,16 @@ public:
             throw FileError(Outcome::WriteFailed, Cause::OfSystem(GetLastError()));
         }
     }
+    bool TakeBack(std::uint64_t size) override {
+        if (GetFileType(handle_.get()) != FILE_TYPE_DISK) return false;
+        LARGE_INTEGER offset{};
+        offset.QuadPart = static_cast<LONGLONG>(size);
+        if (!SetFilePointerEx(handle_.get(), offset, nullptr, FILE_BEGIN) ||
+            !SetEndOfFile(handle_.get())) {
+            throw FileError(Outcome::WriteFailed, Cause::OfSystem(GetLastError()));
+        }
+        return true;
+    }
 
 private:
     Handle handle_;

@@ -338,6 +338,38 @@ TEST(CliBank, OutputsFollowLinksAndPipes) {
     EXPECT_EQ(dir.Listing(), "good.hex link.h pipe.bin target.h");
 }
 
+// Lines longer than the reader holds (a million characters) convert into the
+// same bytes as ever: one without "[]" copied, one whose "[]" stands far into
+// it rewritten with what was copied of it taken back. An output that is no
+// plain file cannot take it back: the file fails with words for it.
+TEST(Cli, LinesLongerThanAnyHeadersKeepTheirBytes) {
+    const std::string copied(3'000'000, 'y');
+    const std::string far = std::string(2'500'000, 'x') + "const char a[] = {1, 2,";
+    const std::string input = "\xEF\xBB\xBF// before\n" + copied + "\n" + far + "\n};\n";
+    const std::string output = "// before\r\n" + copied +
+                               "\r\nconst unsigned char ROM_00[] PROGMEM = {1, 2,\r\n};\r\n";
+    test::TempDir dir;
+    WriteBytes(dir / "long.h", input);
+    Result r = RunCli(dir, {"long.h"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(ReadBytes(dir / "long_c.h") == output);
+
+    std::filesystem::remove(dir / "long_c.h");
+    ASSERT_EQ(mkfifo((dir / "long_c.h").c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = ReadBytes(dir / "long_c.h"); });
+    r = RunCli(dir, {"long.h"});
+    reader.join();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "tarvik-cli: long_c.h: error while writing the file (a line of the input is longer "
+              "than any header's, holds '[]' far into it, and the output, no plain file, cannot "
+              "take back what was copied of it)\n");
+    EXPECT_TRUE(piped.starts_with("// before\r\n" + copied + "\r\nxxx"));
+    EXPECT_EQ(ReadBytes(dir / "long.h"), input);
+}
+
 // A signal that ends bank mode while it writes leaves no staged file: the
 // image goes into a pipe that the test has filled, so the write waits there
 // with the header staged beside bank.h.

@@ -37,6 +37,7 @@ public:
         inner_->Write(bytes, size);
     }
     void Close() override { inner_->Close(); }
+    bool TakeBack(std::uint64_t size) override { return inner_->TakeBack(size); }
 
 private:
     std::unique_ptr<ByteWriter> inner_;

@@ -251,6 +251,21 @@ TEST_F(ConvertFileTest, TextTheSystemCannotConvertIsAWriteError) {
     }
 }
 
+// A line longer than the reader holds, whose "[]" comes after the pieces
+// already written and gathered beyond one buffer, gives the same bytes
+// whether each text is its own write or texts are gathered (as on the page).
+TEST_F(ConvertFileTest, ALongLineTakenBackGivesTheSameBytesInEveryWriteMode) {
+    const std::string line = std::string(LineReader::kHeaderPiece * 2 + 5, 'x') + "a[] = { 7,";
+    WriteBytes(dir_ / "long.h", "\xEF\xBB\xBF" "first\n" + line + "\nlast");
+    for (const WriteMode mode : {WriteMode::EachText, WriteMode::Buffered}) {
+        ConversionContext context = Context();
+        context.writes = mode;
+        ASSERT_TRUE(ConvertFile(U16(dir_ / "long.h"), context).converted());
+        EXPECT_EQ(ReadBytes(dir_ / "long_c.h"),
+                  "first\r\nconst unsigned char ROM_00[] PROGMEM = { 7,\r\nlast\r\n");
+    }
+}
+
 TEST_F(ConvertFileTest, OutputHeldOpenElsewhereIsNotChanged) {
     WriteBytes(dir_ / "held.hex", ":0400000001020304F2\n");
     WriteBytes(dir_ / "held.h", "keep me");

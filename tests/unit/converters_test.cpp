@@ -186,6 +186,41 @@ TEST(HeaderRewriter, DeclarationLines) {
     }
 }
 
+// A line too long to hold, given in pieces, is rewritten into the same text
+// as the whole line: copied until "[]" turns up, which takes back what was
+// copied, "[" and "]" in two pieces, the "{" in a later piece, or at a
+// piece's end with nothing after it.
+TEST(HeaderRewriter, ALineInPiecesIsRewrittenAsTheWholeLine) {
+    const std::u16string lines[] = {
+        u"// no brackets at all, only text [ ] and ] [",
+        u"int rom[] = { 1, 2, 3,",
+        u"a long comment, then at last x[] = {0x01, 0x02,",
+        u"const unsigned char y[] PROGMEM = {",
+        u"const unsigned char y[] PROGMEM =",
+        u"[] {{ values",
+        u"]] []",
+    };
+    for (const std::u16string& line : lines) {
+        CHeaderRewriter whole;
+        const std::u16string expected = Convert(whole, {u"before", line, u"after"});
+        for (std::size_t piece = 1; piece < line.size(); ++piece) {
+            CHeaderRewriter rewriter;
+            test::TextRecorder out;
+            rewriter.OnLine(u"before", out);
+            std::u16string_view rest = line;
+            while (rest.size() > piece) {
+                rewriter.OnPiece(rest.substr(0, piece), out);
+                rest.remove_prefix(piece);
+            }
+            rewriter.OnLine(rest, out);
+            rewriter.OnLine(u"after", out);
+            rewriter.OnEnd(out);
+            EXPECT_EQ(out.Joined(), expected)
+                << std::string(line.begin(), line.end()) << ", pieces of " << piece;
+        }
+    }
+}
+
 TEST(HeaderRewriter, NumbersRunOnAndEndAddsNothing) {
     CHeaderRewriter converter;
     for (unsigned i = 0; i < 100; ++i) OnLine(converter, u"x[]");

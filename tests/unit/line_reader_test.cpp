@@ -11,6 +11,7 @@
 
 #include "failure.h"
 #include "line_reader.h"
+#include "text.h"
 #include "memory_reader.h"
 
 namespace tarvik {
@@ -148,6 +149,36 @@ TEST(LineReader, LongLines) {
     const std::string exact(LineReader::kMaxHexLineLength, 'y');
     EXPECT_EQ(Lines(exact + "\r\n" + exact + "y\r\n", kHex),
               (Expected{std::u16string(exact.size(), u'y'), std::u16string(exact.size(), u'y')}));
+}
+
+// With SplitLongLines, a header line longer than the piece comes in pieces
+// that join into the line, the last one ending it; a surrogate pair is not
+// cut; a CR inside a piece counts as a CR inside its line, once.
+TEST(LineReader, LongHeaderLinesComeInPieces) {
+    const std::u16string text = u"abcdefg\r\nab\U0001F600cdef\ngh\rijklmn\nxy";
+    const std::string bytes = "\xFF\xFE" + test::Utf16Le(text);
+    for (const std::size_t chunk : {1u, 2u, 5u, 64u}) {
+        LineReader reader(std::make_unique<MemoryReader>(bytes, std::vector<std::size_t>{}),
+                          kHeader, chunk);
+        reader.Watch();
+        reader.SplitLongLines(3);
+        ASSERT_TRUE(reader.Start());
+        std::vector<std::u16string> lines{u""};
+        std::vector<std::size_t> pieces;
+        std::u16string_view piece;
+        while (reader.ReadLine(piece)) {
+            // A line whole in memory may come whole; one that is not, in pieces.
+            EXPECT_LE(piece.size(), reader.LastEndsLine() ? 3u + chunk : 3u);
+            EXPECT_FALSE(!piece.empty() && IsHighSurrogate(piece.back()) && !reader.LastEndsLine());
+            lines.back() += piece;
+            pieces.push_back(piece.size());
+            if (reader.LastEndsLine()) lines.emplace_back();
+        }
+        lines.pop_back();
+        EXPECT_EQ(lines, (Expected{u"abcdefg", u"ab\U0001F600cdef", u"gh\rijklmn", u"xy"}))
+            << "chunk " << chunk;
+        EXPECT_EQ(reader.facts().crSplitLines, 1u);
+    }
 }
 
 TEST(LineReader, FactsOfTheInput) {
