@@ -96,6 +96,7 @@ std::array<ChipSlot, kProgramsPerBank> CompareChip(const BankBytes& chip, const 
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         ChipSlot& slot = slots[program];
         const ProgramSummary summary = SummarizeProgram(chip, program, kNoOperation);
+        slot.state = summary.state;
         slot.holds = ProgramStateWords(summary, language);
         slot.crc32 = CrcText(summary.crc32);
         const std::vector<std::size_t>& given = bank.slots[program].placements;
@@ -108,7 +109,8 @@ std::array<ChipSlot, kProgramsPerBank> CompareChip(const BankBytes& chip, const 
             slot.comparison = DifferenceWords(difference, PageWords(PageWord::ChipName, language),
                                               Shown(placements[given.front()].name), language);
         }
-        if (summary.state != ProgramSummary::State::Instructions) continue;
+        // Which dropped file holds the chip's program, where the slot does not.
+        if (summary.state != ProgramSummary::State::Instructions || slot.same == true) continue;
         for (std::size_t other = 0; other < kProgramsPerBank; ++other) {
             const SlotView& candidate = bank.slots[other];
             if (candidate.placements.empty() || candidate.summary.crc32 != summary.crc32) continue;

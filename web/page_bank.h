@@ -48,6 +48,7 @@ BankView MakeBankView(const std::vector<DroppedFile>& placements, const DropSett
 // drop" elsewhere; and the file whose program has the chip's CRC-32, where
 // one has.
 struct ChipSlot {
+    ProgramSummary::State state = ProgramSummary::State::Empty;
     std::u16string holds;
     std::u16string crc32;
     std::optional<bool> same;  // none where the bank gives nothing
