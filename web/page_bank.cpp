@@ -35,6 +35,10 @@ void ReadAlone(const DroppedFile& placement, MemoryFileSystem& files, Language l
                                             ZeroPaddingWords(padding, language, Shown,
                                                              FrontEnd::Page)));
     }
+    for (const MissingEndRecord& missing : alone->missingEnds()) {
+        view.warnings.push_back(
+            ProblemLine(PlaceWords(missing.place, Shown), MissingEndWords(missing, language)));
+    }
 }
 
 void MakeOutputs(const BankImage& image, const DropSettings& settings, BankView& view) {

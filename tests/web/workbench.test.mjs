@@ -92,19 +92,26 @@ function assertAsCli(got, name, args, files) {
 }
 
 test("eight files dropped on their slots, one moved by drag: the downloads are tarvik-cli --bank's for the same placement", async () => {
-  const browser = await openPage();
+  // A desktop's window, where both slots of the drag are in view.
+  const browser = await openPage({ viewport: { width: 1280, height: 1000 } });
   try {
     const { page } = browser;
-    assert.match(await page.textContent("#bank-status"), /^Drop \.hex, \.bin, \.h, \.spn or \.asm files anywhere/);
+    assert.match(await page.textContent("#hint"), /^Drop \.hex, \.bin, \.h, \.spn or \.asm files anywhere/);
+    const places = () => page.$$eval("#slots > li, #board-panel, #convert-panel", (all) => all.map((e) => e.getBoundingClientRect().top + window.scrollY));
+    const before = await places();
     // Dropped in another order than their slots.
     for (const k of [3, 0, 7, 1, 2, 6, 5, 4]) await slot(page, k).drop({ files: [forDrop(SINGLES[k])] });
     await waitForHeld(page, 8);
+    // The hint is gone, and nothing moved when the programs came.
+    assert.equal(await page.isVisible("#hint"), false);
+    assert.deepEqual(await places(), before);
     assert.equal(await page.textContent("#bank-status"), "8 of 8 slots hold a program.");
     const placed = SINGLES.flatMap((f, k) => ["--slot", String(k), f.name]);
     assertSlotsShow(await shownSlots(page), showLines(placed, SINGLES));
     assert.deepEqual((await shownSlots(page)).map((s) => s.name), SINGLES.map((f) => f.name));
 
-    await page.dragAndDrop("#slots li[data-slot='2']", "#slots li[data-slot='6']");
+    // Taken by its number, as a hand takes it.
+    await page.dragAndDrop("#slots li[data-slot='2']", "#slots li[data-slot='6']", { sourcePosition: { x: 16, y: 24 }, targetPosition: { x: 16, y: 24 } });
     await page.waitForFunction(() => document.querySelector("#slots li[data-slot='6'] .slot-name").textContent === "p2.hex");
     assert.deepEqual((await shownSlots(page)).map((s) => s.name), ["p0.hex", "p1.hex", "p6.hex", "p3.hex", "p4.hex", "p5.hex", "p2.hex", "p7.hex"]);
     await page.fill("#bankname", "pedal");
@@ -235,10 +242,15 @@ test("axe-core finds nothing serious; the README's screenshots at 360 and 1280 p
         const browser = await openPage({ locale, colorScheme, viewport: { width, height: 800 } });
         try {
           const { page } = browser;
+          const top = () => page.$eval("#board-panel, #convert-panel", (e) => e.getBoundingClientRect().top + window.scrollY);
+          const empty = await top();
           for (const k of [0, 1, 2, 3, 5]) await slot(page, k).locator("input[type=file]").setInputFiles([forDrop(SINGLES[k])]);
           await slot(page, 7).drop({ files: [forDrop(BANK)] });
           await page.click("dialog.choose button[data-program='4']");
           await waitForHeld(page, 6);
+          // Nothing moved, and nothing is wider than the window.
+          assert.equal(await top(), empty);
+          assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), width);
           await slot(page, 1).locator(".show-listing").click();
           await page.waitForSelector("#listing h3");
           await page.addScriptTag({ content: axe });

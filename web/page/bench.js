@@ -163,6 +163,7 @@ const placeOnSlot = async (file, slot) => {
   let from = "";
   if (given.length > 1) {
     const chosen = await chooseProgram(file, slot, given.map((k) => ({k, slot: alone.slots[k]})));
+    slotItems[slot].item.focus();
     if (chosen === null) return false;
     from = String(chosen);
   }
@@ -196,6 +197,7 @@ let turn = page.converter.then((module) => { converter = module; });
 const take = (list, slot = null) => {
   const dropped = [...list];
   if (dropped.length === 0 || locked) return turn;
+  hint.classList.add("gone");
   status.textContent = words.reading;
   slotList.setAttribute("aria-busy", "true");
   const reading = Promise.all(dropped.map(page.readFile));
@@ -341,8 +343,9 @@ const render = () => {
     renderChip(n, shown, label);
     shown.item.setAttribute("aria-label", label.filter(Boolean).join(", "));
   });
-  if (files.length === 0) status.replaceChildren(hint);
-  else status.textContent = words.summary(held) + (unplaced().length ? words.notPlaced(unplaced().length) : "");
+  hint.classList.toggle("gone", files.length > 0);
+  hint.setAttribute("aria-hidden", files.length > 0 ? "true" : "false");
+  status.textContent = files.length === 0 ? "" : words.summary(held) + (unplaced().length ? words.notPlaced(unplaced().length) : "");
   renderDownloads(held > 0);
   renderFiles();
   roving();
