@@ -102,8 +102,9 @@ std::u16string UploadProblemWords(const board::UploadProblem& problem, Language 
                 const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                                          board::UploadTiming{}.giveUpAfter)
                                          .count();
-                return say(page ? kNoBootLoaderPage : kNoBootLoader, {seconds, board::UploadEngine::kBauds[0],
-                                           board::UploadEngine::kBauds[1]});
+                return say(
+                    page ? kNoBootLoaderPage : kNoBootLoader,
+                    {seconds, board::UploadEngine::kBauds[0], board::UploadEngine::kBauds[1]});
             },
             [&](const up::Signature& other) {
                 return say(kSignature,

@@ -43,9 +43,10 @@ std::u16string WrittenOnPageWords(const std::vector<std::size_t>& programs, Lang
     }
     const std::u16string written = WrittenWords(programs, language);
     if (others.empty()) return written;
-    return FillIn(kWrittenAndStayed, language,
-                  {written, PageWords(others.size() == 1 ? PageWord::OneStayed : PageWord::OthersStayed, language,
-                                      ProgramsWords(others, language))});
+    return FillIn(
+        kWrittenAndStayed, language,
+        {written, PageWords(others.size() == 1 ? PageWord::OneStayed : PageWord::OthersStayed,
+                            language, ProgramsWords(others, language))});
 }
 
 }  // namespace tarvik

@@ -12,11 +12,11 @@
 namespace tarvik {
 
 enum class PageWord {
-    NotInDrop,       // a chip's program in a slot the bank gives nothing to
-    ProgramOf,       // {0} the file whose program has the same CRC-32
-    ChipName,        // the chip, as a comparison names it
-    OneStayed,       // {0} the one program not written, as ProgramsWords says it
-    OthersStayed,    // {0} the programs not written, as ProgramsWords says them
+    NotInDrop,     // a chip's program in a slot the bank gives nothing to
+    ProgramOf,     // {0} the file whose program has the same CRC-32
+    ChipName,      // the chip, as a comparison names it
+    OneStayed,     // {0} the one program not written, as ProgramsWords says it
+    OthersStayed,  // {0} the programs not written, as ProgramsWords says them
     Count,
 };
 

@@ -36,7 +36,7 @@ private:
     void Comma();
 
     std::u16string text_;
-    bool first_ = true;  // nothing yet in the object or list just opened
+    bool first_ = true;   // nothing yet in the object or list just opened
     bool keyed_ = false;  // a key stands before the next value
 };
 

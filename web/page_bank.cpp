@@ -31,9 +31,9 @@ void ReadAlone(const DroppedFile& placement, MemoryFileSystem& files, Language l
         if (!alone->SourcesOf(program).empty()) view.slots.push_back(program);
     }
     for (const ZeroPadding& padding : alone->zeroPaddings()) {
-        view.warnings.push_back(ProblemLine(PlaceWords(padding.place, Shown),
-                                            ZeroPaddingWords(padding, language, Shown,
-                                                             FrontEnd::Page)));
+        view.warnings.push_back(
+            ProblemLine(PlaceWords(padding.place, Shown),
+                        ZeroPaddingWords(padding, language, Shown, FrontEnd::Page)));
     }
     for (const MissingEndRecord& missing : alone->missingEnds()) {
         view.warnings.push_back(
@@ -77,7 +77,8 @@ BankView MakeBankView(const std::vector<DroppedFile>& placements, const DropSett
         if (placed.failure) placed.slots.clear();
     }
     for (std::size_t i = 0; i < view.placements.size(); ++i) {
-        for (const std::size_t slot : view.placements[i].slots) view.slots[slot].placements.push_back(i);
+        for (const std::size_t slot : view.placements[i].slots)
+            view.slots[slot].placements.push_back(i);
     }
     view.bytes = image->bytes();
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
