@@ -28,7 +28,7 @@ if (!fs.existsSync(path.join(npmFolder, "node_modules", "playwright-core"))) {
 }
 process.env.TARVIK_PAGE = path.join(build, "tarvik.html");
 process.env.TARVIK_NODE_MODULES = npmFolder;
-const { openPage } = await import("../tests/web/browser.mjs");
+const { openPage, closeBrowser } = await import("../tests/web/browser.mjs");
 
 const hex = fs.readFileSync(path.join(root, "tests", "data", "bankA.hex"));
 const browser = await openPage();
@@ -138,4 +138,5 @@ try {
   }
 } finally {
   await browser.close();
+  await closeBrowser();
 }

@@ -52,6 +52,10 @@ enum class Word {
     ZeroProgram,      // {0} is 0
     ZeroTwoPrograms,  // {0} is 1
     ZeroPrograms,     // {0} is 2 or more
+    // The same on the page
+    ZeroProgramPage,
+    ZeroTwoProgramsPage,
+    ZeroProgramsPage,
     Count,
 };
 
@@ -147,6 +151,25 @@ constexpr std::array<Row<Word>, static_cast<std::size_t>(Word::Count)> kWords{{
       u"places in slot {1}; to write program {1} alone, give --from {1} before {2}",
       u"プログラム0から{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
       u"書くものです。プログラム{1}だけを書き込むには、{2}の前に--from {1}を指定してください"}},
+    // The same on the page
+    {Word::ZeroProgramPage,
+     {u"program {0} is all zero bytes, as an assembler writes before a program it places in "
+      u"slot {1}; to take program {1} alone, drop {2} on a slot and choose program {1}",
+      u"プログラム{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に書く"
+      u"ものです。プログラム{1}だけを取り出すには、{2}をスロットにドロップしてプログラム{1}を"
+      u"選んでください"}},
+    {Word::ZeroTwoProgramsPage,
+     {u"programs 0 and {0} are all zero bytes, as an assembler writes before a program it "
+      u"places in slot {1}; to take program {1} alone, drop {2} on a slot and choose program {1}",
+      u"プログラム0と{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
+      u"書くものです。プログラム{1}だけを取り出すには、{2}をスロットにドロップしてプログラム{1}を"
+      u"選んでください"}},
+    {Word::ZeroProgramsPage,
+     {u"programs 0 to {0} are all zero bytes, as an assembler writes before a program it "
+      u"places in slot {1}; to take program {1} alone, drop {2} on a slot and choose program {1}",
+      u"プログラム0から{0}はすべて0のバイトで、アセンブラがスロット{1}に置くプログラムの前に"
+      u"書くものです。プログラム{1}だけを取り出すには、{2}をスロットにドロップしてプログラム{1}を"
+      u"選んでください"}},
 }};
 static_assert(IndexedByCode(kWords), "one row for every word, in the order of the codes");
 
@@ -260,11 +283,12 @@ std::u16string DifferenceWords(const std::optional<ProgramDifference>& differenc
 }
 
 std::u16string ZeroPaddingWords(const ZeroPadding& padding, Language language,
-                                const NameShower& showName) {
+                                const NameShower& showName, FrontEnd front) {
     const unsigned last = padding.program - 1;
-    const Word word = last == 0   ? Word::ZeroProgram
-                      : last == 1 ? Word::ZeroTwoPrograms
-                                  : Word::ZeroPrograms;
+    const bool page = front == FrontEnd::Page;
+    const Word word = last == 0   ? (page ? Word::ZeroProgramPage : Word::ZeroProgram)
+                      : last == 1 ? (page ? Word::ZeroTwoProgramsPage : Word::ZeroTwoPrograms)
+                                  : (page ? Word::ZeroProgramsPage : Word::ZeroPrograms);
     return Say(language, word, {last, padding.program, showName(padding.place.file)});
 }
 

@@ -51,8 +51,9 @@ std::u16string DifferenceWords(const std::optional<ProgramDifference>& differenc
 // A .bin taken whole whose first programs are all zero bytes, as an assembler
 // writes them before a program it places in a later slot: "programs 0 to 2
 // are all zero bytes, ...", naming the file (shown with showName) to give
-// --from before.
+// --from before (on the page: to drop on a slot).
 std::u16string ZeroPaddingWords(const ZeroPadding& padding, Language language,
-                                const NameShower& showName);
+                                const NameShower& showName,
+                                FrontEnd front = FrontEnd::CommandLine);
 
 }  // namespace tarvik

@@ -18,6 +18,21 @@
 //                 programs: [{slot, holds, crc32, files}],
 //                 bank: the 4,096 bytes the programs are of, or null}]
 //
+//   Module.bank(placements, settings): the workbench's bank
+//     placements: files as for drop, in their order, each with its slot
+//               and from; the same file may stand more than once
+//     settings:  {charset, japanese, bankName}
+//   returns     {slots: [{state: "empty" | "erased" | "zero" | "program",
+//                 instructions, holds, crc32, placements: [index]}] (eight),
+//                placements: [{failure: text | null, warnings: [text],
+//                 slots: [slot]}], outputs: [{name, bytes}] (NAME.h,
+//                NAME.bin, NAME.hex, NAME.asm), listing: text}; a
+//                placement with a problem is left out of the bank
+//   Module.compareChip(placements, settings, chip): how the chip read (4096
+//     bytes) compares with the bank the placements make, a slot each:
+//     [{state, holds, crc32, same: true | false | null, comparison,
+//       programOf}]
+//
 //   Module.openPort(port): opens a Web Serial port as every port of ours
 //   opens (the programmer's baud rate, 8N1, no flow control)
 //   Module.board(port, japanese): a programmer board on an open Web Serial
@@ -144,6 +159,34 @@
       drop.free();
     }
   };
+
+  // The placements made into the workbench's bank, in the module; `use(drop)`
+  // reads it before it is freed.
+  const withBank = (placements, settings, use) => {
+    const drop = newDrop(placements);
+    const name = String(settings.charset);
+    const charset = _malloc(8);
+    try {
+      for (let i = 0; i < 8; ++i) HEAPU8[charset + i] = i < name.length ? name.charCodeAt(i) & 0x7f : 0;
+      const ran = name.length < 8 && withText(String(settings.bankName || "bank"), (bankName, length) =>
+        _tarvik_bank_run(drop, charset, settings.japanese ? 1 : 0, bankName, length));
+      if (!ran) throw new RangeError("unknown character set: " + name);
+      return use(drop);
+    } finally {
+      _free(charset);
+      _tarvik_drop_free(drop);
+    }
+  };
+
+  Module["bank"] = (placements, settings) => withBank(placements, settings, (drop) => {
+    const view = JSON.parse(text(_tarvik_bank_json(drop, cell())));
+    view.outputs = view.outputs.map((name, i) => ({name, bytes: bytes(_tarvik_bank_output(drop, i, cell()))}));
+    return view;
+  });
+
+  Module["compareChip"] = (placements, settings, chip) => withBank(placements, settings, (drop) =>
+    withBytes(chip, (data, size) =>
+      JSON.parse(text(_tarvik_bank_compare_json(drop, data, size, settings.japanese ? 1 : 0, cell())))));
 
   // The line: an open Web Serial port as the board's transport. What arrives
   // waits until taken; a rate is set by opening the port again at it (Web

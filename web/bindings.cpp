@@ -9,6 +9,7 @@
 // call on its drop or board.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,9 @@
 #include <variant>
 #include <vector>
 
+#include "json_text.h"
 #include "message_format.h"
+#include "page_bank.h"
 #include "page_board.h"
 #include "page_drop.h"
 #include "serial_port.h"
@@ -29,6 +32,7 @@ struct Drop {
     std::vector<tarvik::web::PageEntry> entries;
     tarvik::web::DropBank bank;
     std::u16string text;
+    tarvik::web::BankView view;  // the workbench's bank of the files
 };
 
 struct Board {
@@ -61,6 +65,55 @@ const char16_t* Kept(std::u16string& cell, std::u16string text, std::size_t* len
 
 const tarvik::web::ProgramRow& EntryRow(const Drop* drop, std::size_t entry, std::size_t row) {
     return drop->entries[entry].programs[row];
+}
+
+std::u16string_view StateName(tarvik::ProgramSummary::State state) {
+    using State = tarvik::ProgramSummary::State;
+    switch (state) {
+        case State::Empty:
+            return u"empty";
+        case State::Erased:
+            return u"erased";
+        case State::Zero:
+            return u"zero";
+        case State::Instructions:
+            break;
+    }
+    return u"program";
+}
+
+// The workbench's bank by name: each slot, each placement, the downloads'
+// names and the listing.
+std::u16string BankJson(const tarvik::web::BankView& bank) {
+    using tarvik::web::JsonText;
+    JsonText json;
+    json.Open().Key(u"slots").OpenList();
+    for (const tarvik::web::SlotView& slot : bank.slots) {
+        json.Open().Key(u"state").String(StateName(slot.summary.state));
+        json.Key(u"instructions").Number(slot.summary.instructions);
+        json.Key(u"holds").String(slot.holds).Key(u"crc32").String(slot.crc32);
+        json.Key(u"placements").OpenList();
+        for (const std::size_t placement : slot.placements) json.Number(placement);
+        json.CloseList().Close();
+    }
+    json.CloseList().Key(u"placements").OpenList();
+    for (const tarvik::web::PlacementView& placement : bank.placements) {
+        json.Open().Key(u"failure");
+        if (placement.failure) {
+            json.String(*placement.failure);
+        } else {
+            json.Null();
+        }
+        json.Key(u"warnings").OpenList();
+        for (const std::u16string& warning : placement.warnings) json.String(warning);
+        json.CloseList().Key(u"slots").OpenList();
+        for (const std::size_t slot : placement.slots) json.Number(slot);
+        json.CloseList().Close();
+    }
+    json.CloseList().Key(u"outputs").OpenList();
+    for (const tarvik::web::PageOutput& output : bank.outputs) json.String(output.name);
+    json.CloseList().Key(u"listing").String(bank.listing).Close();
+    return json.text();
 }
 
 // A step of the last Step; a send of nothing past their end.
@@ -125,6 +178,63 @@ EMSCRIPTEN_KEEPALIVE bool tarvik_drop_run(Drop* drop, const char* charset, bool 
     drop->bank = tarvik::web::ReadDropBank(drop->files);
     drop->entries = tarvik::web::ConvertDrop(drop->files, settings, drop->bank);
     return true;
+}
+
+// The drop's files as the workbench's placements, in their order, made into
+// one bank as tarvik-cli --bank makes it, each placement with a problem left
+// out; read with tarvik_bank_json and tarvik_bank_output. charset and
+// bankName as for tarvik_drop_run.
+EMSCRIPTEN_KEEPALIVE bool tarvik_bank_run(Drop* drop, const char* charset, bool japanese,
+                                          const char16_t* bankName, std::size_t bankNameLength) {
+    const auto named = tarvik::web::CharsetNamed(charset);
+    if (!named) return false;
+    const tarvik::web::DropSettings settings{*named, true, LanguageOf(japanese),
+                                             std::u16string(bankName, bankNameLength)};
+    drop->view = tarvik::web::MakeBankView(drop->files, settings);
+    return true;
+}
+
+EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_bank_json(Drop* drop, std::size_t* length) {
+    return Kept(drop->text, BankJson(drop->view), length);
+}
+
+// The bytes of the bank's download `output`, in the order the JSON names them.
+EMSCRIPTEN_KEEPALIVE const char* tarvik_bank_output(const Drop* drop, std::size_t output,
+                                                    std::size_t* size) {
+    const std::string& bytes = drop->view.outputs[output].bytes;
+    *size = bytes.size();
+    return bytes.data();
+}
+
+// How the chip read (4096 bytes) compares with the bank of tarvik_bank_run,
+// a slot each, as JSON: what the chip's program holds (its state as
+// tarvik_bank_json names it, and in words), its CRC-32, "same" true or false
+// (null where the bank gives the slot nothing), the words of the comparison,
+// and the file whose program has its CRC-32 ("" for none).
+EMSCRIPTEN_KEEPALIVE const char16_t* tarvik_bank_compare_json(Drop* drop, const std::uint8_t* chip,
+                                                              std::size_t size, bool japanese,
+                                                              std::size_t* length) {
+    using tarvik::web::JsonText;
+    JsonText json;
+    json.OpenList();
+    if (size == tarvik::kBankBytes) {
+        tarvik::BankBytes bytes;
+        std::copy(chip, chip + size, bytes.begin());
+        for (const tarvik::web::ChipSlot& slot :
+             tarvik::web::CompareChip(bytes, drop->view, drop->files, LanguageOf(japanese))) {
+            json.Open().Key(u"state").String(StateName(slot.state));
+            json.Key(u"holds").String(slot.holds).Key(u"crc32").String(slot.crc32);
+            json.Key(u"same");
+            if (slot.same) {
+                json.Bool(*slot.same);
+            } else {
+                json.Null();
+            }
+            json.Key(u"comparison").String(slot.comparison);
+            json.Key(u"programOf").String(slot.programOf).Close();
+        }
+    }
+    return Kept(drop->text, json.CloseList().text(), length);
 }
 
 EMSCRIPTEN_KEEPALIVE std::size_t tarvik_entry_count(const Drop* drop) {

@@ -7,6 +7,7 @@
 #include "board_words.h"
 #include "carried_firmware.h"
 #include "install_words.h"
+#include "page_words.h"
 
 namespace tarvik::web {
 
@@ -70,7 +71,7 @@ bool PageBoard::Install(double now) {
     if (firmware_.empty()) {
         job_ = Job::None;
         failed_ = true;
-        account_ = InstallWords(InstallWord::NoFirmware, language_);
+        account_ = InstallWords(InstallWord::NoFirmware, language_, {}, FrontEnd::Page);
         return false;
     }
     job_ = Job::Install;
@@ -134,7 +135,7 @@ void PageBoard::Ended() {
             failed_ = result.problem.has_value();
             account_ = failed_ ? BoardProblemWords(*result.problem, language_) + u"\n" +
                                      AccountWords(result, language_)
-                               : WrittenWords(programs_, language_);
+                               : WrittenOnPageWords(programs_, language_);
             return;
         }
         case Job::Read: {
@@ -152,7 +153,7 @@ void PageBoard::Ended() {
             const board::InstallResult result = install_->Result();
             failed_ = result.failed();
             if (result.info.version != 0) boardWords_ = BoardInfoWords(result.info, language_);
-            account_ = failed_ ? InstallFailureWords(result, language_)
+            account_ = failed_ ? InstallFailureWords(result, language_, FrontEnd::Page)
                                : InstallWords(InstallWord::Installed, language_,
                                               {result.dataBytes, result.info.version});
             return;

@@ -1,6 +1,7 @@
 #include "page_drop.h"
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -22,8 +23,6 @@
 
 namespace tarvik::web {
 
-namespace {
-
 // A name as the page's notes show it: as the browser gave it, escaped.
 std::u16string Shown(std::u16string_view name) {
     return Escaped(name);
@@ -36,6 +35,12 @@ void PutDropped(MemoryFileSystem& files, const DroppedFile& file) {
         files.PutUnreadable(file.name, file.reason);
     }
 }
+
+BankSource SourceOf(const DroppedFile& file) {
+    return {file.name, file.slot, file.from, file.dialect};
+}
+
+namespace {
 
 // The words for a failure that the core did not foresee (memory ran out,
 // or anything else thrown): the file named, nothing thrown past the page's
@@ -64,10 +69,6 @@ std::optional<PageNote> Guarded(std::u16string_view name, Language language, Mak
         return UnforeseenNote(name, *cause, language);
     }
     return std::nullopt;
-}
-
-BankSource SourceOf(const DroppedFile& file) {
-    return {file.name, file.slot, file.from, file.dialect};
 }
 
 // The table of an image's programs, each with the files it came from.
@@ -158,6 +159,12 @@ PageEntry MakeBank(const std::vector<DroppedFile>& dropped, const DropBank& bank
 
 }  // namespace
 
+std::optional<std::u16string> Unforeseen(std::u16string_view name, Language language,
+                                         const std::function<void()>& run) {
+    if (std::optional<PageNote> note = Guarded(name, language, run)) return std::move(note->text);
+    return std::nullopt;
+}
+
 DropBank ReadDropBank(const std::vector<DroppedFile>& dropped) {
     DropBank bank;
     MemoryFileSystem files;
@@ -183,10 +190,11 @@ std::vector<std::u16string> RefusalLines(const DropBank& bank, Language language
     std::vector<std::u16string> lines;
     for (PageNote& note : ReadingNotes(bank, language)) lines.push_back(std::move(note.text));
     if (!lines.empty()) return lines;
-    // As tarvik-cli says them: zero programs first, and alone.
+    // As tarvik-cli says them (in the page's advice): zero programs first,
+    // and alone.
     for (const ZeroPadding& padding : bank.plan.zeroPaddings) {
         lines.push_back(ProblemLine(PlaceWords(padding.place, Shown),
-                                    ZeroPaddingWords(padding, language, Shown)));
+                                    ZeroPaddingWords(padding, language, Shown, FrontEnd::Page)));
     }
     if (!lines.empty()) return lines;
     // A HEX file cut short would put its first instructions on the chip only.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "flash_plan.h"
 #include "dialect.h"
 #include "language.h"
+#include "memory_files.h"
 #include "program_layout.h"
 
 namespace tarvik::web {
@@ -102,6 +104,18 @@ std::vector<std::u16string> RefusalLines(const DropBank& bank, Language language
 // together, which is `bank`.
 std::vector<PageEntry> ConvertDrop(const std::vector<DroppedFile>& files,
                                    const DropSettings& settings, const DropBank& bank);
+
+// What the drop's parts share: a name as the page shows it (escaped), a
+// file put into the page's file system, and its placement as a bank source.
+std::u16string Shown(std::u16string_view name);
+void PutDropped(MemoryFileSystem& files, const DroppedFile& file);
+BankSource SourceOf(const DroppedFile& file);
+
+// Runs `run`: whatever it throws (memory running out, or anything else)
+// comes back as the words of a failure naming the file, so that nothing
+// thrown crosses into the page's script.
+std::optional<std::u16string> Unforeseen(std::u16string_view name, Language language,
+                                         const std::function<void()>& run);
 
 // The table of a bank's programs; sources names the files of each program.
 std::vector<ProgramRow> ProgramRows(const BankBytes& bytes, const InstructionWord& fill,

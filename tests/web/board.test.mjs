@@ -1,15 +1,17 @@
 // The page programs the pedal: the real page in Chromium, clicked as a person
 // clicks, with only navigator.serial replaced by a port to the programmer
-// firmware on the simulated Uno (serial_board.mjs). Every case checks the
-// words in #status as tarvik-cli says them, the progress, and the EEPROM the
-// simulator saved afterwards, byte for byte. The Install button puts the
+// firmware on the simulated Uno (serial_board.mjs). Files go into the
+// workbench's bank, which Write writes. Every case checks the words in
+// #status (tarvik-cli's, or the page's own where the command line's name an
+// option), the progress and its figures, and the EEPROM the simulator saved
+// afterwards, byte for byte. The Install button puts the
 // programmer firmware on a simulated Uno that holds only its boot loader.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import test from "node:test";
 
-import { openPage } from "./browser.mjs";
+import { closeBrowser, openPage } from "./browser.mjs";
 import { data, records } from "./cases.mjs";
 import { serialTo, startBoard } from "./serial_board.mjs";
 import { given, makeLocales, runCli, settingsFor } from "./support.mjs";
@@ -30,6 +32,7 @@ const carried = new Map();
 }
 const locales = makeLocales();
 test.after(() => locales.remove());
+test.after(closeBrowser);
 
 const BANK = 4096;
 const PROGRAM = 512;
@@ -67,6 +70,7 @@ async function state(page) {
     named: document.getElementById("board").textContent,
     status: document.getElementById("status").textContent,
     progress: [document.getElementById("progress").value, document.getElementById("progress").max],
+    figures: document.getElementById("progress-text").textContent,
   }));
 }
 
@@ -77,15 +81,24 @@ async function click(page, id) {
   return state(page);
 }
 
-async function dropFiles(page, files, placements = []) {
-  const before = await page.locator("#results > li").count();
-  await page.locator("#drop").drop({
-    files: files.map((f) => ({ name: f.name, mimeType: "application/octet-stream", buffer: Buffer.from(f.bytes) })),
-  });
-  await page.waitForFunction((n) => document.querySelectorAll("#results > li").length >= n, before + files.length);
-  for (const [index, menu, value] of placements) {
-    await page.locator(`#results > li`).nth(before + index).locator(`select[name='${menu}']`).selectOption(value);
+// Files into the bank: dropped anywhere, as --bank places them, or on the
+// slot `on` gives for their index (as --slot).
+async function dropFiles(page, files, on = {}) {
+  const forDrop = (f) => ({ name: f.name, mimeType: "application/octet-stream", buffer: Buffer.from(f.bytes) });
+  for (const [index, f] of files.entries()) {
+    const changed = page.waitForFunction((before) => document.getElementById("bank-status").textContent !== before &&
+      document.getElementById("slots").getAttribute("aria-busy") === "false", await page.textContent("#bank-status"));
+    const target = index in on ? page.locator(`#slots > li[data-slot='${on[index]}']`) : page.locator("#bank-title");
+    await target.drop({ files: [forDrop(f)] });
+    await changed;
   }
+}
+
+// Every slot of the bank taken out.
+async function emptyBank(page) {
+  const outs = page.locator("#slots .take-out:visible");
+  while (await outs.count() > 0) await outs.first().click();
+  await page.waitForFunction(() => document.querySelectorAll("#slots > li[data-holds='1']").length === 0);
 }
 
 // The page on a simulated board holding `eeprom`: runs the steps, then
@@ -112,25 +125,35 @@ async function onBoard({ eeprom = ERASED, options = [], silent = false, bare = f
   return { result, eeprom: after?.eeprom, opened: after?.opened };
 }
 
+const OTHERS_STAYED = (written) => {
+  const others = [...Array(8).keys()].filter((k) => !written.includes(k));
+  return others.length === 1 ? `; program ${others[0]} stayed as it was` : `; programs ${others.join(", ")} stayed as they were`;
+};
+const slot3 = { name: "slot3.bin", bytes: Buffer.concat([Buffer.alloc(3 * PROGRAM), delay]) };
+
 const WRITE_CASES = [
   {
-    name: "a whole bank, after drops refused as tarvik-cli --flash refuses them, before a byte is sent",
-    drops: [[hexOf("bankA.hex"), { name: "bad.hex", bytes: Buffer.from(":0400000001020304F2\n:04x0000001020304F2\n") }],
-            // As an assembler writes a program for slot 3: zero bytes before it.
-            [{ name: "slot3.bin", bytes: Buffer.concat([Buffer.alloc(3 * PROGRAM), delay]) }],
-            // Cut before its end-of-file record, as "head -n 10" cuts it.
-            [{ name: "t10.hex", bytes: Buffer.from([...records(delay.subarray(0, 40), 4), ""].join("\n")) }],
-            [hexOf("bankA.hex")]],
-    refused: true, status: ALL, progress: [BANK, BANK], after: bankA,
+    name: "a whole bank, after a bank refused as tarvik-cli --flash refuses it (in the page's words), before a byte is sent",
+    refused: [
+      // As the open assembler writes a program for slot 3: zero bytes before it.
+      { file: slot3, words: "slot3.bin: programs 0 to 2 are all zero bytes, as an assembler writes before a program it places in slot 3; " +
+        "to take program 3 alone, drop slot3.bin on a slot and choose program 3" },
+      // Cut before its end-of-file record, as "head -n 10" cuts it: tarvik-cli --flash's words.
+      { file: { name: "t10.hex", bytes: Buffer.from([...records(delay.subarray(0, 40), 4), ""].join("\n")) } },
+    ],
+    // A file with a problem stays out of the bank, which is written without it.
+    drops: [hexOf("bankA.hex"), { name: "bad.hex", bytes: Buffer.from(":0400000001020304F2\n:04x0000001020304F2\n") }],
+    status: ALL, progress: [BANK, BANK], figures: "4096/4096 bytes", after: bankA,
   },
   {
-    name: "one program with a slot onto a chip that holds another bank: the other seven stay",
-    eeprom: bankB, drops: [[delayHex]], placements: [[0, "slot", "3"]],
-    status: "program 3 written and verified", progress: [PROGRAM, PROGRAM], after: withProgram(bankB, 3, delay),
+    name: "one program dropped on a slot onto a chip that holds another bank: the other seven stay, and the page says so",
+    eeprom: bankB, drops: [delayHex], on: { 0: 3 },
+    status: "program 3 written and verified" + OTHERS_STAYED([3]), progress: [PROGRAM, PROGRAM], figures: "512/512 bytes",
+    after: withProgram(bankB, 3, delay),
   },
   {
     name: "a byte the EEPROM stores wrong: its address, and which programs are written",
-    options: ["--corrupt", "0x5A7"], drops: [[hexOf("bankC.hex")]], board: "ready",
+    options: ["--corrupt", "0x5A7"], drops: [hexOf("bankC.hex")], board: "ready",
     status: `verifying program 2 failed: address 0x05A7 holds 0x${(bankC[0x5a7] ^ 1).toString(16).toUpperCase().padStart(2, "0")}, ` +
       `expected 0x${bankC[0x5a7].toString(16).toUpperCase().padStart(2, "0")}\n` +
       "programs 0, 1 written and verified; program 2 may be incomplete",
@@ -138,7 +161,7 @@ const WRITE_CASES = [
   },
   {
     name: "the same in Japanese",
-    locale: "ja-JP", options: ["--corrupt", "0x5A7"], drops: [[hexOf("bankC.hex")]], board: "ready",
+    locale: "ja-JP", options: ["--corrupt", "0x5A7"], drops: [hexOf("bankC.hex")], board: "ready",
     status: `プログラム2の検証に失敗しました: アドレス0x05A7の値は0x${(bankC[0x5a7] ^ 1).toString(16).toUpperCase()}、` +
       `期待した値は0x${bankC[0x5a7].toString(16).toUpperCase()}です\n` +
       "プログラム0、1を書き込み、検証しました。プログラム2は途中までしか書き込まれていないかもしれません",
@@ -146,15 +169,15 @@ const WRITE_CASES = [
   },
   {
     name: "a board that resets when its port opens",
-    options: ["--reset-on-open"], drops: [[hexOf("bankD.hex")]], status: ALL, progress: [BANK, BANK], after: bankD,
+    options: ["--reset-on-open"], drops: [hexOf("bankD.hex")], status: ALL, progress: [BANK, BANK], after: bankD,
   },
   {
     name: "a byte damaged on its way is sent again",
-    options: ["--damage", String(HELLO + 3 * PIECE + 10)], drops: [[hexOf("bankA.hex")]], status: ALL, after: bankA,
+    options: ["--damage", String(HELLO + 3 * PIECE + 10)], drops: [hexOf("bankA.hex")], status: ALL, after: bankA,
   },
   {
     name: "unplugged in the middle of program 2",
-    options: ["--unplug-after", String(HELLO + 40 * PIECE + 20)], drops: [[hexOf("bankA.hex")]], board: "error",
+    options: ["--unplug-after", String(HELLO + 40 * PIECE + 20)], drops: [hexOf("bankA.hex")], board: "error",
     status: "the line dropped\nprograms 0, 1 written and verified; program 2 may be incomplete",
     afterPrefix: bankA.subarray(0, 2 * PROGRAM),
   },
@@ -166,23 +189,36 @@ for (const c of WRITE_CASES) {
       const connected = await click(page, "connect");
       assert.equal(connected.board, "ready");
       assert.match(connected.named, /(version |バージョン)1\b.*EEPROM/);
-      // A refused drop: tarvik-cli's words for it, nothing sent.
-      for (const files of c.refused ? c.drops.slice(0, -1) : []) {
-        await dropFiles(page, files);
+      // The hello's words stand once: beside the buttons, not again below.
+      assert.equal(connected.status, "");
+      // A refused bank: its words, nothing sent; then the bank emptied.
+      for (const { file, words } of c.refused ?? []) {
+        await dropFiles(page, [file]);
         const sent = serial.sent.length;
         const refused = await click(page, "write");
-        const cli = runCli(settingsFor("utf-8", false), locales, ["--flash", "/nonexistent/port", ...files.map((f) => f.name)], files);
+        const cli = runCli(settingsFor("utf-8", false), locales, ["--flash", "/nonexistent/port", file.name], [file]);
         assert.equal(cli.status, 1);
-        assert.ok(cli.lines.length > 0);
-        assert.equal(refused.status, cli.lines.map((line) => line.replace(/^tarvik-cli: /, "")).join("\n"));
-        assert.equal(serial.sent.length, sent, "nothing sent for a refused drop");
+        assert.equal(refused.status, words ?? cli.lines.map((line) => line.replace(/^tarvik-cli: /, "")).join("\n"));
+        assert.equal(serial.sent.length, sent, "nothing sent for a refused bank");
+        await emptyBank(page);
       }
-      await dropFiles(page, c.drops.at(-1), c.placements);
-      return click(page, "write");
+      await dropFiles(page, c.drops, c.on);
+      // While a job runs, the bank stays as it is.
+      await page.click("#write");
+      const during = await page.evaluate(() => ({
+        locked: document.getElementById("slots").getAttribute("aria-disabled"),
+        enabled: [...document.querySelectorAll("#bank-panel button, #bank-panel input, #bank-panel select")].filter((c) => !c.disabled && !c.hidden).length,
+      }));
+      await page.waitForSelector("body[data-busy='0']", { state: "attached", timeout: 30000 });
+      return { ...(await state(page)), during };
     });
+    if (result.during) assert.deepEqual(result.during, { locked: "true", enabled: 0 });
     assert.equal(result.status, c.status);
     assert.equal(result.board, c.board ?? "ready");
     if (c.progress) assert.deepEqual(result.progress, c.progress);
+    if (c.figures) assert.equal(result.figures, c.figures);
+    // A board that is gone takes its name with it.
+    if (result.board === "error") assert.equal(result.named, "");
     if (c.after) assert.ok(eeprom.equals(c.after), "the EEPROM after");
     if (c.afterPrefix) assert.ok(eeprom.subarray(0, c.afterPrefix.length).equals(c.afterPrefix), "the programs written");
   });
@@ -219,45 +255,70 @@ test("cancel stops a write after the piece in flight, with the account", async (
   assert.equal(result.board, "ready");
 });
 
-test("read and compare: the chip's table, same or differs as tarvik-cli --diff says, chip.bin", async () => {
+// What each slot shows of the chip: its program, and how it compares.
+const chipCells = (page) => page.$$eval("#slots > li", (items) => items.map((item) => ({
+  mark: item.querySelector(".slot-chip").dataset.compare,
+  holds: item.querySelector(".chip-holds")?.textContent,
+  compared: item.querySelector(".chip-compare")?.textContent,
+  of: item.querySelector(".chip-of")?.textContent ?? "",
+})));
+
+test("read and compare: beside each slot the chip's program, same or differs as tarvik-cli --diff says, only where the bank gives one; chip.bin; a chip's program taken into a slot", async () => {
   const chipBytes = flipped(bankD, 6 * PROGRAM + 0x10);
+  const two = { name: "two.bin", bytes: bankD.subarray(2 * PROGRAM, 3 * PROGRAM) };
   const { result } = await onBoard({ eeprom: chipBytes }, async (page) => {
     await click(page, "connect");
     await dropFiles(page, [hexOf("bankD.hex")]);
-    const read = await click(page, "read");
-    assert.equal(await page.locator("#chip tr").count(), 8, "a row a program");
-    const rows = () => page.$$eval("#chip tr", (trs) => trs.map((tr) => [tr.className, ...[...tr.cells].map((td) => td.textContent)]));
-    const first = await rows();
+    await page.click("#read");
+    const reading = await page.textContent("#status");
+    await page.waitForSelector("body[data-busy='0']", { state: "attached", timeout: 30000 });
+    const read = await state(page);
+    await page.waitForSelector("#slots .chip-holds");
+    const first = await chipCells(page);
     // The page after a read that differs in one program (the README's picture).
     if (process.env.TARVIK_ARTIFACTS) {
       fs.mkdirSync(process.env.TARVIK_ARTIFACTS, { recursive: true });
+      await page.setViewportSize({ width: 1280, height: 900 });
       await page.screenshot({ path: path.join(process.env.TARVIK_ARTIFACTS, "page-board-read.png"), fullPage: true });
     }
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#chip a[download]")]);
     const saved = fs.readFileSync(await download.path());
-    await dropFiles(page, [hexOf("bankA.hex")]);
-    return { read, first, again: await rows(), name: download.suggestedFilename(), saved };
+    // A bank of one program, in another slot than the chip holds it.
+    await emptyBank(page);
+    await dropFiles(page, [two], { 0: 5 });
+    await page.waitForFunction(() => document.querySelector("#slots > li[data-slot='5'] .slot-chip").dataset.compare === "differs");
+    const one = await chipCells(page);
+    await page.click("#slots > li[data-slot='6'] .take-chip");
+    await page.waitForFunction(() => document.querySelector("#slots > li[data-slot='6'] .slot-chip").dataset.compare === "same");
+    const taken = await page.textContent("#slots > li[data-slot='6'] .slot-name");
+    return { reading, read, first, one, taken, name: download.suggestedFilename(), saved };
   });
+  assert.equal(result.reading, "Reading the chip…");
   assert.equal(result.read.status, "4096 bytes read");
   assert.deepEqual(result.read.progress, [BANK, BANK]);
+  assert.equal(result.read.figures, "4096/4096 bytes");
   assert.equal(result.name, "chip.bin");
   assert.ok(result.saved.equals(chipBytes));
-  const files = (bank) => [{ name: "chip.bin", bytes: chipBytes }, { name: "bank.bin", bytes: bank }];
-  const show = runCli(settingsFor("utf-8", false), locales, ["--show", "chip.bin"], files(bankD)).stdout.toString();
-  for (const [bank, rows] of [[bankD, result.first], [bankA, result.again]]) {
-    const diff = runCli(settingsFor("utf-8", false), locales, ["--diff", "chip.bin", "bank.bin"], files(bank)).stdout.toString();
-    assert.deepEqual(
-      rows.map(([mark, slot, holds, crc, compared]) => [`slot ${slot}: ${holds}, crc32 ${crc}`, `program ${slot}: ${compared}`, mark]),
-      show.trim().split("\n").map((line) => line.replace(", from chip.bin", "")).map((line, i) => [line, diff.trim().split("\n")[i], diff.split("\n")[i].endsWith(": same") ? "same" : "differs"]));
-  }
-  assert.deepEqual(result.first.map(([mark]) => mark), ["same", "same", "same", "same", "same", "same", "differs", "same"]);
+  const files = [{ name: "chip.bin", bytes: chipBytes }, { name: "bank.bin", bytes: bankD }];
+  const show = runCli(settingsFor("utf-8", false), locales, ["--show", "chip.bin"], files).stdout.toString().trim().split("\n");
+  const diff = runCli(settingsFor("utf-8", false), locales, ["--diff", "chip.bin", "bank.bin"], files).stdout.toString().trim().split("\n");
+  assert.deepEqual(result.first.map((cell) => [cell.holds, cell.compared]),
+    show.map((line, i) => [line.replace(/^slot \d: /, "chip: ").replace(", crc32 ", " · crc32 ").replace(", from chip.bin", ""),
+      diff[i].replace(/^program \d: /, "").replace("chip.bin:", "chip:").replace("bank.bin:", "bankD.hex:")]));
+  assert.deepEqual(result.first.map((cell) => cell.mark), ["same", "same", "same", "same", "same", "same", "differs", "same"]);
+  // Only the program the bank gives is compared; the chip's program 2 is
+  // named as the program of two.bin, by its CRC-32.
+  assert.deepEqual(result.one.map((cell) => cell.mark), ["absent", "absent", "absent", "absent", "absent", "differs", "absent", "absent"]);
+  assert.deepEqual(result.one.filter((cell) => cell.mark === "absent").map((cell) => cell.compared), Array(7).fill("not in the drop"));
+  assert.deepEqual(result.one.map((cell) => cell.of), ["", "", "the program of two.bin", "", "", "", "", ""]);
+  assert.equal(result.taken, "chip.bin, program 6");
 });
 
 const INSTALLED = `programmer firmware installed (${carried.size} bytes, protocol version 1)`;
 const INSTALL_BYTES = 2 * 128 * new Set([...carried.keys()].map((address) => address >> 7)).size;
 const NO_BOOT_LOADER =
   "no boot loader answers within 10 s at 115200 or 57600 baud; press the Uno's reset button just " +
-  "before you run this, or it is not an Uno";
+  "before you click Install, or it is not an Uno";
 
 const INSTALL_CASES = [
   {
@@ -277,6 +338,8 @@ for (const c of INSTALL_CASES) {
   test(`install: ${c.name}`, async () => {
     const { result, eeprom } = await onBoard(c, async (page, serial) => {
       await page.click("#install");
+      // While it runs, the page says what is happening.
+      assert.match(await page.textContent("#status"), /^Installing the programmer firmware on the Uno: /);
       await page.waitForSelector("body[data-busy='0']", { state: "attached", timeout: 60000 });
       const installed = await state(page);
       const line = { opened: [...serial.opened], resets: serial.resets() };

@@ -1,17 +1,19 @@
-// The page in Chromium, opened from disk: files dropped on it, every download
-// compared with what tarvik-cli writes, and no request but the page itself.
+// The page in Chromium, opened from disk: files dropped on the window's box,
+// every download compared with what tarvik-cli writes, and no request but
+// the page itself. (The bank's workbench: workbench.test.mjs.)
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import test from "node:test";
 
-import { openPage } from "./browser.mjs";
-import { BANKS, SINGLE, data, records } from "./cases.mjs";
+import { closeBrowser, openPage } from "./browser.mjs";
+import { SINGLE } from "./cases.mjs";
 import { given, makeLocales, runCli, settingsFor } from "./support.mjs";
 
 const locales = makeLocales();
 test.after(() => locales.remove());
+test.after(closeBrowser);
 const artifacts = given("TARVIK_ARTIFACTS");
 fs.mkdirSync(artifacts, { recursive: true });
 
@@ -83,7 +85,7 @@ test("English: files dropped together, each download as tarvik-cli writes it in 
   }
 });
 
-test("Japanese: code page 932 by default, the window's words, and a bank from the files dropped together", async () => {
+test("Japanese: code page 932 by default and the window's words", async () => {
   const browser = await openPage({ locale: "ja-JP" });
   try {
     const { page } = browser;
@@ -94,24 +96,9 @@ test("Japanese: code page 932 by default, the window's words, and a bank from th
     assert.deepEqual(failed.failures, ["be.h: ファイルの読み込みに失敗しました (UTF-16ビッグエンディアンのテキストには対応していません)"]);
     const cli = runCli(settingsFor("932", true), locales, ["effects.h"], [file("effects.h")]);
     assert.deepEqual(converted.warnings.map((w) => `tarvik-cli: ${w}`.replaceAll("\u00A5", "\\")), cli.lines);
-
-    await page.check("#bank");
-    const bank = BANKS.find((b) => b.name === "a program a file, in any order");
-    await page.locator("#drop").drop({ files: bank.files.map(forDrop) });
-    // In a bank each file keeps an entry of its own, the bank's links one of theirs.
-    await page.waitForFunction((n) => document.querySelectorAll("#results > li").length === n, 3 + bank.files.length);
-    const entries = await shown(page);
-    assert.deepEqual(entries.slice(2).map((e) => [e.source, e.links]),
-      [...bank.files.map((f) => [f.name, []]), [bank.files.map((f) => f.name).join("、"), ["bank.h", "bank.bin", "bank.asm"]]]);
-    await page.screenshot({ path: path.join(artifacts, "page-bank-ja.png") });
-    const names = bank.files.map((f) => f.name);
-    const cliBank = runCli(settingsFor("932", true), locales, ["--bank", "bank.h", "--bin", "bank.bin", ...names], bank.files);
-    const all = await downloads(page);
-    const listing = all.get("bank.asm");
-    all.delete("bank.asm");
-    assertSameFiles(new Map([...all].filter(([name]) => name.startsWith("bank."))), cliBank.made);
-    const cliList = runCli(settingsFor("932", true), locales, ["--list", ...names], bank.files);
-    assert.ok(listing.equals(cliList.stdout), "bank.asm differs from tarvik-cli --list");
+    assertSameFiles(await downloads(page), cli.made);
+    // Files dropped on the window's box do not go into the bank.
+    assert.equal(await page.locator("#slots .slot[data-holds='1']").count(), 0);
     assert.deepEqual(browser.requests, [browser.url]);
     assert.deepEqual(browser.errors, []);
   } finally {
@@ -169,53 +156,6 @@ test("served by a web server on this machine, the page asks it for nothing more"
   }
 });
 
-// A table's rows as tarvik-cli --show prints them.
-function showLines(page, selector) {
-  return page.$$eval(`${selector} tbody tr`, (rows) =>
-    rows.map((row) => [...row.cells].map((cell) => cell.textContent)).map(([slot, holds, crc, files]) =>
-      `slot ${slot}: ${holds}, crc32 ${crc}${files ? `, from ${files}` : ""}`));
-}
-
-test("placements as --slot and --from, the programs' tables as --show prints them, and the bank's name", async () => {
-  const browser = await openPage({ locale: "en-US" });
-  try {
-    const { page } = browser;
-    const bankB = { name: "bankB.hex", bytes: data("bankB.hex") };
-    const delay = { name: "delay.hex", bytes: Buffer.from([...records(data("bankC.bin").subarray(2560, 3072), 16), ":00000001FF", ""].join("\n")) };
-    const settings = settingsFor("1252", false);
-    // One file alone: its programs' table.
-    await page.locator("#drop").drop({ files: [forDrop(file("bankA.hex"))] });
-    await page.waitForSelector("#results > li table");
-    const alone = runCli(settings, locales, ["--show", "bankA.hex"], [file("bankA.hex")]).stdout.toString().trim().split("\n");
-    assert.deepEqual(await showLines(page, "#results > li:nth-child(1)"), alone);
-
-    // Two files as a bank, each placed; a change makes the results again.
-    await page.check("#bank");
-    await page.locator("#drop").drop({ files: [bankB, delay].map(forDrop) });
-    await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 4);
-    await page.locator("#results > li").nth(1).locator("select[name='from']").selectOption("2");
-    await page.locator("#results > li").nth(2).locator("select[name='slot']").selectOption("5");
-    await page.waitForFunction(() => document.querySelector("#results > li:nth-child(4) tbody tr:nth-child(6)")?.textContent.includes("delay.hex"));
-    const args = ["--from", "2", "bankB.hex", "--slot", "5", "delay.hex"];
-    const show = runCli(settings, locales, ["--show", ...args], [bankB, delay]).stdout.toString().trim().split("\n");
-    assert.deepEqual(await showLines(page, "#results > li:nth-child(4)"), show);
-
-    // A new name renames the links; the menus keep their values.
-    await page.fill("#bankname", "mine");
-    await page.waitForSelector("#results a[download='mine.bin']");
-    const entries = await shown(page);
-    assert.deepEqual(entries.map((e) => e.links), [["bankA.h"], [], [], ["mine.h", "mine.bin", "mine.asm"]]);
-    assert.deepEqual(await page.$$eval("#results select", (menus) => menus.map((m) => `${m.name}=${m.value}`)),
-      ["slot=", "from=", "slot=", "from=2", "slot=5", "from="]);
-    const cli = runCli(settings, locales, ["--bank", "mine.h", "--bin", "mine.bin", ...args], [bankB, delay]);
-    const all = await downloads(page);
-    assertSameFiles(new Map([...all].filter(([name]) => name === "mine.h" || name === "mine.bin")), cli.made);
-    assert.deepEqual(browser.errors, []);
-  } finally {
-    await browser.close();
-  }
-});
-
 test("without Web Serial: Connect is disabled, a note names the browsers that program a board, converting works", async () => {
   const browser = await openPage({
     locale: "en-US",
@@ -226,7 +166,7 @@ test("without Web Serial: Connect is disabled, a note names the browsers that pr
     assert.equal(await page.evaluate(() => "serial" in navigator), false);
     assert.equal(await page.isDisabled("#connect"), true);
     assert.equal(await page.textContent("#serial-note"),
-      "Programming a board needs a browser with Web Serial: Chrome, Edge or Opera on a computer. Converting works in this browser too.");
+      "Programming a board needs a browser with Web Serial: Chrome, Edge or Opera on a computer. Everything else works in this browser too.");
     assert.equal(await page.isVisible("#serial-note"), true);
     await page.locator("#drop").drop({ files: [forDrop(file("bankA.hex"))] });
     await page.waitForSelector("#results a");

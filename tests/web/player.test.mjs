@@ -10,9 +10,10 @@ import os from "node:os";
 import path from "node:path";
 import test from "node:test";
 
-import { openPage } from "./browser.mjs";
+import { closeBrowser, openPage } from "./browser.mjs";
 import { given } from "./support.mjs";
 
+test.after(closeBrowser);
 const artifacts = given("TARVIK_ARTIFACTS");
 fs.mkdirSync(artifacts, { recursive: true });
 
@@ -71,12 +72,13 @@ function noiseWav(frames) {
   return Buffer.concat([header, data]);
 }
 
+// The program into the bank (a 512-byte image: slot 0), heard from its slot.
 const drop = (page, name, bytes) =>
-  page.setInputFiles("#drop input", { name, mimeType: "application/octet-stream", buffer: bytes });
+  page.setInputFiles("#add-files", { name, mimeType: "application/octet-stream", buffer: bytes });
 
 async function openPlayer(page, name, bytes) {
   await drop(page, name, bytes);
-  await page.click("button.listen");
+  await page.click("#slots > li[data-slot='0'] button.listen");
   await page.waitForSelector(".player");
 }
 

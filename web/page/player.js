@@ -329,23 +329,3 @@ page.player = {
     return open;
   },
 };
-
-// Until the workbench places it: a Listen button by every program a table
-// of the results shows that is not empty.
-page.drops?.onShown((made) => {
-  for (const item of made.items) {
-    const table = item.querySelector("table.programs");
-    const entry = item.tarvikEntry;
-    if (!table || !entry?.bank) continue;
-    for (const row of table.tBodies[0].rows) {
-      const slot = Number(row.cells[0].textContent);
-      const program = entry.bank.subarray(512 * slot, 512 * slot + 512);
-      const empty = program.every((byte, i) => byte === [0x00, 0x00, 0x00, 0x11][i % 4]);
-      if (empty) continue;
-      const button = element("button", "listen", words.listen);
-      button.type = "button";
-      button.addEventListener("click", () => page.player.open({slot, name: entry.source, bytes: program}));
-      row.insertCell().appendChild(button);
-    }
-  }
-});
