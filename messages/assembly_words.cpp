@@ -173,24 +173,33 @@ class ValueText {
 public:
     explicit ValueText(Language language) : language_(language) {}
 
-    // A value as a message argument: numbers 0 and above as numbers, so that
-    // plurals follow them; the rest as text.
-    MessageArg operator()(std::int64_t value) {
-        if (value >= 0) return MessageArg(static_cast<std::uint64_t>(value));
-        std::u16string negative(u"-");
-        negative.append(Decimal(0 - static_cast<std::uint64_t>(value)));
-        return Keep(std::move(negative));
-    }
-    MessageArg operator()(const assembling::Real& value) { return Keep(RealText(value.value)); }
-    MessageArg operator()(const assembling::HexInteger& value) {
-        return Keep(Hex(value.value, value.digits));
-    }
-    MessageArg operator()(const std::u16string& value) { return Keep(Escaped(value)); }
-    MessageArg operator()(const assembling::Format& value) {
-        return Keep(FormatWords(value, language_));
+    // A value as a message argument: integers 0 and above as numbers, so
+    // that plurals follow them; the rest as text.
+    MessageArg operator()(const assembling::DiagnosticValue& value) {
+        using Type = assembling::DiagnosticValue::Type;
+        switch (value.type) {
+            case Type::Integer:
+                if (value.integer >= 0) return MessageArg(static_cast<std::uint64_t>(value.integer));
+                return Keep(Negative(value.integer));
+            case Type::Real:
+                return Keep(RealText(value.real));
+            case Type::Hex:
+                return Keep(Hex(static_cast<std::uint64_t>(value.integer), value.digits));
+            case Type::Text:
+                return Keep(Escaped(value.text));
+            case Type::Format:
+                break;
+        }
+        return Keep(FormatWords(value.format, language_));
     }
 
 private:
+    static std::u16string Negative(std::int64_t value) {
+        std::u16string negative(u"-");
+        negative.append(Decimal(0 - static_cast<std::uint64_t>(value)));
+        return negative;
+    }
+
     MessageArg Keep(std::u16string text) {
         texts_.push_back(std::make_unique<std::u16string>(std::move(text)));
         return MessageArg(std::u16string_view(*texts_.back()));
@@ -256,9 +265,7 @@ std::u16string FormatWords(const assembling::Format& format, Language language) 
 std::u16string DiagnosticWords(const assembling::Diagnostic& diagnostic, Language language) {
     ValueText text(language);
     std::vector<MessageArg> args;
-    for (const assembling::DiagnosticValue& value : diagnostic.values) {
-        args.push_back(std::visit(text, value));
-    }
+    for (const assembling::DiagnosticValue& value : diagnostic.values) args.push_back(text(value));
     return FillIn(WordsOf(kWords, diagnostic.code), language, args);
 }
 

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "fv1_instruction_set.h"
@@ -91,20 +90,35 @@ struct Format {
     bool operator==(const Format&) const = default;
 };
 
-// A value of a diagnostic: an integer, a real, a text from the source (a
-// name, a word, a character) or an operand's kind.
+// A value of a diagnostic: an integer, a real, an integer shown in
+// hexadecimal, a text from the source (a name, a word, a character) or an
+// operand's kind.
 struct Real {
     double value;
-    bool operator==(const Real&) const = default;
 };
 // An integer shown in hexadecimal, as masks, words and flags are, with at
 // least `digits` digits.
 struct HexInteger {
     std::uint64_t value;
     std::uint8_t digits = 2;
-    bool operator==(const HexInteger&) const = default;
 };
-using DiagnosticValue = std::variant<std::int64_t, Real, HexInteger, std::u16string, Format>;
+struct DiagnosticValue {
+    enum class Type : std::uint8_t { Integer, Real, Hex, Text, Format };
+    Type type = Type::Integer;
+    std::int64_t integer = 0;  // Integer; Hex as its bits
+    double real = 0;
+    std::uint8_t digits = 0;  // Hex
+    std::u16string text;
+    Format format{};
+
+    DiagnosticValue(std::int64_t value) : integer(value) {}
+    DiagnosticValue(Real value) : type(Type::Real), real(value.value) {}
+    DiagnosticValue(HexInteger value)
+        : type(Type::Hex), integer(static_cast<std::int64_t>(value.value)), digits(value.digits) {}
+    DiagnosticValue(std::u16string value) : type(Type::Text), text(std::move(value)) {}
+    DiagnosticValue(Format value) : type(Type::Format), format(value) {}
+    bool operator==(const DiagnosticValue&) const = default;
+};
 
 struct Diagnostic {
     Severity severity;
