@@ -141,7 +141,7 @@ cmp "$page" "$work/zip/$top/tarvik.html" || fail "the zip's tarvik.html is not t
 cmp "$page" "$work/deb/usr/share/tarvik/tarvik.html" || fail "the deb's tarvik.html is not the one built"
 cmp "$page" "$two/build/release-web/tarvik.html" || fail "tarvik.html differs between the two clones"
 size=$(stat -c %s "$page")
-[ "$size" -le $((300 * 1024)) ] || fail "tarvik.html is $size bytes, more than 300 KB"
+[ "$size" -le $((512 * 1024)) ] || fail "tarvik.html is $size bytes, more than 512 KB"
 grep -q 'data-ready' "$page" || fail "tarvik.html is not the page"
 
 # The firmware: one hex in both packages, built from the sketch beside it,

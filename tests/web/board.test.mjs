@@ -242,7 +242,13 @@ test("cancel stops a write after the piece in flight, with the account", async (
     await page.waitForFunction(() => document.getElementById("progress").value >= 1200);
     await page.click("#cancel");
     await page.waitForSelector("body[data-busy='0']", { state: "attached", timeout: 30000 });
-    return state(page);
+    const cancelled = await state(page);
+    // Connecting again: nothing of the job before stays (its progress, its
+    // figures, its words), and the board is named once more.
+    await page.click("#connect");
+    const connecting = await state(page);
+    await page.waitForSelector("body[data-busy='0']", { state: "attached", timeout: 30000 });
+    return { ...cancelled, connecting, again: await state(page) };
   });
   const [first, account] = result.status.split("\n");
   assert.equal(first, "interrupted");
@@ -253,6 +259,10 @@ test("cancel stops a write after the piece in flight, with the account", async (
   assert.deepEqual(programs, programs.map((_, i) => i));
   assert.ok(eeprom.subarray(0, programs.length * PROGRAM).equals(bankA.subarray(0, programs.length * PROGRAM)));
   assert.equal(result.board, "ready");
+  assert.deepEqual([result.connecting.progress[0], result.connecting.figures, result.connecting.named], [0, "", ""]);
+  assert.deepEqual([result.again.board, result.again.status, result.again.progress[0], result.again.figures],
+    ["ready", "", 0, ""]);
+  assert.match(result.again.named, /^fv1_programmer, protocol version 1, EEPROM at I2C address 0x50$/);
 });
 
 // What each slot shows of the chip: its program, and how it compares.

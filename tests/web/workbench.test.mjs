@@ -187,6 +187,25 @@ test("keyboard alone: files put on slots, a program moved, its listing, the down
       for (let i = 0; i < 80 && !(await at(selector)); ++i) await page.keyboard.press(key);
       assert.ok(await at(selector), `${key} never reached ${selector}`);
     };
+    // Every file chooser the page opens is caught, from before the first:
+    // the listener turns the catching on, and the evaluation after it waits
+    // until the browser has been told.
+    const choosers = [];
+    let chosen = null;
+    page.on("filechooser", (chooser) => {
+      choosers.push(chooser);
+      chosen?.();
+    });
+    await page.evaluate(() => 0);
+    const nextChooser = () => new Promise((resolve, reject) => {
+      if (choosers.length) return resolve(choosers.shift());
+      const timer = setTimeout(() => reject(new Error("no file chooser")), 10000);
+      chosen = () => {
+        clearTimeout(timer);
+        chosen = null;
+        resolve(choosers.shift());
+      };
+    });
     await pressUntil("#slots > li[data-slot='0'] .put");
     for (let k = 0; k < 8; ++k) {
       if (k > 0) {
@@ -195,8 +214,11 @@ test("keyboard alone: files put on slots, a program moved, its listing, the down
         await page.keyboard.press("Tab");
       }
       assert.ok(await at(`#slots > li[data-slot='${k}'] .put`));
-      const [chooser] = await Promise.all([page.waitForEvent("filechooser", { timeout: 5000 }), page.keyboard.press("Space")])
-        .catch(async (error) => { throw new Error(`slot ${k}: no file chooser; focus on ${await page.evaluate(() => document.activeElement?.outerHTML.slice(0, 80))}: ${error}`); });
+      const opened = nextChooser();
+      await page.keyboard.press("Space");
+      const chooser = await opened.catch(async (error) => {
+        throw new Error(`slot ${k}: ${error.message}; focus on ${await page.evaluate(() => document.activeElement?.outerHTML.slice(0, 80))}`);
+      });
       await chooser.setFiles([forDrop(SINGLES[k])]);
       await waitForHeld(page, k + 1);
       await page.waitForFunction((n) => document.activeElement?.dataset.slot === String(n), k);
