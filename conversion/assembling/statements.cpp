@@ -186,24 +186,23 @@ private:
         if (value.failed) return DefineFailed(name.key, true);
         const auto fail = [&](Code code, std::vector<DiagnosticValue> values) {
             DefineFailed(name.key, true);
-            values.insert(values.begin(), name.text);
             Fail(code, name, std::move(values));
         };
         if (value.real && value.number != std::trunc(value.number)) {
-            fail(Code::MemoryNotWhole, {Real{value.number}});
+            fail(Code::MemoryNotWhole, {name.text, Real{value.number}});
         }
         const double asked = value.AsDouble();
         if (asked < static_cast<double>(rules_.shortestMemory) ||
             asked > static_cast<double>(rules_.memoryTop)) {
             fail(Code::MemorySize,
-                 {value.real ? Real{value.number} : DiagnosticValue{value.integer},
+                 {name.text, value.real ? Real{value.number} : DiagnosticValue{value.integer},
                   rules_.shortestMemory, rules_.memoryTop});
         }
         const auto length = static_cast<std::int64_t>(asked);
         const std::int64_t fits = rules_.memoryTop - delay_;
         if (length > fits) {
-            if (fits <= 0) fail(Code::MemoryFull, {length});
-            fail(Code::MemoryExhausted, {length, fits});
+            if (fits <= 0) fail(Code::MemoryFull, {name.text, length});
+            fail(Code::MemoryExhausted, {name.text, length, fits});
         }
         const int block = static_cast<int>(symbols_.blocks.size());
         symbols_.blocks.push_back({name.text, delay_, length});
@@ -366,16 +365,15 @@ private:
                 targetLine = found->line;
             }
             const auto fail = [&](Code code, std::vector<DiagnosticValue> values) {
-                values.insert(values.begin(), skip.text);
                 report_.Add(Severity::Error, code, skip.line, skip.column, std::move(values));
             };
             if (!target) {
-                fail(symbols_.Find(skip.key) ? Code::TargetIsValue : Code::UndefinedTarget, {});
+                fail(symbols_.Find(skip.key) ? Code::TargetIsValue : Code::UndefinedTarget, {skip.text});
             } else if (*target <= skip.index) {
-                fail(Code::TargetBefore, {static_cast<std::int64_t>(targetLine)});
+                fail(Code::TargetBefore, {skip.text, static_cast<std::int64_t>(targetLine)});
             } else if (const std::size_t distance = *target - skip.index - 1;
                        distance > is::Ones(kSkipOffset.width)) {
-                fail(Code::SkipTooFar, {static_cast<std::int64_t>(distance),
+                fail(Code::SkipTooFar, {skip.text, static_cast<std::int64_t>(distance),
                                         static_cast<std::int64_t>(is::Ones(kSkipOffset.width))});
             } else if (const std::size_t at = skip.index - options_.firstIndex;
                        at < words_.size()) {
