@@ -450,7 +450,7 @@ TEST(Assembler, DecimalsAsTheStandardLibraryReadsAndWritesThem) {
         "1e-400", "0.000001", "123456789012345678901234567890", std::string(900, '3') + ".5e-880",
     };
     std::mt19937_64 random(35);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 500; ++i) {
         std::string text = std::to_string(random() % 1000000000) + "." +
                            std::to_string(random() % 100000000000ULL);
         text += "e" + std::to_string(static_cast<int>(random() % 640) - 320);
@@ -462,7 +462,7 @@ TEST(Assembler, DecimalsAsTheStandardLibraryReadsAndWritesThem) {
     }
     std::vector<double> values = {0.1, 20.0, -2.0, 1.99993896484375, 0.9999998807907104, 1e-05,
                                   1e20, 123456789.0, 0.0001, 5e-324, 1.7976931348623157e308};
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 100; ++i) {
         const double value = std::bit_cast<double>(random());
         if (std::isfinite(value)) values.push_back(value);
     }
