@@ -18,7 +18,7 @@ import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
-from suite import check, locale_env, main, run  # noqa: E402
+from suite import CliFolder, check, locale_env, main, run  # noqa: E402
 
 NOP = 0x00000011
 EARLIER = b"// an earlier bank\r\nconst unsigned char ROM_00[] PROGMEM = {\r\n};\r\n"
@@ -40,14 +40,8 @@ def marked(n):
     return f"\tor {n:#x}\t; program {n}\n".encode(), (n << 8) | 0x0F
 
 
-class Context:
-    def __init__(self, tmp, cli):
-        self.tmp = tmp
-        self.cli = cli
-
-    def write(self, name, data):
-        (self.tmp / name).write_bytes(data)
-        return name
+class Context(CliFolder):
+    """A folder of CliFolder's, whose runs may write outputs."""
 
     def files(self):
         return {name: (self.tmp / name).read_bytes() for name in os.listdir(self.tmp)}
