@@ -39,6 +39,9 @@ void ReadAlone(const DroppedFile& placement, MemoryFileSystem& files, Language l
         view.warnings.push_back(
             ProblemLine(PlaceWords(missing.place, Shown), MissingEndWords(missing, language)));
     }
+    for (std::u16string& line : SourceWarningLines(*alone, language, Shown)) {
+        view.warnings.push_back(std::move(line));
+    }
 }
 
 void MakeOutputs(const BankImage& image, const DropSettings& settings, BankView& view) {
@@ -71,8 +74,13 @@ BankView MakeBankView(const std::vector<DroppedFile>& placements, const DropSett
             if (!error) ReadAlone(placement, files, language, placed);
         });
         if (error) {
-            placed.failure = ProblemLine(PlaceWords(PlaceOf(*error), Shown),
-                                         BankErrorWords(*error, language, Shown));
+            // An FV-1 source's problem is every error of it, a line each.
+            std::u16string lines;
+            for (const std::u16string& line : BankErrorLines(*error, language, Shown)) {
+                if (!lines.empty()) lines += u'\n';
+                lines += line;
+            }
+            placed.failure = std::move(lines);
         }
         if (placed.failure) placed.slots.clear();
     }
