@@ -72,7 +72,7 @@ BankView MakeBankView(const std::vector<DroppedFile>& placements, const DropSett
         });
         if (error) {
             placed.failure = ProblemLine(PlaceWords(PlaceOf(*error), Shown),
-                                         BankErrorWords(*error, language, Shown));
+                                         BankErrorWords(*error, language, Shown, FrontEnd::Page));
         }
         if (placed.failure) placed.slots.clear();
     }

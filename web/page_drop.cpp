@@ -116,8 +116,9 @@ PageEntry ConvertAlone(const DroppedFile& file, NarrowEncoder& encoder, Language
 std::optional<PageNote> ReadingNote(const DropBank& bank, Language language) {
     if (bank.thrown) return UnforeseenNote(bank.thrown->file, bank.thrown->cause, language);
     if (!bank.error) return std::nullopt;
-    return PageNote{true, ProblemLine(PlaceWords(PlaceOf(*bank.error), Shown),
-                                      BankErrorWords(*bank.error, language, Shown))};
+    return PageNote{true,
+                    ProblemLine(PlaceWords(PlaceOf(*bank.error), Shown),
+                                BankErrorWords(*bank.error, language, Shown, FrontEnd::Page))};
 }
 
 // The files together, as tarvik-cli --bank bank.h --bin bank.bin makes one
