@@ -7,6 +7,7 @@
 # usage: tests/package/check_packages.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/lib/setup.sh"  # stage
 head=$(git -C "$root" rev-parse HEAD)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvik-packages.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -17,8 +18,7 @@ clones=("$work/one/tarvik" "$work/a/longer/path/to/tarvik")
 for clone in "${clones[@]}"; do
     git clone -q --no-checkout "$root" "$clone"
     git -C "$clone" checkout -q --detach "$head"
-    echo "=== scripts/package in $clone"
-    if ! "$clone/scripts/package" >"$clone.log" 2>&1; then
+    if ! stage "package in ${clone#"$work"/}" "$clone/scripts/package" >"$clone.log" 2>&1; then
         tail -n 40 "$clone.log"
         echo "FAIL: scripts/package failed in $clone"
         exit 1
