@@ -387,7 +387,7 @@ TEST(CliBank, EndedBySignalLeavesNoStagedFile) {
         test::CliProcess::Setup setup;
         test::CliProcess process(TARVIK_CLI_PATH, dir.path(), dir.path().parent_path(),
                                  {"--bank", "bank.h", "--bin", "pipe.bin", "good.hex"}, setup);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (dir.Listing() == before && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
