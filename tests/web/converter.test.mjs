@@ -70,7 +70,7 @@ test("files dropped together are converted in the order given, each as alone", (
 test("a failure is the window's words and the reason, and gives no output", () => {
   const header = { name: "be.h", bytes: utf16be("// x\r\n") };
   const unreadable = { name: "gone.hex", bytes: null, reason: "NotFoundError: the file is gone" };
-  const entries = converter.convert([header, unreadable, { name: "a.hex", bytes: data("bankA.hex") }], {
+  const entries = converter.convert([header, unreadable, { name: "a.hex", bytes: data("bank1.hex") }], {
     charset: "932",
     japanese: true,
   });
@@ -91,7 +91,7 @@ test("a failure is the window's words and the reason, and gives no output", () =
 
 test("bank mode takes a dropped bank.h or bank.bin as an input like any other", () => {
   const files = [
-    { name: "bank.bin", bytes: data("bankC.bin") },
+    { name: "bank.bin", bytes: data("bank3.bin") },
     { name: "bank.h", bytes: Buffer.from("not read\n") },
   ];
   const [entry] = converter.convert(files.slice(0, 1), { charset: "1252", japanese: false, bank: true });
@@ -117,7 +117,7 @@ test("names in notes stand as the browser gave them", () => {
 });
 
 test("an unknown character set is refused", () => {
-  assert.throws(() => converter.convert([{ name: "a.hex", bytes: data("bankA.hex") }], { charset: "latin-1" }), RangeError);
+  assert.throws(() => converter.convert([{ name: "a.hex", bytes: data("bank1.hex") }], { charset: "latin-1" }), RangeError);
 });
 
 test("bank mode: tarvik-cli --bank's bank.h and bank.bin and --list's bank.asm, or its words for what is wrong", () => {
@@ -158,7 +158,7 @@ test("nothing thrown reaches the page: a file larger than any bank source has wo
   }
   const [japanese] = converter.convert([{ name: "nul.hex", bytes: nul }], { charset: "932", japanese: true, bank: true });
   assert.deepEqual(japanese.notes, [{ failure: true, text: "nul.hex: バンクの入力としては大きすぎます（16 MiB）" }]);
-  const file = { name: "a.hex", bytes: data("bankA.hex") };
+  const file = { name: "a.hex", bytes: data("bank1.hex") };
   const cli = runCli(settingsFor("1252", false), locales, ["a.hex"], [file]);
   const [after] = converter.convert([file], { charset: "1252", japanese: false });
   assert.ok(Buffer.from(after.outputs[0].bytes).equals(cli.made.get("a.h")));
