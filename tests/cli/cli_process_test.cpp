@@ -321,10 +321,18 @@ TEST(CliBank, OutputsFollowLinksAndPipes) {
     WriteBytes(dir / "target.h", kOldBank);
     std::filesystem::create_symlink("target.h", dir / "link.h");
     ASSERT_EQ(mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
-    std::string piped;
-    std::thread reader([&] { piped = ReadBytes(dir / "pipe.bin"); });
+    // The reading end is open before tarvik-cli starts, as a shell's pipe is
+    // (an open for writing that does not wait finds no reader otherwise), and
+    // the 4,096 bytes fit in the pipe: they are read once it has ended.
+    const int pipe = ::open((dir / "pipe.bin").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
     const Result r = RunCli(dir, {"--bank", "link.h", "--bin", "pipe.bin", "good.hex"});
-    reader.join();
+    std::string piped;
+    char buffer[8192];
+    for (ssize_t count; (count = ::read(pipe, buffer, sizeof buffer)) > 0;) {
+        piped.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(pipe);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.h"));
