@@ -28,10 +28,10 @@ const { serialTo, startBoard } = await import("../tests/web/serial_board.mjs");
 const { records } = await import("../tests/web/cases.mjs");
 
 const data = (name) => fs.readFileSync(path.join(root, "tests", "data", name));
-const bank = { name: "bankA.hex", bytes: data("bankA.hex") };
+const bank = { name: "bank1.hex", bytes: data("bank1.hex") };
 const one = {
   name: "delay.hex",
-  bytes: Buffer.from([...records(data("bankC.bin").subarray(2560, 3072), 16), ":00000001FF", ""].join("\n")),
+  bytes: Buffer.from([...records(data("bank3.bin").subarray(2560, 3072), 16), ":00000001FF", ""].join("\n")),
 };
 
 // Milliseconds from the click on the button to data-busy "0", timed in the page.
@@ -55,7 +55,7 @@ async function timedClick(page, id) {
 
 // One job of the page on a fresh board: connected first, then timed.
 async function pageRun(job, files, placements = []) {
-  const board = await startBoard({ sim, firmware, eeprom: data("bankB.bin") });
+  const board = await startBoard({ sim, firmware, eeprom: data("bank2.bin") });
   let serial;
   const browser = await openPage({ prepare: async (context) => { serial = await serialTo(context, board.terminal); } });
   try {
@@ -79,7 +79,7 @@ async function pageRun(job, files, placements = []) {
 
 // tarvik-cli --flash or --read on a fresh board, its whole run.
 async function cliRun(args, files) {
-  const board = await startBoard({ sim, firmware, eeprom: data("bankB.bin") });
+  const board = await startBoard({ sim, firmware, eeprom: data("bank2.bin") });
   const folder = fs.mkdtempSync(path.join(fs.realpathSync(process.env.TMPDIR || "/tmp"), "tarvik-bench-"));
   try {
     for (const f of files) fs.writeFileSync(path.join(folder, f.name), f.bytes);
@@ -101,7 +101,7 @@ const best = async (run) => {
 const rows = [
   ["a whole bank", 1600,
     () => pageRun("write", [bank]).then((r) => r.time),
-    () => cliRun((port) => ["--flash", port, "bankA.hex"], [bank])],
+    () => cliRun((port) => ["--flash", port, "bank1.hex"], [bank])],
   ["one program", 350,
     () => pageRun("write", [one], [["slot", "3"]]).then((r) => r.time),
     () => cliRun((port) => ["--flash", port, "--slot", "3", "delay.hex"], [one])],

@@ -30,7 +30,7 @@ process.env.TARVIK_PAGE = path.join(build, "tarvik.html");
 process.env.TARVIK_NODE_MODULES = npmFolder;
 const { openPage, closeBrowser } = await import("../tests/web/browser.mjs");
 
-const hex = fs.readFileSync(path.join(root, "tests", "data", "bankA.hex"));
+const hex = fs.readFileSync(path.join(root, "tests", "data", "bank1.hex"));
 const browser = await openPage();
 try {
   const { page } = browser;
@@ -38,7 +38,7 @@ try {
   const alone = await page.evaluate(
     async ({ bytes, runs }) => {
       const converter = await createTarvik();
-      const file = { name: "bankA.hex", bytes: new Uint8Array(bytes) };
+      const file = { name: "bank1.hex", bytes: new Uint8Array(bytes) };
       const time = (settings) => {
         const times = [];
         for (let i = 0; i < runs; ++i) {
@@ -65,7 +65,7 @@ try {
       const times = [];
       for (let i = 0; i < runs; ++i) {
         const transfer = new DataTransfer();
-        transfer.items.add(new File([new Uint8Array(bytes)], "bankA.hex"));
+        transfer.items.add(new File([new Uint8Array(bytes)], "bank1.hex"));
         const links = results.querySelectorAll("a").length;
         const start = performance.now();
         const linked = new Promise((resolve) => {
@@ -89,8 +89,8 @@ try {
   const line = (what, times) =>
     `${what.padEnd(48)} median ${median(times).toFixed(2).padStart(6)} ms  min ${times[0].toFixed(2).padStart(6)} ms  ` +
     `(${(median(times) / 20).toFixed(2)} of 20 ms)`;
-  console.log(`bankA.hex: a 4 KB bank, ${hex.length} bytes of HEX; ${runs} runs, chromium ${browser.page.context().browser()?.version() ?? ""}`);
-  console.log(line("converter: bankA.hex -> bankA.h (932)", alone.single));
+  console.log(`bank1.hex: a 4 KB bank, ${hex.length} bytes of HEX; ${runs} runs, chromium ${browser.page.context().browser()?.version() ?? ""}`);
+  console.log(line("converter: bank1.hex -> bank1.h (932)", alone.single));
   console.log(line("converter: bank mode -> bank.h + bank.bin (932)", alone.bank));
   console.log(line("whole drop: drop event to link in the results", drops));
 

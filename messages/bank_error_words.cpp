@@ -57,6 +57,17 @@ constexpr Wording kTooLarge{u"{0|byte does|bytes do} not fit the {1} bytes there
                             u"{0}バイトは、入る余地の{1}バイトに収まりません"};
 constexpr Wording kSourceTooLarge{u"larger than any bank source ({0} MiB)",
                                   u"バンクの入力としては大きすぎます（{0} MiB）"};
+// The same on the page, which places a file by dropping it.
+constexpr Wording kRecordAfterEndPage{
+    u"record after the end-of-file record at line {0}, as when files are joined into one: "
+    u"drop the files one by one",
+    u"{0}行目のファイル終了レコードの後のレコードです（ファイルを1つにつなげたときのように）: "
+    u"ファイルを1つずつドロップしてください"};
+constexpr Wording kSpansProgramsPage{
+    u"a slot takes one program, but the data spans {1} to {2}, more than one {3}-byte block; "
+    u"drop it anywhere to place it by its addresses",
+    u"スロットには1つのプログラムが入りますが、データは{1}から{2}にわたり、{3}バイトの"
+    u"ブロック1つを超えます。アドレスどおりに置くにはスロット以外の場所にドロップしてください"};
 constexpr Wording kSpansPrograms{
     u"--slot {0} takes one program, but the data spans {1} to {2}, more than one {3}-byte "
     u"block",
@@ -89,8 +100,8 @@ constexpr Wording kNoSlotFree{
 
 class Words {
 public:
-    Words(Language language, const NameShower& showName)
-        : language_(language), showName_(showName) {}
+    Words(Language language, const NameShower& showName, FrontEnd front)
+        : language_(language), showName_(showName), page_(front == FrontEnd::Page) {}
 
     std::u16string operator()(const be::UnknownFileKind&) const { return Say(kUnknownFileKind); }
     std::u16string operator()(const be::NotOpened& e) const {
@@ -115,7 +126,7 @@ public:
         return Say(kBadAddressRecord, {e.dataBytes});
     }
     std::u16string operator()(const be::RecordAfterEnd& e) const {
-        return Say(kRecordAfterEnd, {e.endLine});
+        return Say(page_ ? kRecordAfterEndPage : kRecordAfterEnd, {e.endLine});
     }
     std::u16string operator()(const be::BadChecksum& e) const {
         return Say(kBadChecksum, {Hex(e.checksum, 2), Hex(e.expected, 2)});
@@ -133,7 +144,8 @@ public:
         return Say(kSourceTooLarge, {e.limit / (1024 * 1024)});
     }
     std::u16string operator()(const be::SpansPrograms& e) const {
-        return Say(kSpansPrograms, {e.slot, Hex(e.low, 4), Hex(e.high, 4), kProgramBytes});
+        return Say(page_ ? kSpansProgramsPage : kSpansPrograms,
+                   {e.slot, Hex(e.low, 4), Hex(e.high, 4), kProgramBytes});
     }
     std::u16string operator()(const be::Conflict& e) const {
         return Say(kConflict, {Hex(e.address, 4), Hex(e.byte, 2), Hex(e.earlier, 2),
@@ -171,13 +183,14 @@ private:
 
     Language language_;
     const NameShower& showName_;
+    bool page_;
 };
 
 }  // namespace
 
-std::u16string BankErrorWords(const BankError& error, Language language,
-                              const NameShower& showName) {
-    return std::visit(Words(language, showName), error);
+std::u16string BankErrorWords(const BankError& error, Language language, const NameShower& showName,
+                              FrontEnd front) {
+    return std::visit(Words(language, showName, front), error);
 }
 
 std::u16string MissingEndWords(const MissingEndRecord& missing, Language language) {

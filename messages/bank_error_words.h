@@ -14,9 +14,10 @@ namespace tarvik {
 using NameShower = std::function<std::u16string(std::u16string_view)>;
 
 // The words after "FILE:LINE: " (or "FILE: "); a place named in them is shown
-// as "FILE:LINE" with showName.
-std::u16string BankErrorWords(const BankError& error, Language language,
-                              const NameShower& showName);
+// as "FILE:LINE" with showName. On the page (front), advice names what to
+// do there, not an option.
+std::u16string BankErrorWords(const BankError& error, Language language, const NameShower& showName,
+                              FrontEnd front = FrontEnd::CommandLine);
 
 // A HEX source without its end-of-file record, after "FILE: warning: " in
 // bank mode, and after "FILE: " where a write to the chip refuses it.

@@ -25,7 +25,7 @@ std::u16string WarningLine(std::u16string_view place, std::u16string_view text, 
 }
 
 std::vector<std::u16string> BankErrorLines(const BankError& error, Language language,
-                                           const NameShower& showName) {
+                                           const NameShower& showName, FrontEnd front) {
     if (const auto* source = std::get_if<bank_error::NotAssembled>(&error)) {
         std::vector<std::u16string> lines;
         const std::u16string file = showName(source->place.file);
@@ -35,7 +35,7 @@ std::vector<std::u16string> BankErrorLines(const BankError& error, Language lang
         return lines;
     }
     return {ProblemLine(PlaceWords(PlaceOf(error), showName),
-                        BankErrorWords(error, language, showName))};
+                        BankErrorWords(error, language, showName, front))};
 }
 
 std::vector<std::u16string> SourceWarningLines(const BankImage& image, Language language,

@@ -19,7 +19,8 @@ std::u16string WarningLine(std::u16string_view place, std::u16string_view text, 
 // A bank's problem as its lines: one "PLACE: text", or for an FV-1 source
 // every diagnostic as "FILE:LINE:COLUMN: error: text" (or "warning:").
 std::vector<std::u16string> BankErrorLines(const BankError& error, Language language,
-                                           const NameShower& showName);
+                                           const NameShower& showName,
+                                           FrontEnd front = FrontEnd::CommandLine);
 
 // The warnings of the FV-1 sources of a bank, each as its line.
 std::vector<std::u16string> SourceWarningLines(const BankImage& image, Language language,

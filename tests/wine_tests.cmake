@@ -48,7 +48,7 @@ if(TARVIK_AVR_TESTS)
         BYPRODUCTS ${firmware_build}/fv1_programmer.elf
         COMMENT "fv1_programmer for the Uno"
         VERBATIM)
-    tarvik_add_script_cases(wine.programmer ${CMAKE_CURRENT_SOURCE_DIR}/arduino/programmer_suite.py
+    tarvik_add_script_cases(wine.programmer ${CMAKE_CURRENT_SOURCE_DIR}/arduino/programmer_suite.py PACED
                             LIST --wine ${TARVIK_WINE_RUN}
                             BEFORE --wine ${TARVIK_WINE_RUN} --sim ${native_sim}/fv1-programmer-sim
                                    --firmware ${firmware_build}/fv1_programmer.elf
@@ -63,7 +63,7 @@ if(TARVIK_AVR_TESTS)
             BYPRODUCTS ${optiboot_build}/optiboot_atmega328.elf
             COMMENT "Optiboot for the simulated Uno"
             VERBATIM)
-        tarvik_add_script_cases(wine.install ${CMAKE_CURRENT_SOURCE_DIR}/arduino/install_suite.py
+        tarvik_add_script_cases(wine.install ${CMAKE_CURRENT_SOURCE_DIR}/arduino/install_suite.py PACED
                                 LIST --wine ${TARVIK_WINE_RUN}
                                 BEFORE --wine ${TARVIK_WINE_RUN}
                                        --sim ${native_sim}/fv1-programmer-sim

@@ -76,7 +76,8 @@ BankView MakeBankView(const std::vector<DroppedFile>& placements, const DropSett
         if (error) {
             // An FV-1 source's problem is every error of it, a line each.
             std::u16string lines;
-            for (const std::u16string& line : BankErrorLines(*error, language, Shown)) {
+            for (const std::u16string& line :
+                 BankErrorLines(*error, language, Shown, FrontEnd::Page)) {
                 if (!lines.empty()) lines += u'\n';
                 lines += line;
             }

@@ -118,7 +118,7 @@ std::vector<PageNote> ReadingNotes(const DropBank& bank, Language language) {
     if (bank.thrown) return {UnforeseenNote(bank.thrown->file, bank.thrown->cause, language)};
     std::vector<PageNote> notes;
     if (!bank.error) return notes;
-    for (std::u16string& line : BankErrorLines(*bank.error, language, Shown)) {
+    for (std::u16string& line : BankErrorLines(*bank.error, language, Shown, FrontEnd::Page)) {
         notes.push_back({true, std::move(line)});
     }
     return notes;

@@ -78,10 +78,47 @@ ensure_locale() {
     fi
 }
 
-# Configures, builds and tests one CMake preset.
+# Configures, builds and tests one CMake preset, each step a stage of its own.
 build_and_test() {
     local preset=$1
-    cmake --preset "$preset" -S "$TARVIK_ROOT" >/dev/null
-    cmake --build --preset "$preset"
-    ctest --preset "$preset"
+    stage "$preset build" cmake_build "$preset"
+    stage "$preset test" ctest --preset "$preset"
+}
+
+cmake_build() {
+    cmake --preset "$1" -S "$TARVIK_ROOT" >/dev/null
+    cmake --build --preset "$1"
+}
+
+# Runs a command as a named stage: says when it starts and notes its wall
+# time and outcome for print_stage_times. The command runs in a subshell with
+# errexit on, so that its first failure ends it; stages may hold stages.
+TARVIK_STAGE_DEPTH=${TARVIK_STAGE_DEPTH:-0}
+stage() {
+    local name=$1 start=$SECONDS status errexit=$-
+    shift
+    echo "=== $name"
+    # The log is shared with the scripts a stage runs (check_packages.sh, the
+    # clones' scripts/package), whose stages land in it too.
+    [ -n "${TARVIK_STAGE_LOG:-}" ] ||
+        export TARVIK_STAGE_LOG=$(mktemp "${TMPDIR:-/tmp}/tarvik-stages.XXXXXX") TARVIK_STAGE_DEPTH
+    set +e
+    (TARVIK_STAGE_DEPTH=$((TARVIK_STAGE_DEPTH + 1)) && set -e && "$@")
+    status=$?
+    [[ $errexit != *e* ]] || set -e
+    local seconds=$((SECONDS - start))
+    printf '%*s%-*s %3dm%02ds%s\n' $((2 * TARVIK_STAGE_DEPTH)) "" $((28 - 2 * TARVIK_STAGE_DEPTH)) \
+        "$name" $((seconds / 60)) $((seconds % 60)) \
+        "$([ "$status" -eq 0 ] || echo "  FAILED (exit $status)")" >>"$TARVIK_STAGE_LOG"
+    return "$status"
+}
+
+# The stages run so far, each after those it holds, with their wall times (a
+# trap on EXIT calls it).
+print_stage_times() {
+    [ -n "${TARVIK_STAGE_LOG:-}" ] || return 0
+    echo "=== wall time of each stage, on $(nproc) cores"
+    cat "$TARVIK_STAGE_LOG"
+    printf '%-28s %3dm%02ds\n' "all" $((SECONDS / 60)) $((SECONDS % 60))
+    rm -f "$TARVIK_STAGE_LOG"
 }

@@ -149,7 +149,7 @@ def bank_case(name):
 def case_utf16_header(ctx):
     """A UTF-16LE header of the assembler's shape (FF FE mark, CR LF) through
     tarvik-cli's header mode."""
-    bank = ctx.bank("bankE")
+    bank = ctx.bank("bank5")
     text = "\r\n".join(fv1_header_lines(bank, values_on_declaration=(5,))) + "\r\n"
     path = ctx.tmp / "effects.h"
     path.write_bytes(b"\xff\xfe" + text.encode("utf-16-le"))
@@ -160,12 +160,12 @@ def case_utf16_header(ctx):
 def case_corrupt_byte(ctx):
     """The model stores one byte with a bit flipped; the sketch's read-back
     names it. The run failed, so no image is written."""
-    bank = ctx.bank("bankC")
+    bank = ctx.bank("bank3")
     address = 0x5A7
-    path = ctx.tmp / "bankC.hex"
-    path.write_bytes((ctx.data / "bankC.hex").read_bytes())
+    path = ctx.tmp / "bank3.hex"
+    path.write_bytes((ctx.data / "bank3.hex").read_bytes())
     convert(ctx, path)
-    sim = simulate(ctx, ctx.tmp / "bankC.h", ["--corrupt", f"0x{address:03X}"])
+    sim = simulate(ctx, ctx.tmp / "bank3.h", ["--corrupt", f"0x{address:03X}"])
     expected = bank[address]
     line = (f"error: address 0x{address:04X} holds 0x{expected ^ 1:02X}, "
             f"expected 0x{expected:02X}")
@@ -179,10 +179,10 @@ def case_corrupt_byte(ctx):
 def case_no_eeprom(ctx):
     """Nothing answers on the bus: the sketch's acknowledge polling gives up
     and says so."""
-    path = ctx.tmp / "bankA.hex"
-    path.write_bytes((ctx.data / "bankA.hex").read_bytes())
+    path = ctx.tmp / "bank1.hex"
+    path.write_bytes((ctx.data / "bank1.hex").read_bytes())
     convert(ctx, path)
-    sim = simulate(ctx, ctx.tmp / "bankA.h", ["--no-eeprom"])
+    sim = simulate(ctx, ctx.tmp / "bank1.h", ["--no-eeprom"])
     lines = sim.lines()
     check(sim.returncode == 1 and len(lines) == 3 and lines[1] == NO_EEPROM_LINE,
           sim.describe())
@@ -202,11 +202,11 @@ KEPT_FILES = {
 def case_keeps_files(ctx):
     """A run that fails writes no image: an existing one, or the header given
     as the image, stays byte for byte as it was."""
-    path = ctx.tmp / "bankC.hex"
-    path.write_bytes((ctx.data / "bankC.hex").read_bytes())
+    path = ctx.tmp / "bank3.hex"
+    path.write_bytes((ctx.data / "bank3.hex").read_bytes())
     convert(ctx, path)
     for name, (options, image, before, status) in KEPT_FILES.items():
-        sim = simulate(ctx, ctx.tmp / "bankC.h", options, image, before)
+        sim = simulate(ctx, ctx.tmp / "bank3.h", options, image, before)
         check(sim.returncode == status, f"{name}: {sim.describe()}")
         check(sim.unchanged, f"{name}: files changed: {sim.kept}")
         if status == 2:
@@ -218,10 +218,10 @@ def case_keeps_files(ctx):
 # name: (bank bytes from the context, what the compiler must say)
 BAD_HEADERS = {
     # Five programs: ROM_05 to ROM_07 are missing.
-    "five_programs": (lambda c: c.bank("bankA")[:5 * PROGRAM_SIZE],
+    "five_programs": (lambda c: c.bank("bank1")[:5 * PROGRAM_SIZE],
                       "error: 'ROM_05' was not declared in this scope"),
     # One record short: ROM_07 holds 508 bytes.
-    "short_program": (lambda c: c.bank("bankB")[:-4],
+    "short_program": (lambda c: c.bank("bank2")[:-4],
                       "error: static assertion failed: ROM_07 in ROM.h must hold 512 bytes"),
 }
 
@@ -243,12 +243,12 @@ def case_bad_header(ctx):
 def case_time_limit(ctx):
     """A run that reaches the bound of simulated time before the final line
     fails and says so; the image holds what was written by then."""
-    header = ctx.tmp / "bankD.hex"
-    header.write_bytes((ctx.data / "bankD.hex").read_bytes())
+    header = ctx.tmp / "bank4.hex"
+    header.write_bytes((ctx.data / "bank4.hex").read_bytes())
     convert(ctx, header)
     build = ctx.tmp / "build"
     result = run(["make", "-s", "-C", ctx.root / "firmware", "writer", f"BUILD={build}",
-                  f"ROM_H={ctx.tmp / 'bankD.h'}", f"CORE_A={ctx.core}"], ctx.tmp)
+                  f"ROM_H={ctx.tmp / 'bank4.h'}", f"CORE_A={ctx.core}"], ctx.tmp)
     check(result.returncode == 0, result.stderr.decode(errors="replace"))
     # Program 0 takes about 0.19 s, program 1 as long again.
     result = run([ctx.sim, "--limit", "0.25", build / "fv1_eeprom_writer.elf", "eeprom.bin"],
@@ -258,14 +258,14 @@ def case_time_limit(ctx):
           "line within 0.25 s of simulated time\n", f"exit {result.returncode}: {stderr}")
     check(stdout.splitlines()[-1] == "program 0 written", stdout)
     image = (ctx.tmp / "eeprom.bin").read_bytes()
-    bank = ctx.bank("bankD")
+    bank = ctx.bank("bank4")
     check(len(image) == BANK_SIZE and image[:PROGRAM_SIZE] == bank[:PROGRAM_SIZE]
           and image[2 * PROGRAM_SIZE:] == b"\xff" * (BANK_SIZE - 2 * PROGRAM_SIZE),
           "the image is not program 0, part of program 1 and erased bytes")
 
 
 CASES = {
-    **{f"bank.{name}": bank_case(name) for name in ["bankA", "bankB", "bankC", "bankD", "bankE"]},
+    **{f"bank.{name}": bank_case(name) for name in ["bank1", "bank2", "bank3", "bank4", "bank5"]},
     "header.utf16": case_utf16_header,
     "check.corrupt_byte": case_corrupt_byte,
     "check.no_eeprom": case_no_eeprom,

@@ -162,9 +162,9 @@ def install(ctx, line, status=0, err="", locale="C.UTF-8", bar=False):
 def programmer_works(ctx, line):
     """The installed firmware writes and reads the EEPROM."""
     port, terminal = port_of(ctx, line)
-    bank = (ctx.data / "bankA.bin").read_bytes()
-    shutil.copy(ctx.data / "bankA.hex", ctx.tmp / "bankA.hex")
-    code, out, err = run_cli(ctx, ["--flash", "PORT", "bankA.hex"], port, terminal)
+    bank = (ctx.data / "bank1.bin").read_bytes()
+    shutil.copy(ctx.data / "bank1.hex", ctx.tmp / "bank1.hex")
+    code, out, err = run_cli(ctx, ["--flash", "PORT", "bank1.hex"], port, terminal)
     check(code == 0 and err == "", f"--flash: exit {code}, {out!r} {err!r}")
     code, out, err = run_cli(ctx, ["-q", "--read", "PORT", "read.bin"], port, terminal)
     check(code == 0 and (ctx.tmp / "read.bin").read_bytes() == bank, f"--read: {code} {err!r}")

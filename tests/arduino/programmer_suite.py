@@ -410,11 +410,11 @@ def corrupted(bank, address):
 
 
 def cases(ctx):
-    bank_a, bank_b, bank_c, bank_d = (ctx.bank(n) for n in ["bankA", "bankB", "bankC", "bankD"])
+    bank_a, bank_b, bank_c, bank_d = (ctx.bank(n) for n in ["bank1", "bank2", "bank3", "bank4"])
     delay = bank_c[5 * PROGRAM_SIZE:6 * PROGRAM_SIZE]  # a program assembled for slot 0
     corrupt_byte = dict(
-        files={"bankC.hex": (ctx.data / "bankC.hex").read_bytes()},
-        arguments=["--flash", "PORT", "bankC.hex"], status=1,
+        files={"bank3.hex": (ctx.data / "bank3.hex").read_bytes()},
+        arguments=["--flash", "PORT", "bank3.hex"], status=1,
         err=f"tarvik-cli: {{port}}: verifying program 2 failed: address 0x05A7 holds "
             f"0x{bank_c[0x5A7] ^ 1:02X}, expected 0x{bank_c[0x5A7]:02X}\n"
             "tarvik-cli: {port}: programs 0, 1 written and verified; program 2 may be "
@@ -425,8 +425,8 @@ def cases(ctx):
         # A whole bank onto an erased EEPROM: 128 pages after one hello.
         # The port's own settings come back afterwards, here and in the cases
         # that fail, are interrupted or terminated.
-        "bank": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
-                      ["--flash", "PORT", "bankA.hex"], out=ALL_WRITTEN, after=bank_a,
+        "bank": flash({"bank1.hex": (ctx.data / "bank1.hex").read_bytes()},
+                      ["--flash", "PORT", "bank1.hex"], out=ALL_WRITTEN, after=bank_a,
                       received=HELLO + 128 * PIECE, wine=True, keeps_settings=True),
         # One program into slot 3 of an EEPROM that holds another bank: the
         # other seven stay byte for byte.
@@ -463,8 +463,8 @@ def cases(ctx):
                       after=bank_d, read=("backup.bin", bank_d), wine=True),
         # The corrupt-byte model: the read-back names the address.
         "corrupt_byte": flash(**corrupt_byte),
-        "no_eeprom": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
-                           ["--flash", "PORT", "bankA.hex"], status=1,
+        "no_eeprom": flash({"bank1.hex": (ctx.data / "bank1.hex").read_bytes()},
+                           ["--flash", "PORT", "bank1.hex"], status=1,
                            err=f"tarvik-cli: {{port}}: {NO_EEPROM}\n", options=["--no-eeprom"],
                            before=bank_b, after=bank_b),
         # --read keeps an existing image when it cannot read.
@@ -478,27 +478,27 @@ def cases(ctx):
                          err="tarvik-cli: t10.hex: no end-of-file record (:00000001FF) after "
                              "line 10, its last: the file was probably cut short, so nothing is "
                              "written to the chip; give the whole file\n", received=0),
-        "nothing_answers": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"},
-                                 ["--flash", "PORT", "bankA.hex"], status=1,
+        "nothing_answers": flash({"bank1.hex": b":0400000001020304F2\n:00000001FF\n"},
+                                 ["--flash", "PORT", "bank1.hex"], status=1,
                                  err=f"tarvik-cli: {{port}}: {NO_PROGRAMMER}\n", silent=True,
                                  keeps_settings=True),
         # A serial monitor has the port open: refused, naming it, before a
         # byte is sent (the monitor's open is the one the board saw).
-        "held_by_other": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"},
-                               ["--flash", "PORT", "bankA.hex"], status=1,
+        "held_by_other": flash({"bank1.hex": b":0400000001020304F2\n:00000001FF\n"},
+                               ["--flash", "PORT", "bank1.hex"], status=1,
                                err="tarvik-cli: {port}: the port is open in another program "
                                    "(PID {holder} sleep); close it first\n",
                                received=0, opened=1, holder=True),
         # While it writes, the port is its own: an ordinary user's open fails
         # (TIOCEXCL), and root, whom TIOCEXCL lets through, finds the flock
         # taken. Both are free again afterwards.
-        "exclusive": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
-                           ["--flash", "PORT", "bankA.hex"], out=ALL_WRITTEN, after=bank_a,
+        "exclusive": flash({"bank1.hex": (ctx.data / "bank1.hex").read_bytes()},
+                           ["--flash", "PORT", "bank1.hex"], out=ALL_WRITTEN, after=bank_a,
                            probe_exclusive=True),
         # The board runs another sketch, which talks but not our protocol (the
         # writer sketch: its lines after it has reset as the port opened).
-        "another_sketch": flash({"bankB.hex": (ctx.data / "bankB.hex").read_bytes()},
-                                ["--flash", "PORT", "bankB.hex"], status=1,
+        "another_sketch": flash({"bank2.hex": (ctx.data / "bank2.hex").read_bytes()},
+                                ["--flash", "PORT", "bank2.hex"], status=1,
                                 options=["--reset-on-open"], writer_sketch=True, after=bank_a,
                                 err_pattern=r"tarvik-cli: port: no FV-1 programmer answers: "
                                             r"\d+ bytes came within 5 s, but not in its "
@@ -509,30 +509,30 @@ def cases(ctx):
         "no_program_data": flash({"empty.hex": b":00000001FF\n"}, ["--flash", "PORT", "empty.hex"],
                                  status=1, err="tarvik-cli: empty.hex: holds no program data\n",
                                  received=0),
-        "missing_port": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"},
-                              ["--flash", "nowhere", "bankA.hex"], status=1,
+        "missing_port": flash({"bank1.hex": b":0400000001020304F2\n:00000001FF\n"},
+                              ["--flash", "nowhere", "bank1.hex"], status=1,
                               err="tarvik-cli: nowhere: cannot open the serial port (No such "
                                   "file or directory)\n", received=0),
-        "missing_com_port": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"},
-                                  ["--flash", "COM8", "bankA.hex"], status=1,
+        "missing_com_port": flash({"bank1.hex": b":0400000001020304F2\n:00000001FF\n"},
+                                  ["--flash", "COM8", "bank1.hex"], status=1,
                                   err="tarvik-cli: COM8: cannot open the serial port (File not "
                                       "found)\n", received=0, wine="only"),
         # An Uno resets when its port opens and drops what comes in its first
         # half second: hello goes again until it answers.
-        "resetting_board": flash({"bankD.hex": (ctx.data / "bankD.hex").read_bytes()},
-                                 ["--flash", "PORT", "bankD.hex"], out=ALL_WRITTEN, after=bank_d,
+        "resetting_board": flash({"bank4.hex": (ctx.data / "bank4.hex").read_bytes()},
+                                 ["--flash", "PORT", "bank4.hex"], out=ALL_WRITTEN, after=bank_d,
                                  options=["--reset-on-open"], dropped=True),
         # A bit flipped in a data byte of the fourth page: refused, sent again.
-        "damaged_frame": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
-                               ["--flash", "PORT", "bankA.hex"], out=ALL_WRITTEN, after=bank_a,
+        "damaged_frame": flash({"bank1.hex": (ctx.data / "bank1.hex").read_bytes()},
+                               ["--flash", "PORT", "bank1.hex"], out=ALL_WRITTEN, after=bank_a,
                                options=["--damage", str(HELLO + 3 * PIECE + 10)],
                                received=HELLO + 129 * PIECE, damaged=1),
         # Other bytes damaged on their way: a page's start byte (the board
         # passes the frame over unseen; it goes again when no answer comes),
         # its length (refused at once), its last CRC byte (refused), and
         # hello's length (refused as incomplete after 20 ms, hello again).
-        **{f"damaged_{name}": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
-                                    ["--flash", "PORT", "bankA.hex"], out=ALL_WRITTEN,
+        **{f"damaged_{name}": flash({"bank1.hex": (ctx.data / "bank1.hex").read_bytes()},
+                                    ["--flash", "PORT", "bank1.hex"], out=ALL_WRITTEN,
                                     after=bank_a, options=["--damage", str(at)],
                                     received=received, damaged=1)
            for name, at, received in [
@@ -541,26 +541,26 @@ def cases(ctx):
                ("crc", HELLO + 128 * PIECE - 1, HELLO + 129 * PIECE),
                ("hello", 1, 2 * HELLO + 128 * PIECE)]},
         # A bad FILE: nothing is sent, the port not even opened.
-        "bad_file": flash({"good.hex": (ctx.data / "bankA.hex").read_bytes(),
+        "bad_file": flash({"good.hex": (ctx.data / "bank1.hex").read_bytes(),
                            "bad.hex": b":0400000001020304F2\n:04x0000001020304F2\n"},
                           ["--flash", "PORT", "good.hex", "bad.hex"], status=1,
                           err="tarvik-cli: bad.hex:2: not a record: 'x' in column 4 is no "
                               "hexadecimal digit\n",
                           before=bank_b, after=bank_b, received=0, wine=True),
         # The board is unplugged in the middle of program 2.
-        "line_drops": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
-                            ["--flash", "PORT", "bankA.hex"], status=1,
+        "line_drops": flash({"bank1.hex": (ctx.data / "bank1.hex").read_bytes()},
+                            ["--flash", "PORT", "bank1.hex"], status=1,
                             err="tarvik-cli: {port}: the line dropped\n"
                                 "tarvik-cli: {port}: programs 0, 1 written and verified; "
                                 "program 2 may be incomplete\n",
                             options=["--unplug-after", str(HELLO + 40 * PIECE + 20)],
                             after_prefix=bank_a[:2 * PROGRAM_SIZE]),
-        "auto_finds_none": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"},
-                                 ["--flash", "auto", "bankA.hex"], status=1,
+        "auto_finds_none": flash({"bank1.hex": b":0400000001020304F2\n:00000001FF\n"},
+                                 ["--flash", "auto", "bank1.hex"], status=1,
                                  err="tarvik-cli: auto: no USB serial port found "
                                      "(/dev/serial/by-id/*); connect the board or name its PORT\n",
                                  received=0, needs_no_serial_ports=True),
-        "dialout": flash({"bankA.hex": b":0400000001020304F2\n:00000001FF\n"}, ["--flash", "PORT", "bankA.hex"],
+        "dialout": flash({"bank1.hex": b":0400000001020304F2\n:00000001FF\n"}, ["--flash", "PORT", "bank1.hex"],
                          status=1, err=f"tarvik-cli: {{port}}: {DIALOUT}\n", received=0,
                          user="nobody"),
         # Standard error a terminal: a progress bar, taken off the line at the end.
@@ -575,26 +575,26 @@ def cases(ctx):
                                  after=bank_then(ERASED, 1, delay), stderr_terminal=(30, False)),
         # Ctrl-C typed on the terminal the bar is drawn on: the terminal echoes
         # ^C, and the line then holds nothing but the message.
-        "ctrl_c_on_terminal": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
-                                    ["--flash", "PORT", "bankA.hex"], status=1,
+        "ctrl_c_on_terminal": flash({"bank1.hex": (ctx.data / "bank1.hex").read_bytes()},
+                                    ["--flash", "PORT", "bank1.hex"], status=1,
                                     stderr_terminal=(30, True), ctrl_c_after=0.5,
                                     interrupted=True),
         # firmware/simulate-programmer as the README shows it, run by a
         # script: kill -INT ends it, and the EEPROM is saved.
-        "simulate_programmer": flash({"bankE.hex": (ctx.data / "bankE.hex").read_bytes()},
-                                     ["--flash", "PORT", "bankE.hex"], out=ALL_WRITTEN,
-                                     before=bank_a, after=ctx.bank("bankE"),
+        "simulate_programmer": flash({"bank5.hex": (ctx.data / "bank5.hex").read_bytes()},
+                                     ["--flash", "PORT", "bank5.hex"], out=ALL_WRITTEN,
+                                     before=bank_a, after=ctx.bank("bank5"),
                                      script=signal.SIGINT),
         # Its fault options reach the simulator; kill (SIGTERM) ends it.
         "simulate_programmer_fault": flash(**corrupt_byte, script=signal.SIGTERM),
         # Ctrl-C: the pieces on their way are finished, and it says how far it came.
-        "interrupted": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
-                             ["--flash", "PORT", "bankA.hex"], status=1,
+        "interrupted": flash({"bank1.hex": (ctx.data / "bank1.hex").read_bytes()},
+                             ["--flash", "PORT", "bank1.hex"], status=1,
                              signal_after=(0.5, signal.SIGINT), interrupted=True,
                              keeps_settings=True),
         # SIGTERM (kill, a system shutting down) ends it as Ctrl-C does.
-        "terminated": flash({"bankA.hex": (ctx.data / "bankA.hex").read_bytes()},
-                            ["--flash", "PORT", "bankA.hex"], status=1,
+        "terminated": flash({"bank1.hex": (ctx.data / "bank1.hex").read_bytes()},
+                            ["--flash", "PORT", "bank1.hex"], status=1,
                             signal_after=(0.5, signal.SIGTERM), interrupted=True,
                             keeps_settings=True),
         # SIGHUP (the terminal closed) in the middle of --read: no image, the
@@ -611,7 +611,7 @@ def writer_sketch(ctx):
     check(ctx.core, "--core is needed to build the writer sketch")
     build = ctx.tmp / "writer"
     build.mkdir()
-    (build / "bank.hex").write_bytes((ctx.data / "bankA.hex").read_bytes())
+    (build / "bank.hex").write_bytes((ctx.data / "bank1.hex").read_bytes())
     converted = subprocess.run([str(ctx.cli), "-q", "bank.hex"], cwd=build, capture_output=True)
     made = subprocess.run(["make", "-s", "-C", str(Path(__file__).resolve().parents[2] / "firmware"),
                            "writer", f"BUILD={build}", f"ROM_H={build / 'bank.h'}",
@@ -732,7 +732,7 @@ def run(ctx, name):
                   and not any("#" in line or "^C" in line for line in shown),
                   f"the screen: {shown}, from {err!r}")
             err = err[err.index("tarvik-cli: "):].replace("\r\n", "\n")
-        check_interrupted(err, image, ctx.bank("bankA"), port)
+        check_interrupted(err, image, ctx.bank("bank1"), port)
     elif columns:
         check(screen(err, columns) == [""], f"the screen: {screen(err, columns)}, from {err!r}")
     elif case.get("stderr_terminal"):

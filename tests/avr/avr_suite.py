@@ -148,18 +148,18 @@ def random_bank(size):
 
 # name: (bank from the context, srec_cat options, CR LF line ends)
 HEX_CASES = {
-    "one_program": (lambda c: c.bank("bankA")[:PROGRAM_SIZE], (), False),
-    "eight_programs": (lambda c: c.bank("bankA"), (), False),
-    "eight_programs_crlf": (lambda c: c.bank("bankB"), (), True),
-    "nine_programs": (lambda c: c.bank("bankC") + c.bank("bankB")[:PROGRAM_SIZE], (), True),
+    "one_program": (lambda c: c.bank("bank1")[:PROGRAM_SIZE], (), False),
+    "eight_programs": (lambda c: c.bank("bank1"), (), False),
+    "eight_programs_crlf": (lambda c: c.bank("bank2"), (), True),
+    "nine_programs": (lambda c: c.bank("bank3") + c.bank("bank2")[:PROGRAM_SIZE], (), True),
     "all_zero": (lambda c: bytes(4096), (), False),
     "all_ff": (lambda c: b"\xff" * 4096, (), True),
     "random": (lambda c: random_bank(3 * PROGRAM_SIZE), (), False),
     # A type-05 record is 19 characters long like a data record; it is skipped.
-    "start_address": (lambda c: c.bank("bankC"), ("-execution-start-address=0x0010",), True),
+    "start_address": (lambda c: c.bank("bank3"), ("-execution-start-address=0x0010",), True),
     # Loaded at 0xF800, the bank crosses 64 KB: a second type-04 record sits
     # between its data records.
-    "extended_address": (lambda c: c.bank("bankB"), ("-offset", "0xF800"), False),
+    "extended_address": (lambda c: c.bank("bank2"), ("-offset", "0xF800"), False),
 }
 
 # What a case's HEX must contain for it to test anything.
@@ -183,15 +183,15 @@ def hex_case(name):
 
 def case_fv1_assembler_hex(ctx):
     """The HEX as the FV-1 assembler wrote it, with its own records."""
-    (ctx.tmp / "bankA.hex").write_bytes((ctx.data / "bankA.hex").read_bytes())
-    convert(ctx, ["bankA.hex"])
-    check_bank_header(ctx, ctx.tmp / "bankA.h", ctx.bank("bankA"))
+    (ctx.tmp / "bank1.hex").write_bytes((ctx.data / "bank1.hex").read_bytes())
+    convert(ctx, ["bank1.hex"])
+    check_bank_header(ctx, ctx.tmp / "bank1.h", ctx.bank("bank1"))
 
 
 def case_non_hex_digit(ctx):
     """A record with a non-hexadecimal digit is copied into its row; avr-gcc
     rejects the header and names the row's line."""
-    bank = ctx.bank("bankA")
+    bank = ctx.bank("bank1")
     path = srec_hex(ctx, "bank", bank)
     lines = path.read_bytes().split(b"\n")
     record = 200  # in ROM_01; line 0 of the HEX is the type-04 record
@@ -217,9 +217,9 @@ def case_non_hex_digit(ctx):
 
 # name: (bank, encoding, byte-order mark, line end)
 HEADER_CASES = {
-    "utf16le_bom": ("bankB", "utf-16-le", True, "\r\n"),
-    "utf16le_no_bom": ("bankC", "utf-16-le", False, "\n"),
-    "utf8_bom": ("bankA", "utf-8", True, "\r\n"),
+    "utf16le_bom": ("bank2", "utf-16-le", True, "\r\n"),
+    "utf16le_no_bom": ("bank3", "utf-16-le", False, "\n"),
+    "utf8_bom": ("bank1", "utf-8", True, "\r\n"),
 }
 
 
@@ -269,7 +269,7 @@ def japanese_case(name):
         if locale == "ja_JP.SJIS":
             check(run(["locale", "-a"], ctx.tmp).stdout.count(b"ja_JP.sjis\n"),
                   "locale ja_JP.SJIS missing (scripts/test generates it)")
-        bank = ctx.bank("bankC")[:2 * PROGRAM_SIZE]
+        bank = ctx.bank("bank3")[:2 * PROGRAM_SIZE]
         lines = fv1_header_lines(bank, comments=JAPANESE_COMMENTS)
         write_header(ctx, "effects.h", lines, "utf-16-le", True, "\r\n")
         trailing = fv1_header_lines(bank[:PROGRAM_SIZE])
@@ -339,8 +339,8 @@ def srec_hex_32(ctx, name):
 # name: (corpus bank, writes the files and returns their names)
 BANK_CASES = {
     # The files given in reverse order: every byte goes to its address.
-    "per_program_files": ("bankD", lambda c: assembler_files(c, "bankD")[::-1]),
-    "srec_cat_32": ("bankE", lambda c: srec_hex_32(c, "bankE")),
+    "per_program_files": ("bank4", lambda c: assembler_files(c, "bank4")[::-1]),
+    "srec_cat_32": ("bank5", lambda c: srec_hex_32(c, "bank5")),
 }
 
 
@@ -359,11 +359,11 @@ def case_example_makefile(ctx):
     check(len(ctx.cli) == 1, "the example needs tarvik-cli itself, not a runner")
     build = ctx.tmp / "build"
     result = run(["make", "-C", ctx.root / "examples" / "avr", f"BUILD={build}",
-                  f"HEX={ctx.data / 'bankA.hex'}", f"TARVIK_CLI={ctx.cli[0]}"], ctx.tmp)
+                  f"HEX={ctx.data / 'bank1.hex'}", f"TARVIK_CLI={ctx.cli[0]}"], ctx.tmp)
     check(result.returncode == 0, f"make failed:\n{result.stdout.decode()}"
                                   f"{result.stderr.decode()}")
     check(b"warning" not in result.stdout + result.stderr, "warnings from make")
-    check_arrays(build / "sketch.elf", expected_arrays(ctx.bank("bankA")))
+    check_arrays(build / "sketch.elf", expected_arrays(ctx.bank("bank1")))
 
 
 # --- cases ------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""tarvik-cli --show and --diff on real banks, checked against Python's own
+"""tarvik-cli --show and --diff on banks, checked against Python's own
 reading of the bytes: zlib.crc32 for the CRC-32 (the zip files' one), the
 programs' states and instruction counts worked out here from the images, and
 the differences found by comparing the images byte by byte. Every case checks
@@ -18,17 +18,18 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
 from header_file import PROGRAM_SIZE, PROGRAMS  # noqa: E402
 from hex_file import END, data_records, hex_text  # noqa: E402
+from shared_corpus import shared_corpus  # noqa: E402
 from suite import CliFolder, check, main, run  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
 NOP = bytes.fromhex("00000011")
-BANKS = ["bankA", "bankB", "bankC", "bankD", "bankE"]
+BANKS = ["bank1", "bank2", "bank3", "bank4", "bank5"]
 
 
 
 
-def corpus(name, suffix):
-    return (DATA / f"{name}{suffix}").read_bytes()
+def corpus(name, suffix, folder=DATA):
+    return (folder / f"{name}{suffix}").read_bytes()
 
 
 def programs(bank):
@@ -69,14 +70,24 @@ def diff_lines(a, b, name_a, name_b):
 
 # --- cases ------------------------------------------------------------------------------
 
-def case_show_corpus(ctx):
-    """Every corpus bank as HEX and as raw image: a line per program with its
-    state, the CRC-32 zlib gives, and the FILE."""
-    for name in BANKS:
-        bank = corpus(name, ".bin")
+def show_banks(ctx, names, folder):
+    """Each bank as HEX and as raw image: a line per program with its state,
+    the CRC-32 zlib gives, and the FILE."""
+    for name in names:
+        bank = corpus(name, ".bin", folder)
         for suffix in (".hex", ".bin"):
-            file = ctx.write(name + suffix, corpus(name, suffix))
+            file = ctx.write(name + suffix, corpus(name, suffix, folder))
             ctx.run(["--show", file], 0, show_lines(bank, file))
+
+
+def case_show_banks(ctx):
+    show_banks(ctx, BANKS, DATA)
+
+
+def case_show_corpus(ctx):
+    """The real banks of the shared corpus."""
+    folder = shared_corpus("fv1-banks")
+    show_banks(ctx, sorted(path.stem for path in folder.glob("*.hex")), folder)
 
 
 def case_show_erased_and_zero(ctx):
@@ -93,8 +104,8 @@ def case_show_erased_and_zero(ctx):
 def case_diff_same(ctx):
     """One bank as HEX, as raw image and as the header --bank writes: the
     same, exit status 0."""
-    bank = corpus("bankC", ".bin")
-    ctx.write("bank.hex", corpus("bankC", ".hex"))
+    bank = corpus("bank3", ".bin")
+    ctx.write("bank.hex", corpus("bank3", ".hex"))
     ctx.write("bank.bin", bank)
     result = run([*ctx.cli, "--bank", "bank.h", "bank.hex"], ctx.tmp)
     check(result.returncode == 0, f"--bank: {result.stderr!r}")
@@ -106,8 +117,8 @@ def case_diff_same(ctx):
 def case_diff_one_byte(ctx):
     """A chip read back with one byte wrong, anywhere: exit status 1 and the
     line of its program names the byte's address and both values."""
-    bank = corpus("bankD", ".bin")
-    ctx.write("bank.hex", corpus("bankD", ".hex"))
+    bank = corpus("bank4", ".bin")
+    ctx.write("bank.hex", corpus("bank4", ".hex"))
     for seed in range(8):
         rng = random.Random(seed)
         address = rng.randrange(seed * PROGRAM_SIZE, (seed + 1) * PROGRAM_SIZE)
@@ -122,8 +133,8 @@ def case_diff_one_byte(ctx):
 def case_diff_moved(ctx):
     """Program 6 moved to slot 0 with --from 6 --slot 0: programs 0 and 6
     differ, the others are the same."""
-    bank = corpus("bankE", ".bin")
-    ctx.write("bank.hex", corpus("bankE", ".hex"))
+    bank = corpus("bank5", ".bin")
+    ctx.write("bank.hex", corpus("bank5", ".hex"))
     moved = bytearray(bank)
     moved[0:PROGRAM_SIZE] = programs(bank)[6]
     moved[6 * PROGRAM_SIZE:7 * PROGRAM_SIZE] = programs(bank)[0]
@@ -150,6 +161,7 @@ def case_cut_hex_warned(ctx):
 
 
 CASES = {
+    "show.banks": case_show_banks,
     "show.corpus": case_show_corpus,
     "show.cut_hex_warned": case_cut_hex_warned,
     "show.erased_and_zero": case_show_erased_and_zero,

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""tarvik-cli --list: the golden listings of tests/data/listing (checked with
-an FV-1 assembler, see its README), erased and zeroed chips, programs left
-out as empty, --from and --slot, names that cannot upset the listing, and
-failures and usage errors that list nothing. Every case checks the exit
-status, stdout and stderr exactly, and that no file was made or changed.
+"""tarvik-cli --list: the golden listings of tests/data/listing (see its
+README), the real banks of the shared corpus, erased and zeroed chips,
+programs left out as empty, --from and --slot, names that cannot upset the
+listing, and failures and usage errors that list nothing. Every case checks
+the exit status, stdout and stderr exactly, and that no file was made or
+changed.
 
 usage: bank_listing.py CASE -- TARVIK_CLI
        bank_listing.py --list
@@ -14,14 +15,15 @@ import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from shared_corpus import shared_corpus  # noqa: E402
 from suite import CliFolder, check, locale_env, main, run  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
 GOLDEN = DATA / "listing"
 NOP = bytes.fromhex("00000011")
 # Each golden listing and the FILE it lists.
-LISTED = {f"bank{x}.asm": DATA / f"bank{x}.hex" for x in "ABCDE"}
-LISTED.update({"bankG.asm": GOLDEN / "bankG.bin", "edges.asm": GOLDEN / "edges.bin"})
+LISTED = {f"bank{n}.asm": DATA / f"bank{n}.hex" for n in range(1, 6)}
+LISTED["edges.asm"] = GOLDEN / "edges.bin"
 
 
 
@@ -38,11 +40,37 @@ def header(program, count, data, source):
 # --- cases ------------------------------------------------------------------------------
 
 def case_golden(ctx):
-    """Every golden listing, byte for byte: the corpus banks as HEX, bank G
-    and the words at the edges of every field as raw images."""
+    """Every golden listing, byte for byte: the test banks as HEX and the
+    words at the edges of every field as a raw image."""
     for listing, source in LISTED.items():
         ctx.write(source.name, source.read_bytes())
         ctx.run(["--list", source.name], 0, (GOLDEN / listing).read_text())
+
+
+def case_corpus(ctx):
+    """The real banks of the shared corpus (programs an FV-1 assembler wrote):
+    a section for each program that is not empty, headed by its instruction
+    count and CRC-32 worked out here, one line for each instruction, every
+    word read as an instruction (no raw word)."""
+    banks = shared_corpus("fv1-banks")
+    for hex_file in sorted(banks.glob("*.hex")):
+        bank = hex_file.with_suffix(".bin").read_bytes()
+        ctx.write(hex_file.name, hex_file.read_bytes())
+        listing = ctx.run(["--list", hex_file.name], 0, None).stdout.decode()
+        expected = []
+        for n in range(8):
+            program = bank[n * 512:(n + 1) * 512]
+            words = [program[i:i + 4] for i in range(0, 512, 4)]
+            count = max((i + 1 for i, w in enumerate(words) if w != NOP), default=0)
+            if count:
+                expected.append((header(n, count, program, hex_file.name), count))
+        found = listing.rstrip("\n").split("\n\n")
+        check(len(found) == len(expected), f"{hex_file.name}: {len(found)} sections")
+        for section, (head, count) in zip(found, expected):
+            lines = section.split("\n")
+            check(lines[0] + "\n" == head, f"{hex_file.name}: {lines[0]!r}, expected {head!r}")
+            check(len(lines) == 1 + count, f"{hex_file.name}: {lines[0]}: {len(lines) - 1} lines")
+            check(not any("\traw " in line for line in lines), f"{hex_file.name}: a raw word")
 
 
 def case_erased_and_zero(ctx):
@@ -84,14 +112,14 @@ def case_empty_left_out(ctx):
     """Only programs that are not empty are listed: one program placed with
     --slot, one taken with --from, and with another --fill a program of
     no-ops, which has no instruction to list."""
-    golden_c = sections((GOLDEN / "bankC.asm").read_text())
-    bank_c = (DATA / "bankC.bin").read_bytes()
-    ctx.write("bankC.hex", (DATA / "bankC.hex").read_bytes())
+    golden_c = sections((GOLDEN / "bank3.asm").read_text())
+    bank_c = (DATA / "bank3.bin").read_bytes()
+    ctx.write("bank3.hex", (DATA / "bank3.hex").read_bytes())
     ctx.write("prog.bin", bank_c[2 * 512:3 * 512])
-    ctx.run(["--list", "--from", "2", "bankC.hex"], 0, golden_c[2])
-    moved = golden_c[2].replace("from bankC.hex", "from prog.bin").replace("program 2:", "program 5:")
+    ctx.run(["--list", "--from", "2", "bank3.hex"], 0, golden_c[2])
+    moved = golden_c[2].replace("from bank3.hex", "from prog.bin").replace("program 2:", "program 5:")
     ctx.run(["--list", "--slot", "5", "prog.bin"], 0, moved)
-    ctx.run(["--list", "--from", "6", "bankC.hex", "--from", "2", "bankC.hex"], 0,
+    ctx.run(["--list", "--from", "6", "bank3.hex", "--from", "2", "bank3.hex"], 0,
             golden_c[2] + "\n" + golden_c[6])
     ctx.write("nops.bin", NOP * 128)
     ctx.run(["--list", "--fill", "00000000", "nops.bin"], 0, header(0, 0, NOP * 128, "nops.bin"))
@@ -100,22 +128,22 @@ def case_empty_left_out(ctx):
 def case_names_shown_safely(ctx):
     """A FILE's name with a line end and a tab cannot break the listing: it
     is shown escaped in the header line."""
-    bank = (DATA / "bankA.bin").read_bytes()
+    bank = (DATA / "bank1.bin").read_bytes()
     name = ctx.write("two\nlines\t.bin", bank[:512])
     listing = ctx.run(["--list", name], 0,
-                      sections((GOLDEN / "bankA.asm").read_text().replace(
-                          "from bankA.hex", "from two\\nlines\\t.bin"))[0]).stdout.decode()
+                      sections((GOLDEN / "bank1.asm").read_text().replace(
+                          "from bank1.hex", "from two\\nlines\\t.bin"))[0]).stdout.decode()
     check(listing.count("\n;") == 0 and listing.startswith("; program 0:"), listing)
 
 
 def case_failures_list_nothing(ctx):
     """A FILE with a problem is reported as --show reports it, exit status 1,
     and nothing is listed, not even the good FILEs before it."""
-    ctx.write("good.hex", (DATA / "bankA.hex").read_bytes())
+    ctx.write("good.hex", (DATA / "bank1.hex").read_bytes())
     ctx.write("bad.hex", b":0400000000000011EA\n:0400040000000011ZZ\n")
-    ctx.write("bankC.hex", (DATA / "bankC.hex").read_bytes())
+    ctx.write("bank3.hex", (DATA / "bank3.hex").read_bytes())
     for args in (["good.hex", "bad.hex"], ["missing.hex"], ["--from", "3", "bad.hex"],
-                 ["good.hex", "bankC.hex"]):
+                 ["good.hex", "bank3.hex"]):
         show = run([*ctx.cli, "--show", *args], ctx.tmp, locale_env())
         check(show.returncode == 1 and show.stderr, f"--show {args}: {show}")
         ctx.run(["--list", *args], 1, "", show.stderr.decode())
@@ -123,7 +151,7 @@ def case_failures_list_nothing(ctx):
 
 def case_usage_errors(ctx):
     """Usage errors exit with 2 and name the problem."""
-    ctx.write("a.hex", (DATA / "bankA.hex").read_bytes())
+    ctx.write("a.hex", (DATA / "bank1.hex").read_bytes())
     for args, problem in (
             (["--list"], "no FILE given"),
             (["--list", "--show", "a.hex"],
@@ -143,6 +171,7 @@ def case_usage_errors(ctx):
 
 CASES = {
     "golden": case_golden,
+    "corpus": case_corpus,
     "erased_and_zero": case_erased_and_zero,
     "empty_left_out": case_empty_left_out,
     "names_shown_safely": case_names_shown_safely,

@@ -2,8 +2,9 @@
 """tarvik-cli --bank on the files FV-1 tools really write.
 
 Each case makes the files one producer writes: the real srec_cat and objcopy
-where we have them, the corpus banks of tests/data as the assembler wrote them
-(sliced per program where the producer writes one program per file), a small
+where we have them, the test banks of tests/data in the assembler's shape and
+the real banks of the shared corpus as it wrote them (sliced per program where
+the producer writes one program per file), a small
 Intel HEX writer of our own for the shapes of the other tools, Python's codecs
 for the assembler's UTF-16 headers, and tarvik-cli itself for the headers it
 and the window write. It runs
@@ -26,6 +27,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
 from header_file import BANK_SIZE, PROGRAM_SIZE, PROGRAMS, fv1_header_lines  # noqa: E402
 from hex_file import END, data_records, hex_text, record  # noqa: E402
+from shared_corpus import shared_corpus  # noqa: E402
 from suite import CaseFailure, check, locale_env, main, run  # noqa: E402
 
 DATA = Path(__file__).resolve().parents[1] / "data"
@@ -49,7 +51,7 @@ def corpus_bank(name):
 
 
 def corpus_lines(name):
-    """The records of a corpus bank as the assembler wrote them, without line ends."""
+    """The records of a test bank, in the assembler's shape, without line ends."""
     return (DATA / f"{name}.hex").read_text(encoding="ascii").splitlines()
 
 
@@ -79,7 +81,7 @@ def assembler_files(ctx, bank, size, corpus=None):
     """prog0.hex ... prog7.hex as the open-source assembler writes them: one
     program per file at N*0x200, 4-byte records (16-byte before version
     1.0.10), an end record, LF. With 4-byte records the files are sliced from
-    the corpus bank's own lines."""
+    the test bank's own lines."""
     names = []
     for n in range(PROGRAMS):
         if corpus:
@@ -174,10 +176,10 @@ def run_refused(ctx, args, stderr):
 def case_vendor_ide(ctx):
     """The vendor IDE's bank: 1,024 4-byte records and the end record, CR LF.
     Its arrays are byte for byte those of the plain conversion."""
-    text = hex_text(corpus_lines("bankA"), "\r\n")
+    text = hex_text(corpus_lines("bank1"), "\r\n")
     check(len(text) == 21517, f"{len(text)} bytes; the IDE writes 21,517")
     ctx.write("bank.hex", text)
-    header = run_bank(ctx, ["bank.hex"], corpus_bank("bankA"))
+    header = run_bank(ctx, ["bank.hex"], corpus_bank("bank1"))
 
     plain = ctx.tmp / "plain"
     plain.mkdir()
@@ -196,10 +198,10 @@ def case_vendor_ide(ctx):
 # The slot each prog<N>.hex goes to with --slot.
 SLOT_ORDER = [3, 6, 0, 7, 1, 5, 2, 4]
 
-# name: (corpus bank, data bytes per record)
+# name: (test bank, data bytes per record)
 ASSEMBLER_CASES = {
-    "assembler": ("bankB", 4),
-    "assembler_before_1_0_10": ("bankC", 16),
+    "assembler": ("bank2", 4),
+    "assembler_before_1_0_10": ("bank3", 16),
 }
 
 
@@ -210,7 +212,7 @@ def assembler_case(name, slots):
         if size == 4:
             # Our writer gives the assembler's own records; the 16-byte case relies on it.
             check(data_records(bank, 0, 4) + [END] == corpus_lines(corpus),
-                  "the records written here differ from the corpus bank's")
+                  "the records written here differ from the test bank's")
         names = assembler_files(ctx, bank, size, corpus if size == 4 else None)
         check(all(len(line) == 11 + 2 * size
                   for line in (ctx.tmp / names[1]).read_text().splitlines()[:-1]),
@@ -226,19 +228,39 @@ def assembler_case(name, slots):
     return case
 
 
+def case_assembler_real(ctx):
+    """The real banks of the shared corpus as the open-source assembler wrote
+    them: the records our writer writes are its lines, and the whole file, or
+    one file per program sliced from it, gives its .bin."""
+    for hex_file in sorted(shared_corpus("fv1-banks").glob("*.hex")):
+        lines = hex_file.read_text(encoding="ascii").splitlines()
+        bank = hex_file.with_suffix(".bin").read_bytes()
+        check(data_records(bank, 0, 4) + [END] == lines,
+              f"the records written here differ from {hex_file.name}'s")
+        folder = ctx.tmp / hex_file.stem
+        folder.mkdir()
+        names = [ctx.write(f"prog{n}.hex", hex_text(lines[n * 128:(n + 1) * 128] + [END]), folder)
+                 for n in range(PROGRAMS)]
+        run_bank(ctx, names[::-1], bank, folder=folder)
+        (folder / "out.h").unlink()
+        (folder / "out.bin").unlink()
+        run_bank(ctx, [ctx.write(hex_file.name, hex_file.read_bytes(), folder)], bank,
+                 folder=folder)
+
+
 # --- other producers ------------------------------------------------------------------
 
 def case_vscode_export(ctx):
     """The VS Code extension's export of a bank using slots 0, 3 and 7: the
     other slots hold the fill word."""
-    bank = corpus_bank("bankD")
+    bank = corpus_bank("bank4")
     ctx.write("bank.hex", vscode_export(bank, (0, 3, 7)))
     run_bank(ctx, ["bank.hex"], programs_image({n: program(bank, n) for n in (0, 3, 7)}))
 
 
 def case_srec_cat(ctx):
     """srec_cat bank.bin -Binary -o bank.hex -Intel: type 04, then 32-byte records."""
-    bank = corpus_bank("bankD")
+    bank = corpus_bank("bank4")
     ctx.write("bank.bin", bank)
     result = run(["srec_cat", "bank.bin", "-Binary", "-o", "bank.hex", "-Intel"], ctx.tmp)
     check(result.returncode == 0, f"srec_cat: {result.stderr.decode()}")
@@ -250,7 +272,7 @@ def case_srec_cat(ctx):
 
 def case_objcopy(ctx):
     """objcopy -I binary -O ihex bank.bin bank.hex: 16-byte records, CR LF."""
-    bank = corpus_bank("bankE")
+    bank = corpus_bank("bank5")
     ctx.write("bank.bin", bank)
     result = run(["objcopy", "-I", "binary", "-O", "ihex", "bank.bin", "bank.hex"], ctx.tmp)
     check(result.returncode == 0, f"objcopy: {result.stderr.decode()}")
@@ -264,7 +286,7 @@ def case_designer(ctx):
     record with LF. It skips a word 0xFFFFFFFF without advancing the address,
     so the rest of that program lies one instruction lower and its last
     instruction holds the fill word. The addresses say where the bytes go."""
-    bank = bytearray(corpus_bank("bankA"))
+    bank = bytearray(corpus_bank("bank1"))
     skipped = {(1, 20), (6, 0), (6, 77)}  # (program, instruction)
     for p, i in skipped:
         bank[p * PROGRAM_SIZE + 4 * i:p * PROGRAM_SIZE + 4 * i + 4] = b"\xff" * 4
@@ -289,9 +311,9 @@ def case_designer(ctx):
 
 def case_ch341a(ctx):
     """One program alone into slot 5 with --bin, as for a CH341A programmer:
-    the assembler's file for slot 4 of bankC."""
-    bank = corpus_bank("bankC")
-    names = assembler_files(ctx, bank, 4, "bankC")
+    the assembler's file for slot 4 of bank3."""
+    bank = corpus_bank("bank3")
+    names = assembler_files(ctx, bank, 4, "bank3")
     for name in names[:4] + names[5:]:
         (ctx.tmp / name).unlink()
     run_bank(ctx, ["--slot", "5", "prog4.hex"], programs_image({5: program(bank, 4)}))
@@ -308,8 +330,8 @@ def case_hand_edited(ctx):
     """Program 2 taken out of the vendor IDE's bank by deleting the other
     programs' lines, placed with --slot 0; without the end record too, which
     is taken as it is with a warning that the file may be cut short."""
-    bank = corpus_bank("bankD")
-    lines = corpus_lines("bankD")[256:384]
+    bank = corpus_bank("bank4")
+    lines = corpus_lines("bank4")[256:384]
     ctx.write("program2.hex", hex_text(lines + [END], "\r\n"))
     run_bank(ctx, ["--slot", "0", "program2.hex"], programs_image({0: program(bank, 2)}))
     ctx.write("program2.hex", hex_text(lines, "\r\n"))
@@ -322,21 +344,21 @@ def case_hand_edited(ctx):
 # --- raw images and the fill word -----------------------------------------------------
 
 def case_bin_whole(ctx):
-    bank = corpus_bank("bankE")
+    bank = corpus_bank("bank5")
     ctx.write("bank.bin", bank)
     run_bank(ctx, ["bank.bin"], bank)
 
 
 def case_bin_slot6(ctx):
-    """A 512-byte image of one program (bankA's program 3) into slot 6."""
-    bank = corpus_bank("bankA")
+    """A 512-byte image of one program (bank1's program 3) into slot 6."""
+    bank = corpus_bank("bank1")
     ctx.write("program.bin", program(bank, 3))
     run_bank(ctx, ["--slot", "6", "program.bin"], programs_image({6: program(bank, 3)}))
 
 
 def case_fill_ffffffff(ctx):
     """--fill FFFFFFFF: the slots the export leaves out are erased EEPROM."""
-    bank = corpus_bank("bankB")
+    bank = corpus_bank("bank2")
     ctx.write("bank.hex", vscode_export(bank, (2, 5)))
     expected = programs_image({n: program(bank, n) for n in (2, 5)}, b"\xff" * 4)
     run_bank(ctx, ["--fill", "FFFFFFFF", "bank.hex"], expected)
@@ -345,7 +367,7 @@ def case_fill_ffffffff(ctx):
 def case_fill_byte_order(ctx):
     """--fill 12345678 puts the bytes in that order, also into the rest of an
     instruction that a 102-byte image gives only half of."""
-    data = corpus_bank("bankC")[:102]
+    data = corpus_bank("bank3")[:102]
     ctx.write("short.bin", data)
     expected = image({0: data}, bytes.fromhex("12345678"))
     check(expected[100:104] == bytes.fromhex("0000" "5678"), "bytes 102 and 103 are fill")
@@ -356,33 +378,33 @@ def case_fill_byte_order(ctx):
 
 def case_lower_case(ctx):
     """Lower-case digits, and a file named .HEX."""
-    ctx.write("Bank.HEX", hex_text(corpus_lines("bankC")).lower())
-    run_bank(ctx, ["Bank.HEX"], corpus_bank("bankC"))
+    ctx.write("Bank.HEX", hex_text(corpus_lines("bank3")).lower())
+    run_bank(ctx, ["Bank.HEX"], corpus_bank("bank3"))
 
 
 def case_utf8_mark(ctx):
     """A UTF-8 byte-order mark before the first record, as a Windows editor saves it."""
-    ctx.write("bank.hex", b"\xef\xbb\xbf" + hex_text(corpus_lines("bankD"), "\r\n"))
-    run_bank(ctx, ["bank.hex"], corpus_bank("bankD"))
+    ctx.write("bank.hex", b"\xef\xbb\xbf" + hex_text(corpus_lines("bank4"), "\r\n"))
+    run_bank(ctx, ["bank.hex"], corpus_bank("bank4"))
 
 
 def case_blank_lines(ctx):
     """Blank lines at the start, between programs and before the end record,
     line ends CR LF and LF mixed at random."""
-    lines = corpus_lines("bankE")
+    lines = corpus_lines("bank5")
     for at in (1024, 768, 512, 256, 0, 0):
         lines.insert(at, "")
     ends = random.Random(7).choices(["\n", "\r\n"], k=len(lines))
     ctx.write("bank.hex", "".join(l + e for l, e in zip(lines, ends)).encode("ascii"))
-    run_bank(ctx, ["bank.hex"], corpus_bank("bankE"))
+    run_bank(ctx, ["bank.hex"], corpus_bank("bank5"))
 
 
 def case_no_end_record(ctx):
     """No end record, and no line end after the last record: the bank is made
     all the same, with a warning that the file may be cut short; --strict
     makes that a failure, with the outputs written."""
-    ctx.write("bank.hex", hex_text(corpus_lines("bankB")[:-1], last_line_end=False))
-    run_bank(ctx, ["bank.hex"], corpus_bank("bankB"), stderr=missing_end("bank.hex", 1024))
+    ctx.write("bank.hex", hex_text(corpus_lines("bank2")[:-1], last_line_end=False))
+    run_bank(ctx, ["bank.hex"], corpus_bank("bank2"), stderr=missing_end("bank.hex", 1024))
     result = run([*ctx.cli, "--strict", "-q", "--bank", "out.h", "bank.hex"], ctx.tmp,
                  locale_env())
     check((result.returncode, result.stdout, result.stderr) ==
@@ -392,15 +414,15 @@ def case_no_end_record(ctx):
 
 def case_after_end_record(ctx):
     """The end record ends the data: text after it is passed over."""
-    lines = corpus_lines("bankA") + ["; saved by hand", ":zz"]
+    lines = corpus_lines("bank1") + ["; saved by hand", ":zz"]
     ctx.write("bank.hex", hex_text(lines))
-    run_bank(ctx, ["bank.hex"], corpus_bank("bankA"))
+    run_bank(ctx, ["bank.hex"], corpus_bank("bank1"))
 
 
 def case_refused_joined_files(ctx):
     """Eight per-program files joined with cat, each ending in its end record:
     the records after the first end would be lost, so the bank is refused."""
-    text = b"".join(hex_text(corpus_lines("bankB")[n * 128:(n + 1) * 128] + [END])
+    text = b"".join(hex_text(corpus_lines("bank2")[n * 128:(n + 1) * 128] + [END])
                    for n in range(8))
     ctx.write("all.hex", text)
     run_refused(ctx, ["--strict", "all.hex"],
@@ -412,8 +434,8 @@ def case_start_address(ctx):
     """Start-address records (types 03 and 05) are passed over, and -v says
     so, then tells where each program came from. The file gives programs 0
     to 5 and half of program 6."""
-    bank = corpus_bank("bankC")
-    data = corpus_lines("bankC")[:6 * 128 + 64]
+    bank = corpus_bank("bank3")
+    data = corpus_lines("bank3")[:6 * 128 + 64]
     lines = [record(0, 3, bytes.fromhex("00001234")), *data,
              record(0, 5, bytes.fromhex("00000010")), END]
     ctx.write("bank.hex", hex_text(lines, "\r\n"))
@@ -430,7 +452,7 @@ def case_segment_address(ctx):
     """Extended segment address records (type 02): segment 0x0030 and
     offsets from 0x0100 put program 2 at 0x400; segment 0x00A0 and offsets
     from 0 put program 5 at 0xA00."""
-    bank = corpus_bank("bankD")
+    bank = corpus_bank("bank4")
     lines = [record(0, 2, b"\x00\x30"), *data_records(program(bank, 2), 0x100, 16),
              record(0, 2, b"\x00\xa0"), *data_records(program(bank, 5), 0, 16), END]
     check(lines[0] == ":020000020030CC", lines[0])
@@ -442,16 +464,16 @@ def case_segment_address(ctx):
 
 def case_refused_same_slot(ctx):
     """Two programs assembled for slot 0 without --slot: their bytes collide."""
-    ctx.write("reverb.hex", hex_text(corpus_lines("bankA")[:128] + [END]))
-    ctx.write("delay.hex", hex_text(corpus_lines("bankB")[:128] + [END]))
+    ctx.write("reverb.hex", hex_text(corpus_lines("bank1")[:128] + [END]))
+    ctx.write("delay.hex", hex_text(corpus_lines("bank2")[:128] + [END]))
     run_refused(ctx, ["reverb.hex", "delay.hex"],
-                "tarvik-cli: delay.hex:1: data byte 0x80 at address 0x0000 differs from 0x00, "
+                "tarvik-cli: delay.hex:1: data byte 0x80 at address 0x0000 differs from 0xA9, "
                 "given at reverb.hex:1\n")
 
 
 def case_refused_slot_of_bank(ctx):
     """--slot given a bank export: its data spans more than one program."""
-    ctx.write("bank.hex", vscode_export(corpus_bank("bankD"), (0, 3, 7)))
+    ctx.write("bank.hex", vscode_export(corpus_bank("bank4"), (0, 3, 7)))
     run_refused(ctx, ["--slot", "1", "bank.hex"],
                 "tarvik-cli: bank.hex:34: --slot 1 takes one program, but the data spans "
                 "0x0000 to 0x0600, more than one 512-byte block\n")
@@ -475,8 +497,8 @@ def case_header_round_trip(ctx):
     """A bank --bank wrote, read back by --bank, from its header and from its
     image: the same arrays, line for line, and the same image; only the
     comment lines name the new source."""
-    bank = corpus_bank("bankB")
-    first = run_bank(ctx, assembler_files(ctx, bank, 4, "bankB"), bank)
+    bank = corpus_bank("bank2")
+    first = run_bank(ctx, assembler_files(ctx, bank, 4, "bank2"), bank)
     keep_outputs(ctx, "first")
     for source in ("first.h", "first.bin"):
         again = run_bank(ctx, [source], bank)
@@ -506,12 +528,12 @@ def case_header_window(ctx):
     """The window's conversion of the vendor IDE's bank (CR LF) and of the
     assembler's UTF-16 header with Japanese comments, in Shift-JIS as on a
     Japanese Windows, read back: each gives its bank."""
-    ctx.write("bank.hex", hex_text(corpus_lines("bankA"), "\r\n"))
+    ctx.write("bank.hex", hex_text(corpus_lines("bank1"), "\r\n"))
     ctx.write("bank.h", convert(ctx, "bank.hex", "ja_JP.SJIS"))
-    run_bank(ctx, ["bank.h"], corpus_bank("bankA"))
+    run_bank(ctx, ["bank.h"], corpus_bank("bank1"))
     keep_outputs(ctx, "from_hex")
 
-    bank = corpus_bank("bankD")
+    bank = corpus_bank("bank4")
     comments = {0: ["// エフェクト・バンク（高機能版）", "/* プログラム 0: ホール */"],
                 5: ["// ディレイ、機能は「長め」"]}
     text = "\r\n".join(fv1_header_lines(bank, (2,), comments)) + "\r\n"
@@ -526,9 +548,9 @@ def case_header_vendor(ctx):
     """The assembler's UTF-16 header (FF FE, CR LF, program 5's values on its
     declaration line) gives the image its HEX file gives, and so does the
     same text in UTF-8 behind its mark."""
-    bank = corpus_bank("bankE")
+    bank = corpus_bank("bank5")
     text = "\r\n".join(fv1_header_lines(bank, values_on_declaration=(5,))) + "\r\n"
-    ctx.write("effects.hex", hex_text(corpus_lines("bankE"), "\r\n"))
+    ctx.write("effects.hex", hex_text(corpus_lines("bank5"), "\r\n"))
     for name, data in (("effects.h", b"\xff\xfe" + text.encode("utf-16-le")),
                        ("effects8.h", b"\xef\xbb\xbf" + text.encode("utf-8")),
                        ("effects.hex", None)):
@@ -541,11 +563,11 @@ def case_header_vendor(ctx):
 def case_header_from_slot(ctx):
     """Program 3 of one bank's header into slot 0, and programs 1 to 7 of
     another bank's HEX file into their own slots."""
-    a, b = corpus_bank("bankA"), corpus_bank("bankC")
+    a, b = corpus_bank("bank1"), corpus_bank("bank3")
     ctx.write("bank.bin", a)
     run_bank(ctx, ["bank.bin"], a)
     keep_outputs(ctx, "old")
-    ctx.write("other.hex", hex_text(corpus_lines("bankC")))
+    ctx.write("other.hex", hex_text(corpus_lines("bank3")))
     args = ["--from", "3", "--slot", "0", "old.h"]
     for n in range(1, PROGRAMS):
         args += ["--from", str(n), "other.hex"]
@@ -558,7 +580,7 @@ def case_assembler_binary(ctx):
     """The open-source assembler's binary for slot 4 (-b -p 4): 2,048 zero
     bytes, then the program. --from 4 takes the program alone; with --slot 1
     it goes to slot 1."""
-    bank = corpus_bank("bankB")
+    bank = corpus_bank("bank2")
     ctx.write("prog4.bin", bytes(4 * PROGRAM_SIZE) + program(bank, 4))
     run_bank(ctx, ["--from", "4", "prog4.bin"], programs_image({4: program(bank, 4)}))
     keep_outputs(ctx, "own_slot")
@@ -630,6 +652,7 @@ CASES = {
     "vendor_ide": case_vendor_ide,
     **{f"{name}.bank": assembler_case(name, False) for name in ASSEMBLER_CASES},
     **{f"{name}.slots": assembler_case(name, True) for name in ASSEMBLER_CASES},
+    "assembler.real_banks": case_assembler_real,
     "vscode_export": case_vscode_export,
     "srec_cat": case_srec_cat,
     "objcopy": case_objcopy,

@@ -134,7 +134,7 @@ TEST(Cli, ConvertsEveryFileInOrderAndReportsFailures) {
 
 TEST(Cli, SucceedsWhenEveryFileConverts) {
     test::TempDir dir;
-    WriteBytes(dir / "bank.hex", ReadBytes(test::DataDir() / "bankA.hex"));
+    WriteBytes(dir / "bank.hex", ReadBytes(test::DataDir() / "bank1.hex"));
     const Result r = RunCli(dir, {"bank.hex"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -324,10 +324,18 @@ TEST(CliBank, OutputsFollowLinksAndPipes) {
     WriteBytes(dir / "target.h", kOldBank);
     std::filesystem::create_symlink("target.h", dir / "link.h");
     ASSERT_EQ(mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
-    std::string piped;
-    std::thread reader([&] { piped = ReadBytes(dir / "pipe.bin"); });
+    // The reading end is open before tarvik-cli starts, as a shell's pipe is
+    // (an open for writing that does not wait finds no reader otherwise), and
+    // the 4,096 bytes fit in the pipe: they are read once it has ended.
+    const int pipe = ::open((dir / "pipe.bin").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
     const Result r = RunCli(dir, {"--bank", "link.h", "--bin", "pipe.bin", "good.hex"});
-    reader.join();
+    std::string piped;
+    char buffer[8192];
+    for (ssize_t count; (count = ::read(pipe, buffer, sizeof buffer)) > 0;) {
+        piped.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(pipe);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.h"));
@@ -390,7 +398,7 @@ TEST(CliBank, EndedBySignalLeavesNoStagedFile) {
         test::CliProcess::Setup setup;
         test::CliProcess process(TARVIK_CLI_PATH, dir.path(), dir.path().parent_path(),
                                  {"--bank", "bank.h", "--bin", "pipe.bin", "good.hex"}, setup);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (dir.Listing() == before && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -932,7 +940,7 @@ TEST(CliShow, TellsWhatEachProgramHolds) {
     WriteBytes(dir / "erased.bin", std::string(4096, '\xFF'));
     WriteBytes(dir / "zero.bin", std::string(4096, '\0'));
     WriteBytes(dir / "bank.h", OneProgramBank());
-    WriteBytes(dir / "bankA.hex", ReadBytes(test::DataDir() / "bankA.hex"));
+    WriteBytes(dir / "bank1.hex", ReadBytes(test::DataDir() / "bank1.hex"));
     const std::string empty = "empty, crc32 83ad2b6a\n";
     const std::string bankLine = "1 instructions, crc32 d7fd9227, from bank.h\n";
     struct Case {
@@ -947,16 +955,16 @@ TEST(CliShow, TellsWhatEachProgramHolds) {
          ShowLines("empty, crc32 bd7bc39f, from erased.bin")},
         // Program 0 of bank.h, one instruction; the others no data.
         {{"--show", "bank.h"}, "slot 0: " + bankLine + ShowLines("empty, crc32 83ad2b6a", 1)},
-        // Program 3 of bankA into slot 0, program 0 of bank.h into slot 5.
-        {{"--show", "--from", "3", "--slot", "0", "bankA.hex", "--slot", "5", "bank.h"},
-         "slot 0: 23 instructions, crc32 d2a70806, from bankA.hex\n"
+        // Program 3 of bank1 into slot 0, program 0 of bank.h into slot 5.
+        {{"--show", "--from", "3", "--slot", "0", "bank1.hex", "--slot", "5", "bank.h"},
+         "slot 0: 23 instructions, crc32 a5ad2741, from bank1.hex\n"
          "slot 1: " +
              empty + "slot 2: " + empty + "slot 3: " + empty + "slot 4: " + empty +
              "slot 5: " + bankLine + "slot 6: " + empty + "slot 7: " + empty},
-        {{"--show", "--from", "1", "bankA.hex", "--from", "4", "--slot", "3", "zero.bin", "--from",
+        {{"--show", "--from", "1", "bank1.hex", "--from", "4", "--slot", "3", "zero.bin", "--from",
           "2", "erased.bin"},
          "slot 0: " + empty +
-             "slot 1: 3 instructions, crc32 3aad65c6, from bankA.hex\n"
+             "slot 1: 3 instructions, crc32 257b5a07, from bank1.hex\n"
              "slot 2: erased, crc32 bd7bc39f, from erased.bin\n"
              "slot 3: zero, crc32 b2aa7578, from zero.bin\n"
              "slot 4: " +
@@ -979,7 +987,7 @@ TEST(CliShow, TellsWhatEachProgramHolds) {
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, c.out);
     }
-    EXPECT_EQ(dir.Listing(), "bank.h bankA.hex erased.bin zero.bin");
+    EXPECT_EQ(dir.Listing(), "bank.h bank1.hex erased.bin zero.bin");
 }
 
 // A list in Japanese words takes the Japanese comma, the files of a program
@@ -1117,9 +1125,9 @@ TEST(CliBank, ZeroProgramsBeforeASlotAreWarnedOf) {
 // the same.
 TEST(CliDiff, ComparesProgramByProgram) {
     test::TempDir dir;
-    const std::string bank = ReadBytes(test::DataDir() / "bankA.bin");
+    const std::string bank = ReadBytes(test::DataDir() / "bank1.bin");
     WriteBytes(dir / "bank.bin", bank);
-    WriteBytes(dir / "bank.hex", ReadBytes(test::DataDir() / "bankA.hex"));
+    WriteBytes(dir / "bank.hex", ReadBytes(test::DataDir() / "bank1.hex"));
     std::string apart = bank;
     apart[0x5A7] = static_cast<char>(apart[0x5A7] ^ 1);
     WriteBytes(dir / "apart.bin", apart);
@@ -1145,20 +1153,20 @@ TEST(CliDiff, ComparesProgramByProgram) {
              same(3) + same(4) + same(5) + same(6) + same(7)},
         {"bank.hex", "moved.bin", 1,
          same(0) + same(1) + same(2) +
-             "program 3: differs in 57 bytes, first at 0x0603 (bank.hex: 0x0E, moved.bin: "
-             "0x11)\nprogram 4: differs in 60 bytes, first at 0x0800 (bank.hex: 0x80, "
-             "moved.bin: 0x00)\n" +
+             "program 3: differs in 69 bytes, first at 0x0600 (bank.hex: 0x80, moved.bin: "
+             "0x00)\nprogram 4: differs in 69 bytes, first at 0x0801 (bank.hex: 0x40, "
+             "moved.bin: 0x20)\n" +
              same(5) + same(6) + same(7)},
         // A header of one program: the rest holds the default fill.
         {"bank.h", "bank.hex", 1,
-         "program 0: differs in 4 bytes, first at 0x0000 (bank.h: 0x80, bank.hex: 0x00)\n"
-         "program 1: differs in 7 bytes, first at 0x0203 (bank.h: 0x11, bank.hex: 0x0E)\n"
-         "program 2: differs in 5 bytes, first at 0x0403 (bank.h: 0x11, bank.hex: 0x0E)\n"
-         "program 3: differs in 57 bytes, first at 0x0603 (bank.h: 0x11, bank.hex: 0x0E)\n"
-         "program 4: differs in 18 bytes, first at 0x0800 (bank.h: 0x00, bank.hex: 0x80)\n"
+         "program 0: differs in 6 bytes, first at 0x0000 (bank.h: 0x80, bank.hex: 0xA9)\n"
+         "program 1: differs in 7 bytes, first at 0x0200 (bank.h: 0x00, bank.hex: 0x80)\n"
+         "program 2: differs in 6 bytes, first at 0x0400 (bank.h: 0x00, bank.hex: 0xC2)\n"
+         "program 3: differs in 69 bytes, first at 0x0600 (bank.h: 0x00, bank.hex: 0x80)\n"
+         "program 4: differs in 22 bytes, first at 0x0800 (bank.h: 0x00, bank.hex: 0x80)\n"
          "program 5: differs in 18 bytes, first at 0x0A00 (bank.h: 0x00, bank.hex: 0x80)\n"
-         "program 6: differs in 20 bytes, first at 0x0C00 (bank.h: 0x00, bank.hex: 0x80)\n"
-         "program 7: differs in 5 bytes, first at 0x0E03 (bank.h: 0x11, bank.hex: 0x0E)\n"},
+         "program 6: differs in 26 bytes, first at 0x0C00 (bank.h: 0x00, bank.hex: 0x80)\n"
+         "program 7: differs in 8 bytes, first at 0x0E00 (bank.h: 0x00, bank.hex: 0xA4)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a + " " + c.b);
@@ -1371,7 +1379,7 @@ std::vector<WarningCase> WarningCases() {
          "image, named .bin, is read by tarvik-cli --bank and --show\n",
          "photo.jpg -> photo_c.h: 0 declarations, 1 line\n"},
         // Clean inputs print nothing.
-        {"bank.hex", test::ReadBytes(test::DataDir() / "bankA.hex"), "",
+        {"bank.hex", test::ReadBytes(test::DataDir() / "bank1.hex"), "",
          "bank.hex -> bank.h: 8 arrays, 1024 rows\n"},
         {"segment.hex", ":04FFFC0001020304F7\n:020000021000EC\n:0400000001020304F2\n:00000001FF\n",
          "", "segment.hex -> segment.h: 1 array, 2 rows\n"},

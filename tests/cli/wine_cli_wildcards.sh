@@ -10,9 +10,9 @@ cli=$2
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tarvik-cli-wine.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
-printf ':0400000001020304F2\n' >a.hex
-printf ':0400000001020304F2\n' >b.hex
-printf ':0400000001020304F2\n' >c.txt
+printf ':0400000001020304F2\n:00000001FF\n' >a.hex
+printf ':0400000001020304F2\n:00000001FF\n' >b.hex
+printf ':0400000001020304F2\n:00000001FF\n' >c.txt
 
 status=0
 "$wine_run" --locale C.UTF-8 "$cli" '*.hex' 'z*.hex' 'a?hex' >out 2>err || status=$?

@@ -7,18 +7,32 @@
 # usage: tests/package/check_packages.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/lib/setup.sh"  # stage
 head=$(git -C "$root" rev-parse HEAD)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvik-packages.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
+# The two clones package at the same time: neither waits on the other's
+# single-threaded steps (configuring, linking, the page's optimiser).
 clones=("$work/one/tarvik" "$work/a/longer/path/to/tarvik")
+packaging=()
 for clone in "${clones[@]}"; do
     git clone -q --no-checkout "$root" "$clone"
     git -C "$clone" checkout -q --detach "$head"
-    echo "=== scripts/package in $clone"
-    if ! "$clone/scripts/package" >"$clone.log" 2>&1; then
+    stage "package in ${clone#"$work"/}" "$clone/scripts/package" >"$clone.log" 2>&1 &
+    packaging+=($!)
+done
+statuses=()
+for i in "${!clones[@]}"; do
+    status=0
+    wait "${packaging[i]}" || status=$?
+    statuses+=("$status")
+done
+for i in "${!clones[@]}"; do
+    clone=${clones[i]}
+    if [ "${statuses[i]}" -ne 0 ]; then
         tail -n 40 "$clone.log"
         echo "FAIL: scripts/package failed in $clone"
         exit 1

@@ -237,19 +237,19 @@ TEST_F(DropTest, ConvertsEveryFileInTheDropsOrderAndReportsEachFailureOnTheWay) 
 // UTF-16 header with Japanese comments.
 TEST_F(DropTest, ItsOutputsReadBackAsBankInputsGiveTheBank) {
     std::string hex;
-    for (const char c : ReadBytes(DataDir() / "bankA.hex")) {
+    for (const char c : ReadBytes(DataDir() / "bank1.hex")) {
         if (c == '\n') hex += '\r';
         hex += c;
     }
     WriteBytes(dir_ / "bank.hex", hex);
-    const BankBytes bankC = CorpusBank("bankC.bin");
+    const BankBytes bank3 = CorpusBank("bank3.bin");
     std::u16string header = u"// エフェクト・バンク（高機能版）\r\n\r\n";
     for (std::size_t program = 0; program < 8; ++program) {
         header += u"/* プログラム " + std::u16string(1, char16_t(u'0' + program)) + u" */\r\n";
         header += u"const unsigned char prog" + std::u16string(1, char16_t(u'0' + program)) +
                   u"[] = {\r\n";
         for (std::size_t i = 0; i < 512; ++i) {
-            const std::uint8_t byte = bankC[program * 512 + i];
+            const std::uint8_t byte = bank3[program * 512 + i];
             header += u"0x";
             header += u"0123456789ABCDEF"[byte >> 4];
             header += u"0123456789ABCDEF"[byte & 0xF];
@@ -261,8 +261,8 @@ TEST_F(DropTest, ItsOutputsReadBackAsBankInputsGiveTheBank) {
 
     Drop({dir_ / "bank.hex", dir_ / "effects.h"});
 
-    EXPECT_TRUE(WaitUntil([&] { return BankOf(dir_ / "bank.h") == CorpusBank("bankA.bin"); }));
-    EXPECT_TRUE(WaitUntil([&] { return BankOf(dir_ / "effects_c.h") == bankC; }));
+    EXPECT_TRUE(WaitUntil([&] { return BankOf(dir_ / "bank.h") == CorpusBank("bank1.bin"); }));
+    EXPECT_TRUE(WaitUntil([&] { return BankOf(dir_ / "effects_c.h") == bank3; }));
     // Code page 932: the comments are in Shift-JIS.
     EXPECT_TRUE(ReadBytes(dir_ / "effects_c.h").starts_with("// \x83\x47\x83\x74"));
     ExpectIdle();

@@ -46,14 +46,14 @@ class CliFolder:
         return name
 
     def run(self, args, status, stdout, stderr=""):
-        """Runs tarvik-cli and checks its exit status, its output and that the
-        folder is as it was."""
+        """Runs tarvik-cli and checks its exit status, its output (stdout
+        None: the caller checks it) and that the folder is as it was."""
         before = {p.name: p.read_bytes() for p in self.tmp.iterdir()}
         result = run([*self.cli, *args], self.tmp, locale_env())
         what = " ".join(args)
         check(result.returncode == status, f"{what}: exit {result.returncode}, expected {status}: "
                                            f"{result.stderr.decode(errors='replace')}")
-        check(result.stdout.decode() == stdout,
+        check(stdout is None or result.stdout.decode() == stdout,
               f"{what}: stdout:\n{result.stdout.decode(errors='replace')}expected:\n{stdout}")
         check(result.stderr.decode() == stderr,
               f"{what}: stderr:\n{result.stderr.decode(errors='replace')}expected:\n{stderr}")

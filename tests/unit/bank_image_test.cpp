@@ -16,6 +16,7 @@
 #include "convert_file.h"
 #include "header_place.h"
 #include "hex_records.h"
+#include "shared_corpus.h"
 #include "test_files.h"
 
 #ifndef _WIN32
@@ -336,10 +337,10 @@ TEST_F(BankImageTest, ProblemsKeepTheFileOut) {
 // The arrays of a bank are those the default conversion makes of the same
 // bank in 4-byte records.
 TEST_F(BankImageTest, HeaderHoldsTheArraysOfTheDefaultConversion) {
-    const std::string hex = ReadBytes(test::DataDir() / "bankA.hex");
+    const std::string hex = ReadBytes(test::DataDir() / "bank1.hex");
     BankImage image(kNoOperation);
     ASSERT_EQ(Build(image, {{"bank.hex", hex, {}}}), std::nullopt);
-    const std::string bin = ReadBytes(test::DataDir() / "bankA.bin");
+    const std::string bin = ReadBytes(test::DataDir() / "bank1.bin");
     EXPECT_TRUE(
         std::equal(image.bytes().begin(), image.bytes().end(), bin.begin(), bin.end(),
                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
@@ -361,18 +362,38 @@ TEST_F(BankImageTest, HeaderHoldsTheArraysOfTheDefaultConversion) {
                            u" (all 512 bytes)\r\nconst unsigned char ROM_00[] PROGMEM = {\r\n"));
 }
 
+// The real banks of the shared corpus, as an FV-1 assembler wrote them, give
+// the images beside them.
+TEST_F(BankImageTest, RealBanksGiveTheirImages) {
+    TARVIK_SHARED_CORPUS_OR_SKIP(banks, "fv1-banks");
+    std::size_t read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(banks)) {
+        if (entry.path().extension() != ".hex") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        BankImage image(kNoOperation);
+        ASSERT_EQ(Build(image, {{"bank.hex", ReadBytes(entry.path()), {}}}), std::nullopt);
+        std::filesystem::path bin = entry.path();
+        const std::string expected = ReadBytes(bin.replace_extension(".bin"));
+        EXPECT_TRUE(std::equal(
+            image.bytes().begin(), image.bytes().end(), expected.begin(), expected.end(),
+            [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
+        ++read;
+    }
+    EXPECT_GT(read, 0u);
+}
+
 // A C header is read as its writer meant it and a compiler reads it: the
 // arrays of byte literals are programs 0, 1, ... in the order they stand.
 TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
     // tarvik's own bank header and the window's conversion of a HEX file.
-    BankImage bankA(kNoOperation);
-    WriteBytes(dir_ / "bankA.hex", ReadBytes(test::DataDir() / "bankA.hex"));
-    ASSERT_EQ(bankA.Add({Path("bankA.hex")}, NativeFileSystem()), std::nullopt);
-    const std::string tarviks = Ascii(BankHeader(bankA));
-    WriteBytes(dir_ / "bankB.hex", ReadBytes(test::DataDir() / "bankB.hex"));
+    BankImage bank1(kNoOperation);
+    WriteBytes(dir_ / "bank1.hex", ReadBytes(test::DataDir() / "bank1.hex"));
+    ASSERT_EQ(bank1.Add({Path("bank1.hex")}, NativeFileSystem()), std::nullopt);
+    const std::string tarviks = Ascii(BankHeader(bank1));
+    WriteBytes(dir_ / "bank2.hex", ReadBytes(test::DataDir() / "bank2.hex"));
     const std::unique_ptr<NarrowEncoder> encoder = MakeNativeNarrowEncoder();
-    ASSERT_TRUE(ConvertFile(Path("bankB.hex"), {NativeFileSystem(), *encoder}).converted());
-    const std::string windows = ReadBytes(dir_ / "bankB.h");
+    ASSERT_TRUE(ConvertFile(Path("bank2.hex"), {NativeFileSystem(), *encoder}).converted());
+    const std::string windows = ReadBytes(dir_ / "bank2.h");
 
     // The FV-1 assembler's shape: a comment, per program "const unsigned char
     // progN[] = {", rows of eight literals, no comma after the last; program 3
@@ -385,7 +406,7 @@ TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
         style.lastComma = false;
         std::string text =
             ArrayText("const unsigned char prog" + std::to_string(program) + "[] = {",
-                      ProgramOf("bankC", program), style) +
+                      ProgramOf("bank3", program), style) +
             "\r\n";
         if (program == 3) text.erase(text.find("{\r\n") + 1, 2);
         vendor += text;
@@ -422,7 +443,7 @@ TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
         return std::string(text);
     };
     std::string commented =
-        ArrayText("static const uint8_t first[512] PROGMEM = {", ProgramOf("bankD", 5), mixed);
+        ArrayText("static const uint8_t first[512] PROGMEM = {", ProgramOf("bank4", 5), mixed);
     commented.insert(commented.find("\n", 200) + 1, "\n  // \x83\x5C\x83\x74\x83\x67 (soft)\n\n");
     commented.insert(commented.find("\n", 900) + 1, "/* \x94\x5C\n \\\n */ \n");
     const std::string grouping =
@@ -433,7 +454,7 @@ TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
         commented +
         // What #if 0 leaves out, a C++ initializer without '=', a function's body.
         "#if 0\nconst unsigned char old[] = {1, 2};\n# else // the new one\n" +
-        ArrayText("const unsigned char second[] {", ProgramOf("bankD", 6)) + "#endif\n" +
+        ArrayText("const unsigned char second[] {", ProgramOf("bank4", 6)) + "#endif\n" +
         "inline void Copy(const unsigned char from[], unsigned char* to) { to[0] = from[0]; }\n"
         "#if 1\n#elif B\nconst unsigned char b[] = {3};\n#else\n#if X\n#endif\nc[] = {4};\n"
         "#endif\n#ifdef __cplusplus\n}\n#endif\n";
@@ -444,17 +465,17 @@ TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
         BankBytes image;
     };
     const Case cases[] = {
-        {"tarvik's bank header", {"tarvik.h", tarviks}, bankA.bytes()},
+        {"tarvik's bank header", {"tarvik.h", tarviks}, bank1.bytes()},
         {"the window's output",
          {"windows.h", windows},
-         Programs({{0, ProgramOf("bankB", 0)},
-                   {1, ProgramOf("bankB", 1)},
-                   {2, ProgramOf("bankB", 2)},
-                   {3, ProgramOf("bankB", 3)},
-                   {4, ProgramOf("bankB", 4)},
-                   {5, ProgramOf("bankB", 5)},
-                   {6, ProgramOf("bankB", 6)},
-                   {7, ProgramOf("bankB", 7)}})},
+         Programs({{0, ProgramOf("bank2", 0)},
+                   {1, ProgramOf("bank2", 1)},
+                   {2, ProgramOf("bank2", 2)},
+                   {3, ProgramOf("bank2", 3)},
+                   {4, ProgramOf("bank2", 4)},
+                   {5, ProgramOf("bank2", 5)},
+                   {6, ProgramOf("bank2", 6)},
+                   {7, ProgramOf("bank2", 7)}})},
         {"the vendor's UTF-16 with its mark",
          {"vendor.h", "\xFF\xFE" + test::Utf16Le(vendorText)},
          {}},
@@ -462,16 +483,16 @@ TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
         {"UTF-8 with its mark", {"utf8.H", utf8}, {}},
         {"literals, comments, grouping",
          {"mixed.h", grouping},
-         Programs({{0, ProgramOf("bankD", 5)}, {1, ProgramOf("bankD", 6)}})},
+         Programs({{0, ProgramOf("bank4", 5)}, {1, ProgramOf("bank4", 6)}})},
     };
-    const std::string bankC = ReadBytes(test::DataDir() / "bankC.bin");
+    const std::string bank3 = ReadBytes(test::DataDir() / "bank3.bin");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BankImage image(kNoOperation);
         ASSERT_EQ(Build(image, {c.file}), std::nullopt);
         if (c.image == BankBytes{}) {
             EXPECT_TRUE(std::equal(
-                image.bytes().begin(), image.bytes().end(), bankC.begin(), bankC.end(),
+                image.bytes().begin(), image.bytes().end(), bank3.begin(), bank3.end(),
                 [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
         } else {
             EXPECT_EQ(image.bytes(), c.image);
@@ -487,32 +508,32 @@ TEST_F(BankImageTest, FromTakesOneProgramOfABank) {
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         header +=
             ArrayText("const unsigned char ROM_0" + std::to_string(program) + "[] PROGMEM = {",
-                      ProgramOf("bankD", program));
+                      ProgramOf("bank4", program));
     }
     // The open-source assembler's binary for slot 2: 1,024 zero bytes first.
-    const std::vector<std::uint8_t> b2 = ProgramOf("bankB", 2);
+    const std::vector<std::uint8_t> b2 = ProgramOf("bank2", 2);
     const std::string assembled =
         std::string(2 * kProgramBytes, '\0') + std::string(b2.begin(), b2.end());
     const std::vector<std::uint8_t> zeros(kProgramBytes, 0);
-    const std::string bankA = ReadBytes(test::DataDir() / "bankA.hex");
-    const std::string bankB = ReadBytes(test::DataDir() / "bankB.bin");
+    const std::string bank1 = ReadBytes(test::DataDir() / "bank1.hex");
+    const std::string bank2 = ReadBytes(test::DataDir() / "bank2.bin");
     struct Case {
         const char* what;
         std::vector<File> files;
         BankBytes image;
     };
     const Case cases[] = {
-        {"--from 3", {{"a.hex", bankA, {}, 3u}}, Programs({{3, ProgramOf("bankA", 3)}})},
-        {"--from 3 --slot 0", {{"d.h", header, 0u, 3u}}, Programs({{0, ProgramOf("bankD", 3)}})},
+        {"--from 3", {{"a.hex", bank1, {}, 3u}}, Programs({{3, ProgramOf("bank1", 3)}})},
+        {"--from 3 --slot 0", {{"d.h", header, 0u, 3u}}, Programs({{0, ProgramOf("bank4", 3)}})},
         {"two programs of one header",
          {{"d.h", header, {}, 1u}, {"d.h", header, 0u, 4u}},
-         Programs({{1, ProgramOf("bankD", 1)}, {0, ProgramOf("bankD", 4)}})},
+         Programs({{1, ProgramOf("bank4", 1)}, {0, ProgramOf("bank4", 4)}})},
         {"--from 7 --slot 2 of a .bin, --from 0 of a .hex",
-         {{"b.bin", bankB, 2u, 7u}, {"a.hex", bankA, {}, 0u}},
-         Programs({{2, ProgramOf("bankB", 7)}, {0, ProgramOf("bankA", 0)}})},
+         {{"b.bin", bank2, 2u, 7u}, {"a.hex", bank1, {}, 0u}},
+         Programs({{2, ProgramOf("bank2", 7)}, {0, ProgramOf("bank1", 0)}})},
         {"--slot of a header with one array",
-         {{"one.h", ArrayText("unsigned char p[] = {", ProgramOf("bankC", 6)), 5u}},
-         Programs({{5, ProgramOf("bankC", 6)}})},
+         {{"one.h", ArrayText("unsigned char p[] = {", ProgramOf("bank3", 6)), 5u}},
+         Programs({{5, ProgramOf("bank3", 6)}})},
         {"the assembler's binary for slot 2",
          {{"p2.bin", assembled}},
          Programs({{0, zeros}, {1, zeros}, {2, b2}})},

@@ -145,7 +145,7 @@ protected:
 TEST_F(BoardCommandTest, FlashesAndReadsBackThroughTheOnePortThereIs) {
     const std::u16string port = u"/dev/serial/by-id/usb-Arduino_Uno-if00";
     ports_.listed = {port};
-    const std::u16string bank = Copy("bankA.hex");
+    const std::u16string bank = Copy("bank1.hex");
     const std::u16string image = U16(dir_ / "image.bin");
 
     ASSERT_EQ(Run({u"--flash", u"auto", u"-v", bank}), cli::kExitSuccess) << Text(console_.err);
@@ -157,14 +157,14 @@ TEST_F(BoardCommandTest, FlashesAndReadsBackThroughTheOnePortThereIs) {
     said += port + u": programs 0, 1, 2, 3, 4, 5, 6, 7 written and verified\n";
     EXPECT_EQ(console_.out, said);
     EXPECT_EQ(console_.err, u"");
-    EXPECT_EQ(Bytes(board_.memory), Bytes(Bank("bankA.bin")));
+    EXPECT_EQ(Bytes(board_.memory), Bytes(Bank("bank1.bin")));
 
     console_.out.clear();
     ASSERT_EQ(Run({u"--read", u"auto", image}), cli::kExitSuccess) << Text(console_.err);
     EXPECT_EQ(console_.out, image + u": 4096 bytes read from " + port + u"\n");
-    EXPECT_EQ(test::ReadBytes(dir_ / "image.bin"), Bytes(Bank("bankA.bin")));
+    EXPECT_EQ(test::ReadBytes(dir_ / "image.bin"), Bytes(Bank("bank1.bin")));
     EXPECT_EQ(ports_.opened, std::vector<std::u16string>(2, port));
-    EXPECT_EQ(dir_.Listing(), "bankA.hex image.bin");
+    EXPECT_EQ(dir_.Listing(), "bank1.hex image.bin");
 }
 
 // "auto" with no port or several opens none and says which there are; a
@@ -223,7 +223,7 @@ TEST_F(BoardCommandTest, SaysWhyNoPortWasOpenedAndLeavesTheImage) {
         for (const char16_t* mode : {u"--flash", u"--read"}) {
             SCOPED_TRACE(std::string(c.name) + " " + Text(mode));
             test::TempDir dir;
-            test::WriteBytes(dir / "bankA.hex", ":0400000001020304F2\n:00000001FF\n");
+            test::WriteBytes(dir / "bank1.hex", ":0400000001020304F2\n:00000001FF\n");
             test::WriteBytes(dir / "old.bin", "an older backup");
             ports_.opened.clear();
             ports_.listed = c.listed;
@@ -231,13 +231,13 @@ TEST_F(BoardCommandTest, SaysWhyNoPortWasOpenedAndLeavesTheImage) {
             ports_.reason = u"the reason";
             ports_.holder = {4242, u"screen"};
             console_ = {};
-            const std::u16string file = U16(dir / (mode[2] == u'f' ? "bankA.hex" : "old.bin"));
+            const std::u16string file = U16(dir / (mode[2] == u'f' ? "bank1.hex" : "old.bin"));
             EXPECT_EQ(Run({mode, c.port, file}), cli::kExitFailure);
             EXPECT_EQ(console_.err, c.err);
             EXPECT_EQ(console_.out, u"");
             EXPECT_EQ(ports_.opened.size(), c.problem == PortProblem::None ? 0u : 1u);
             EXPECT_EQ(test::ReadBytes(dir / "old.bin"), "an older backup");
-            EXPECT_EQ(dir.Listing(), "bankA.hex old.bin");
+            EXPECT_EQ(dir.Listing(), "bank1.hex old.bin");
         }
     }
     EXPECT_EQ(board_.toBoardBytes, 0u);
@@ -285,7 +285,7 @@ TEST_F(BoardCommandTest, ProgressBarFitsTheTerminalAndGoesAtTheEnd) {
         {"narrowed", true, {100, 100, 100, 30}, u"[#############] 512/512 bytes", 29},
         {"not a terminal", false, {80}, u"", 79},
     };
-    const std::u16string bank = Copy("bankA.hex");
+    const std::u16string bank = Copy("bank1.hex");
     for (const Case& c : cases) {
         for (const bool quiet : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (quiet ? " -q" : ""));
@@ -345,8 +345,8 @@ TEST_F(BoardCommandTest, InterruptedSaysHowFarItCame) {
         // The last page had gone when the user asked.
         {128, 8, u"tarvik-cli: COM3: programs 0, 1, 2, 3, 4, 5, 6, 7 written and verified\n"},
     };
-    const std::u16string bank = Copy("bankA.hex");
-    const BankBytes expected = Bank("bankA.bin");
+    const std::u16string bank = Copy("bank1.hex");
+    const BankBytes expected = Bank("bank1.bin");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pagesWritten);
         board_ = SimulatedBoard();
@@ -374,7 +374,7 @@ TEST_F(BoardCommandTest, InterruptedSaysHowFarItCame) {
         EXPECT_EQ(Run({u"--read", u"COM3", U16(dir_ / "old.bin")}), cli::kExitFailure);
         EXPECT_EQ(console_.err, u"tarvik-cli: COM3: interrupted\n");
         EXPECT_EQ(test::ReadBytes(dir_ / "old.bin"), "an older backup");
-        EXPECT_EQ(dir_.Listing(), "bankA.hex old.bin");
+        EXPECT_EQ(dir_.Listing(), "bank1.hex old.bin");
     }
 }
 

@@ -80,8 +80,8 @@ protected:
 };
 
 TEST_F(ConvertFileTest, RealBankBecomesEightArraysWithTheBanksBytes) {
-    const std::string hex = ReadBytes(test::DataDir() / "bankA.hex");
-    const std::string expected = ExpectedHeader(ReadBytes(test::DataDir() / "bankA.bin"));
+    const std::string hex = ReadBytes(test::DataDir() / "bank1.hex");
+    const std::string expected = ExpectedHeader(ReadBytes(test::DataDir() / "bank1.bin"));
 
     WriteBytes(dir_ / "bank.hex", hex);
     Convert(dir_ / "bank.hex");

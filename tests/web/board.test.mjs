@@ -39,13 +39,13 @@ const PROGRAM = 512;
 const HELLO = 6; // bytes of a hello frame
 const PIECE = 40; // bytes of a write frame: a 32-byte page
 const ERASED = Buffer.alloc(BANK, 0xff);
-const bankA = data("bankA.bin");
-const bankB = data("bankB.bin");
-const bankC = data("bankC.bin");
-const bankD = data("bankD.bin");
+const bank1 = data("bank1.bin");
+const bank2 = data("bank2.bin");
+const bank3 = data("bank3.bin");
+const bank4 = data("bank4.bin");
 const hexOf = (name) => ({ name, bytes: data(name) });
 // Program 5 of bank C, as an assembler writes one program for slot 0.
-const delay = bankC.subarray(5 * PROGRAM, 6 * PROGRAM);
+const delay = bank3.subarray(5 * PROGRAM, 6 * PROGRAM);
 const delayHex = { name: "delay.hex", bytes: Buffer.from([...records(delay, 16), ":00000001FF", ""].join("\n")) };
 const withProgram = (bank, program, bytes) =>
   Buffer.concat([bank.subarray(0, program * PROGRAM), bytes, bank.subarray((program + 1) * PROGRAM)]);
@@ -142,44 +142,44 @@ const WRITE_CASES = [
       { file: { name: "t10.hex", bytes: Buffer.from([...records(delay.subarray(0, 40), 4), ""].join("\n")) } },
     ],
     // A file with a problem stays out of the bank, which is written without it.
-    drops: [hexOf("bankA.hex"), { name: "bad.hex", bytes: Buffer.from(":0400000001020304F2\n:04x0000001020304F2\n") }],
-    status: ALL, progress: [BANK, BANK], figures: "4096/4096 bytes", after: bankA,
+    drops: [hexOf("bank1.hex"), { name: "bad.hex", bytes: Buffer.from(":0400000001020304F2\n:04x0000001020304F2\n") }],
+    status: ALL, progress: [BANK, BANK], figures: "4096/4096 bytes", after: bank1,
   },
   {
     name: "one program dropped on a slot onto a chip that holds another bank: the other seven stay, and the page says so",
-    eeprom: bankB, drops: [delayHex], on: { 0: 3 },
+    eeprom: bank2, drops: [delayHex], on: { 0: 3 },
     status: "program 3 written and verified" + OTHERS_STAYED([3]), progress: [PROGRAM, PROGRAM], figures: "512/512 bytes",
-    after: withProgram(bankB, 3, delay),
+    after: withProgram(bank2, 3, delay),
   },
   {
     name: "a byte the EEPROM stores wrong: its address, and which programs are written",
-    options: ["--corrupt", "0x5A7"], drops: [hexOf("bankC.hex")], board: "ready",
-    status: `verifying program 2 failed: address 0x05A7 holds 0x${(bankC[0x5a7] ^ 1).toString(16).toUpperCase().padStart(2, "0")}, ` +
-      `expected 0x${bankC[0x5a7].toString(16).toUpperCase().padStart(2, "0")}\n` +
+    options: ["--corrupt", "0x5A7"], drops: [hexOf("bank3.hex")], board: "ready",
+    status: `verifying program 2 failed: address 0x05A7 holds 0x${(bank3[0x5a7] ^ 1).toString(16).toUpperCase().padStart(2, "0")}, ` +
+      `expected 0x${bank3[0x5a7].toString(16).toUpperCase().padStart(2, "0")}\n` +
       "programs 0, 1 written and verified; program 2 may be incomplete",
-    afterPrefix: bankC.subarray(0, 2 * PROGRAM),
+    afterPrefix: bank3.subarray(0, 2 * PROGRAM),
   },
   {
     name: "the same in Japanese",
-    locale: "ja-JP", options: ["--corrupt", "0x5A7"], drops: [hexOf("bankC.hex")], board: "ready",
-    status: `プログラム2の検証に失敗しました: アドレス0x05A7の値は0x${(bankC[0x5a7] ^ 1).toString(16).toUpperCase()}、` +
-      `期待した値は0x${bankC[0x5a7].toString(16).toUpperCase()}です\n` +
+    locale: "ja-JP", options: ["--corrupt", "0x5A7"], drops: [hexOf("bank3.hex")], board: "ready",
+    status: `プログラム2の検証に失敗しました: アドレス0x05A7の値は0x${(bank3[0x5a7] ^ 1).toString(16).toUpperCase()}、` +
+      `期待した値は0x${bank3[0x5a7].toString(16).toUpperCase()}です\n` +
       "プログラム0、1を書き込み、検証しました。プログラム2は途中までしか書き込まれていないかもしれません",
-    afterPrefix: bankC.subarray(0, 2 * PROGRAM),
+    afterPrefix: bank3.subarray(0, 2 * PROGRAM),
   },
   {
     name: "a board that resets when its port opens",
-    options: ["--reset-on-open"], drops: [hexOf("bankD.hex")], status: ALL, progress: [BANK, BANK], after: bankD,
+    options: ["--reset-on-open"], drops: [hexOf("bank4.hex")], status: ALL, progress: [BANK, BANK], after: bank4,
   },
   {
     name: "a byte damaged on its way is sent again",
-    options: ["--damage", String(HELLO + 3 * PIECE + 10)], drops: [hexOf("bankA.hex")], status: ALL, after: bankA,
+    options: ["--damage", String(HELLO + 3 * PIECE + 10)], drops: [hexOf("bank1.hex")], status: ALL, after: bank1,
   },
   {
     name: "unplugged in the middle of program 2",
-    options: ["--unplug-after", String(HELLO + 40 * PIECE + 20)], drops: [hexOf("bankA.hex")], board: "error",
+    options: ["--unplug-after", String(HELLO + 40 * PIECE + 20)], drops: [hexOf("bank1.hex")], board: "error",
     status: "the line dropped\nprograms 0, 1 written and verified; program 2 may be incomplete",
-    afterPrefix: bankA.subarray(0, 2 * PROGRAM),
+    afterPrefix: bank1.subarray(0, 2 * PROGRAM),
   },
 ];
 
@@ -226,18 +226,18 @@ for (const c of WRITE_CASES) {
 
 test("connect fails: no EEPROM, and a board that never answers", async () => {
   for (const c of [{ options: ["--no-eeprom"], status: NO_EEPROM }, { silent: true, status: NO_PROGRAMMER }]) {
-    const { result, eeprom } = await onBoard({ ...c, eeprom: bankB }, (page) => click(page, "connect"));
+    const { result, eeprom } = await onBoard({ ...c, eeprom: bank2 }, (page) => click(page, "connect"));
     assert.equal(result.board, "error");
     assert.equal(result.status, c.status);
     assert.equal(await Promise.resolve(result.named), c.silent ? "" : "fv1_programmer, protocol version 1, no EEPROM at I2C address 0x50");
-    if (eeprom) assert.ok(eeprom.equals(bankB));
+    if (eeprom) assert.ok(eeprom.equals(bank2));
   }
 });
 
 test("cancel stops a write after the piece in flight, with the account", async () => {
   const { result, eeprom } = await onBoard({}, async (page) => {
     await click(page, "connect");
-    await dropFiles(page, [hexOf("bankA.hex")]);
+    await dropFiles(page, [hexOf("bank1.hex")]);
     await page.click("#write");
     await page.waitForFunction(() => document.getElementById("progress").value >= 1200);
     await page.click("#cancel");
@@ -257,7 +257,7 @@ test("cancel stops a write after the piece in flight, with the account", async (
   const programs = written[1].split(", ").map(Number);
   assert.ok(programs.length >= 2 && programs.length < 8, account);
   assert.deepEqual(programs, programs.map((_, i) => i));
-  assert.ok(eeprom.subarray(0, programs.length * PROGRAM).equals(bankA.subarray(0, programs.length * PROGRAM)));
+  assert.ok(eeprom.subarray(0, programs.length * PROGRAM).equals(bank1.subarray(0, programs.length * PROGRAM)));
   assert.equal(result.board, "ready");
   assert.deepEqual([result.connecting.progress[0], result.connecting.figures, result.connecting.named], [0, "", ""]);
   assert.deepEqual([result.again.board, result.again.status, result.again.progress[0], result.again.figures],
@@ -274,11 +274,11 @@ const chipCells = (page) => page.$$eval("#slots > li", (items) => items.map((ite
 })));
 
 test("read and compare: beside each slot the chip's program, same or differs as tarvik-cli --diff says, only where the bank gives one; chip.bin; a chip's program taken into a slot", async () => {
-  const chipBytes = flipped(bankD, 6 * PROGRAM + 0x10);
-  const two = { name: "two.bin", bytes: bankD.subarray(2 * PROGRAM, 3 * PROGRAM) };
+  const chipBytes = flipped(bank4, 6 * PROGRAM + 0x10);
+  const two = { name: "two.bin", bytes: bank4.subarray(2 * PROGRAM, 3 * PROGRAM) };
   const { result } = await onBoard({ eeprom: chipBytes }, async (page) => {
     await click(page, "connect");
-    await dropFiles(page, [hexOf("bankD.hex")]);
+    await dropFiles(page, [hexOf("bank4.hex")]);
     await page.click("#read");
     const reading = await page.textContent("#status");
     await page.waitForSelector("body[data-busy='0']", { state: "attached", timeout: 30000 });
@@ -309,12 +309,12 @@ test("read and compare: beside each slot the chip's program, same or differs as 
   assert.equal(result.read.figures, "4096/4096 bytes");
   assert.equal(result.name, "chip.bin");
   assert.ok(result.saved.equals(chipBytes));
-  const files = [{ name: "chip.bin", bytes: chipBytes }, { name: "bank.bin", bytes: bankD }];
+  const files = [{ name: "chip.bin", bytes: chipBytes }, { name: "bank.bin", bytes: bank4 }];
   const show = runCli(settingsFor("utf-8", false), locales, ["--show", "chip.bin"], files).stdout.toString().trim().split("\n");
   const diff = runCli(settingsFor("utf-8", false), locales, ["--diff", "chip.bin", "bank.bin"], files).stdout.toString().trim().split("\n");
   assert.deepEqual(result.first.map((cell) => [cell.holds, cell.compared]),
     show.map((line, i) => [line.replace(/^slot \d: /, "chip: ").replace(", crc32 ", " · crc32 ").replace(", from chip.bin", ""),
-      diff[i].replace(/^program \d: /, "").replace("chip.bin:", "chip:").replace("bank.bin:", "bankD.hex:")]));
+      diff[i].replace(/^program \d: /, "").replace("chip.bin:", "chip:").replace("bank.bin:", "bank4.hex:")]));
   assert.deepEqual(result.first.map((cell) => cell.mark), ["same", "same", "same", "same", "same", "same", "differs", "same"]);
   // Only the program the bank gives is compared; the chip's program 2 is
   // named as the program of two.bin, by its CRC-32.
@@ -333,7 +333,7 @@ const NO_BOOT_LOADER =
 const INSTALL_CASES = [
   {
     name: "a board with only its boot loader becomes the programmer, and a bank is written with it",
-    bare: true, board: "ready", status: INSTALLED, progress: [INSTALL_BYTES, INSTALL_BYTES], write: bankA,
+    bare: true, board: "ready", status: INSTALLED, progress: [INSTALL_BYTES, INSTALL_BYTES], write: bank1,
   },
   {
     // Each try resets the board and opens the port at the next baud rate;

@@ -53,7 +53,7 @@ test("English: files dropped together, each download as tarvik-cli writes it in 
   try {
     const { page } = browser;
     assert.equal(await page.inputValue("#codepage"), "1252");
-    const files = ["bankA.hex", "effects.h", "be.h", "sixteen.hex"].map(file);
+    const files = ["bank1.hex", "effects.h", "be.h", "sixteen.hex"].map(file);
     await page.locator("#drop").drop({ files: files.map(forDrop) });
     await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 4);
     await page.screenshot({ path: path.join(artifacts, "page-after-drop.png") });
@@ -67,7 +67,7 @@ test("English: files dropped together, each download as tarvik-cli writes it in 
     }
     const entries = await shown(page);
     assert.deepEqual(entries.map((e) => [e.source, e.links]), [
-      ["bankA.hex", ["bankA.h"]],
+      ["bank1.hex", ["bank1.h"]],
       ["effects.h", ["effects_c.h"]],
       ["be.h", []],
       ["sixteen.hex", ["sixteen.h"]],
@@ -112,12 +112,12 @@ test("the file chooser, UTF-8 outputs, and drops taken in turn", async () => {
     const { page } = browser;
     await page.selectOption("#codepage", "utf-8");
     await page.setInputFiles("#drop input[type=file]", [file("effects8.h")].map(forDrop));
-    await page.locator("#drop").drop({ files: [file("bankC.hex")].map(forDrop) });
+    await page.locator("#drop").drop({ files: [file("bank3.hex")].map(forDrop) });
     await page.locator("#drop").drop({ files: [file("notes")].map(forDrop) });
     await page.waitForFunction(() => document.querySelectorAll("#results > li").length === 3);
-    assert.deepEqual((await shown(page)).map((e) => e.links), [["effects8_c.h"], ["bankC.h"], ["notes_c.h"]]);
+    assert.deepEqual((await shown(page)).map((e) => e.links), [["effects8_c.h"], ["bank3.h"], ["notes_c.h"]]);
     const cliFiles = new Map();
-    for (const name of ["effects8.h", "bankC.hex", "notes"]) {
+    for (const name of ["effects8.h", "bank3.hex", "notes"]) {
       for (const [made, bytes] of runCli(settingsFor("utf-8", false), locales, [name], [file(name)]).made) cliFiles.set(made, bytes);
     }
     assertSameFiles(await downloads(page), cliFiles);
@@ -143,9 +143,9 @@ test("served by a web server on this machine, the page asks it for nothing more"
   const url = `http://127.0.0.1:${server.address().port}/tarvik.html`;
   const browser = await openPage({ url });
   try {
-    await browser.page.locator("#drop").drop({ files: [forDrop(file("bankA.hex"))] });
+    await browser.page.locator("#drop").drop({ files: [forDrop(file("bank1.hex"))] });
     await browser.page.waitForSelector("#results a");
-    const cli = runCli(settingsFor("1252", false), locales, ["bankA.hex"], [file("bankA.hex")]);
+    const cli = runCli(settingsFor("1252", false), locales, ["bank1.hex"], [file("bank1.hex")]);
     assertSameFiles(await downloads(browser.page), cli.made);
     assert.deepEqual(browser.requests, [url]);
     assert.deepEqual(asked, ["/tarvik.html"]);
@@ -168,9 +168,9 @@ test("without Web Serial: Connect is disabled, a note names the browsers that pr
     assert.equal(await page.textContent("#serial-note"),
       "Programming a board needs a browser with Web Serial: Chrome, Edge or Opera on a computer. Everything else works in this browser too.");
     assert.equal(await page.isVisible("#serial-note"), true);
-    await page.locator("#drop").drop({ files: [forDrop(file("bankA.hex"))] });
+    await page.locator("#drop").drop({ files: [forDrop(file("bank1.hex"))] });
     await page.waitForSelector("#results a");
-    assert.deepEqual((await shown(page)).map((e) => e.links), [["bankA.h"]]);
+    assert.deepEqual((await shown(page)).map((e) => e.links), [["bank1.h"]]);
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();

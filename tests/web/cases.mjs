@@ -39,7 +39,7 @@ export function records(bytes, size, base = 0) {
 
 const END = ":00000001FF";
 const lines = (list, end = "\n") => list.join(end) + end;
-const bankB = data("bankB.bin");
+const bank2 = data("bank2.bin");
 
 // A header as FV-1 tools write it, with what the code pages lack and the
 // line ends that look like a backslash to a compiler.
@@ -73,15 +73,15 @@ function everyCharacter() {
 
 // Files converted one by one, as the window converts them.
 export const SINGLE = [
-  ...["bankA.hex", "bankB.hex", "bankC.hex", "bankD.hex", "bankE.hex"].map((name) => ({
+  ...["bank1.hex", "bank2.hex", "bank3.hex", "bank4.hex", "bank5.hex"].map((name) => ({
     name,
     bytes: data(name),
   })),
   // The vendor IDE's shape: CR LF and an end record.
-  { name: "ide.hex", bytes: ascii(lines([...records(bankB, 4), END], "\r\n")) },
-  { name: "lower.HEX", bytes: ascii(lines(records(bankB.subarray(0, 64), 4)).toLowerCase()) },
+  { name: "ide.hex", bytes: ascii(lines([...records(bank2, 4), END], "\r\n")) },
+  { name: "lower.HEX", bytes: ascii(lines(records(bank2.subarray(0, 64), 4)).toLowerCase()) },
   // objcopy's shape: 16-byte records, which plain conversion skips.
-  { name: "sixteen.hex", bytes: ascii(lines([...records(bankB, 16), END], "\r\n")) },
+  { name: "sixteen.hex", bytes: ascii(lines([...records(bank2, 16), END], "\r\n")) },
   {
     name: "odd.hex",
     bytes: Buffer.concat([
@@ -102,11 +102,11 @@ export const SINGLE = [
       ),
     ]),
   },
-  { name: "utf16.hex", bytes: utf16le(lines(records(bankB.subarray(0, 32), 4), "\r\n")) },
-  { name: "cr.hex", bytes: ascii(lines(records(bankB.subarray(0, 32), 4), "\r")) },
+  { name: "utf16.hex", bytes: utf16le(lines(records(bank2.subarray(0, 32), 4), "\r\n")) },
+  { name: "cr.hex", bytes: ascii(lines(records(bank2.subarray(0, 32), 4), "\r")) },
   {
     name: "ctrlz.hex",
-    bytes: ascii(lines(records(bankB.subarray(0, 16), 4)) + "\x1a" + lines(records(bankB.subarray(16, 32), 4))),
+    bytes: ascii(lines(records(bank2.subarray(0, 16), 4)) + "\x1a" + lines(records(bank2.subarray(16, 32), 4))),
   },
   { name: "empty.hex", bytes: Buffer.alloc(0) },
   { name: "empty.h", bytes: Buffer.alloc(0) },
@@ -119,7 +119,7 @@ export const SINGLE = [
   { name: "crheader.h", bytes: utf16le("// one\rconst unsigned char a[] = {\r};\rconst unsigned char b[] = {\r};\r") },
   { name: "oddlength.h", bytes: Buffer.concat([utf16le("// odd\r\n"), Buffer.from([0x41])]) },
   { name: "notes", bytes: utf16le("// no extension\r\nconst unsigned char n[] = {\r\n};\r\n") },
-  { name: "エフェクト.hex", bytes: data("bankC.hex") },
+  { name: "エフェクト.hex", bytes: data("bank3.hex") },
   { name: "every-character.h", bytes: utf16le(everyCharacter()) },
 ];
 
@@ -128,11 +128,11 @@ const program = (bank, slot, size) => ascii(lines([...records(bank.subarray(slot
 
 // Files dropped together in bank mode, as tarvik-cli --bank takes them.
 export const BANKS = [
-  { name: "whole bank", files: [{ name: "bankA.hex", bytes: data("bankA.hex") }] },
-  { name: "raw image", files: [{ name: "bankC.bin", bytes: data("bankC.bin") }] },
+  { name: "whole bank", files: [{ name: "bank1.hex", bytes: data("bank1.hex") }] },
+  { name: "raw image", files: [{ name: "bank3.bin", bytes: data("bank3.bin") }] },
   {
     name: "a program a file, in any order",
-    files: [7, 2, 0, 1, 6, 3, 5, 4].map((slot) => ({ name: `prog${slot}.hex`, bytes: program(data("bankD.bin"), slot, 16) })),
+    files: [7, 2, 0, 1, 6, 3, 5, 4].map((slot) => ({ name: `prog${slot}.hex`, bytes: program(data("bank4.bin"), slot, 16) })),
   },
   {
     name: "programs 0, 3 and 7 behind an address record",
@@ -142,26 +142,26 @@ export const BANKS = [
         bytes: ascii(
           lines([
             ":020000040000FA",
-            ...[0, 3, 7].flatMap((slot) => records(data("bankE.bin").subarray(slot * 512, slot * 512 + 512), 16, slot * 512)),
+            ...[0, 3, 7].flatMap((slot) => records(data("bank5.bin").subarray(slot * 512, slot * 512 + 512), 16, slot * 512)),
             END,
           ]),
         ),
       },
     ],
   },
-  { name: "part of a program", files: [{ name: "half.hex", bytes: ascii(lines(records(bankB.subarray(0, 100), 32))) }] },
+  { name: "part of a program", files: [{ name: "half.hex", bytes: ascii(lines(records(bank2.subarray(0, 100), 32))) }] },
   {
     name: "a Japanese name",
-    files: [{ name: "リバーブ.hex", bytes: program(data("bankD.bin"), 2, 4) }],
+    files: [{ name: "リバーブ.hex", bytes: program(data("bank4.bin"), 2, 4) }],
   },
   {
     name: "two values for one byte",
     files: [
-      { name: "reverb.hex", bytes: data("bankA.hex") },
-      { name: "delay.hex", bytes: data("bankB.hex") },
+      { name: "reverb.hex", bytes: data("bank1.hex") },
+      { name: "delay.hex", bytes: data("bank2.hex") },
     ],
   },
-  { name: "neither .hex nor .bin", files: [{ name: "bankA.hex", bytes: data("bankA.hex") }, { name: "notes.txt", bytes: ascii("hi\n") }] },
+  { name: "neither .hex nor .bin", files: [{ name: "bank1.hex", bytes: data("bank1.hex") }, { name: "notes.txt", bytes: ascii("hi\n") }] },
   { name: "a wrong checksum", files: [{ name: "bad.hex", bytes: ascii(lines([record(0, 0, [1, 2, 3, 4]), ":0400040001020304FF"])) }] },
   { name: "an image too large", files: [{ name: "big.bin", bytes: Buffer.alloc(5000, 0x11) }] },
   { name: "beyond the bank", files: [{ name: "far.hex", bytes: ascii(lines([record(0, 0x1000, [1, 2, 3, 4])])) }] },
@@ -169,7 +169,7 @@ export const BANKS = [
     name: "FV-1 sources around a HEX program, with a warning",
     files: [
       { name: "gain.asm", bytes: ascii("\trdax adcl, 1\n\twrax dacl, 0\n") },
-      { name: "slot0.hex", bytes: program(data("bankD.bin"), 0, 4) },
+      { name: "slot0.hex", bytes: program(data("bank4.bin"), 0, 4) },
       { name: "chorus.spn", bytes: Buffer.from("\tcho rdal, sin0\r\n\twrax dacl, 1.0\r\n", "utf16le") },
     ],
   },

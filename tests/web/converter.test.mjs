@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import test from "node:test";
 
-import { BANKS, SINGLE, data, utf16be } from "./cases.mjs";
+import { BANKS, SINGLE, data, records, utf16be } from "./cases.mjs";
 import { SETTINGS, describeSettings, loadConverter, makeLocales, runCli, settingsFor } from "./support.mjs";
 
 const converter = await loadConverter();
@@ -70,7 +70,7 @@ test("files dropped together are converted in the order given, each as alone", (
 test("a failure is the window's words and the reason, and gives no output", () => {
   const header = { name: "be.h", bytes: utf16be("// x\r\n") };
   const unreadable = { name: "gone.hex", bytes: null, reason: "NotFoundError: the file is gone" };
-  const entries = converter.convert([header, unreadable, { name: "a.hex", bytes: data("bankA.hex") }], {
+  const entries = converter.convert([header, unreadable, { name: "a.hex", bytes: data("bank1.hex") }], {
     charset: "932",
     japanese: true,
   });
@@ -91,7 +91,7 @@ test("a failure is the window's words and the reason, and gives no output", () =
 
 test("bank mode takes a dropped bank.h or bank.bin as an input like any other", () => {
   const files = [
-    { name: "bank.bin", bytes: data("bankC.bin") },
+    { name: "bank.bin", bytes: data("bank3.bin") },
     { name: "bank.h", bytes: Buffer.from("not read\n") },
   ];
   const [entry] = converter.convert(files.slice(0, 1), { charset: "1252", japanese: false, bank: true });
@@ -129,7 +129,7 @@ test("names in notes stand as the browser gave them", () => {
 });
 
 test("an unknown character set is refused", () => {
-  assert.throws(() => converter.convert([{ name: "a.hex", bytes: data("bankA.hex") }], { charset: "latin-1" }), RangeError);
+  assert.throws(() => converter.convert([{ name: "a.hex", bytes: data("bank1.hex") }], { charset: "latin-1" }), RangeError);
 });
 
 test("bank mode: tarvik-cli --bank's bank.h and bank.bin and --list's bank.asm, or its words for what is wrong", () => {
@@ -170,8 +170,30 @@ test("nothing thrown reaches the page: a file larger than any bank source has wo
   }
   const [japanese] = converter.convert([{ name: "nul.hex", bytes: nul }], { charset: "932", japanese: true, bank: true });
   assert.deepEqual(japanese.notes, [{ failure: true, text: "nul.hex: バンクの入力としては大きすぎます（16 MiB）" }]);
-  const file = { name: "a.hex", bytes: data("bankA.hex") };
+  const file = { name: "a.hex", bytes: data("bank1.hex") };
   const cli = runCli(settingsFor("1252", false), locales, ["a.hex"], [file]);
   const [after] = converter.convert([file], { charset: "1252", japanese: false });
   assert.ok(Buffer.from(after.outputs[0].bytes).equals(cli.made.get("a.h")));
+});
+
+test("the workbench's bank: a placement with a problem is left out with the page's words, the others make the bank", () => {
+  const program = (k) => Buffer.from(Array.from({ length: 512 }, (_, i) => (i % 4 === 3 ? 0x11 + k : 0)));
+  const hex = (bytes, base = 0) => Buffer.from([...records(bytes, 4, base), ":00000001FF", ""].join("\n"));
+  const joined = Buffer.concat([hex(program(1)), hex(program(2))]);
+  const placements = [
+    { name: "good.hex", bytes: hex(program(0)), slot: "5" },
+    { name: "joined.hex", bytes: joined },
+    { name: "two.hex", bytes: hex(Buffer.concat([program(3), program(4)])), slot: "2" },
+  ];
+  const view = converter.bank(placements, { charset: "1252", japanese: false, bankName: "b" });
+  assert.deepEqual(view.placements.map((p) => [p.failure, p.slots]), [
+    [null, [5]],
+    ["joined.hex:130: record after the end-of-file record at line 129, as when files are joined into one: drop the files one by one", []],
+    ["two.hex:129: a slot takes one program, but the data spans 0x0000 to 0x0200, more than one 512-byte block; drop it anywhere to place it by its addresses", []],
+  ]);
+  assert.deepEqual(view.slots.map((s) => s.placements), [[], [], [], [], [], [0], [], []]);
+  const cli = runCli(settingsFor("1252", false), locales, ["--bank", "b.h", "--bin", "b.bin", "--slot", "5", "good.hex"], placements.slice(0, 1));
+  assert.deepEqual(view.outputs.map((o) => o.name), ["b.h", "b.bin", "b.hex", "b.asm"]);
+  assert.ok(Buffer.from(view.outputs[0].bytes).equals(cli.made.get("b.h")));
+  assert.ok(Buffer.from(view.outputs[1].bytes).equals(cli.made.get("b.bin")));
 });

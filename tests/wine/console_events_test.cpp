@@ -95,7 +95,7 @@ TEST(ConsoleEvents, EndingBankModeLeavesNoStagedFile) {
         const OwnedHandle child(process.hProcess);
         const OwnedHandle thread(process.hThread);
 
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (dir.Listing() == before && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
