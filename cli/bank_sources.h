@@ -26,8 +26,8 @@ bool AddSources(BankImage& image, const Options& options, const Surroundings& su
 void WarnOfZeroPrograms(const BankImage& image, Printer& printer);
 
 // A HEX FILE that ends without the end-of-file record was probably cut
-// short: bank mode, --show, --list and --diff warn of each (--flash refuses
-// it: flash_plan.h).
+// short: bank mode, --show, --list, --diff and --simulate warn of each
+// (--flash refuses it: flash_plan.h).
 void WarnOfMissingEnds(const BankImage& image, Printer& printer);
 
 // One FILE alone, neither moved nor cut, as --diff reads each of its two.

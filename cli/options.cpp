@@ -121,9 +121,10 @@ public:
                 }
                 break;
         }
-        // "--simulate in.wav prog.hex other.hex" would write over prog.hex.
+        // "--simulate in.wav prog.hex other.hex" would write over prog.hex;
+        // so would it over an FV-1 source, .spn or .asm.
         if (mode.action == Action::Simulate &&
-            Ends(options_.simulateOutput, {u".hex", u".bin", u".h"})) {
+            Ends(options_.simulateOutput, {u".hex", u".bin", u".h", u".spn", u".asm"})) {
             return Problem(Message::UsageSimulateOutputName, {options_.simulateOutput});
         }
         // "--bank prog*.hex" takes the first input for the output: refused

@@ -132,7 +132,10 @@ int RunSimulate(const Options& options, const Surroundings& surroundings, Printe
     }
     BankImage image(options.fill);
     if (!AddSources(image, options, surroundings, printer)) return kExitFailure;
-    if (options.verbosity != Verbosity::Quiet) WarnOfZeroPrograms(image, printer);
+    if (options.verbosity != Verbosity::Quiet) {
+        WarnOfZeroPrograms(image, printer);
+        WarnOfMissingEnds(image, printer);
+    }
     const std::optional<std::size_t> program = ChooseProgram(options, image, printer);
     if (!program) return kExitUsage;
 

@@ -129,7 +129,7 @@ constexpr std::array<Row<Word>, static_cast<std::size_t>(Word::Count)> kWords{{
     {Word::Empty, {u"empty", u"空"}},
     {Word::Erased, {u"erased", u"消去済み"}},
     {Word::Zero, {u"zero", u"ゼロ"}},
-    {Word::Instructions, {u"{0} instructions", u"{0}命令"}},
+    {Word::Instructions, {u"{0|instruction|instructions}", u"{0}命令"}},
     // How two programs compare
     {Word::Same, {u"same", u"同じ"}},
     {Word::Differs,

@@ -59,9 +59,10 @@ and writes what its outputs give as another WAV file.
 
 /usr/share/tarvik/tarvik.html does the same in a web browser, offline,
 with nothing installed: the conversion, and a workbench of the bank's
-eight slots with their listings and downloads, and in browsers with Web
-Serial, writing and reading the EEPROM and installing the firmware on the
-Uno.")
+eight slots with their listings and downloads and a player that runs each
+program as --simulate does while its pots are turned, and in browsers with
+Web Serial, writing and reading the EEPROM and installing the firmware on
+the Uno.")
 endif()
 
 include(CPack)

@@ -60,7 +60,8 @@ std::string StateText(const ProgramSummary& summary) {
         case ProgramSummary::State::Instructions:
             break;
     }
-    return std::to_string(summary.instructions) + " instructions";
+    return std::to_string(summary.instructions) +
+           (summary.instructions == 1 ? " instruction" : " instructions");
 }
 
 void AppendAscii(std::string_view text, std::u16string& out) {

@@ -45,7 +45,7 @@ def state(program, fill=NOP):
         return "zero"
     words = [program[i:i + 4] for i in range(0, PROGRAM_SIZE, 4)]
     count = max(i + 1 for i, word in enumerate(words) if word != NOP) if set(words) != {NOP} else 0
-    return f"{count} instructions"
+    return f"{count} instruction" if count == 1 else f"{count} instructions"
 
 
 def show_lines(bank, source, fill=NOP):

@@ -97,7 +97,7 @@ def case_erased_and_zero(ctx):
     ctx.run(["--list", "slot3.bin"], 0, "\n".join(
         [f"; program {n}: zero, crc32 {crc(zero[:512])}, from slot3.bin\n" + "\trda 0, 0.0\n" * 128
          for n in range(3)]
-        + [f"; program 3: 1 instructions, crc32 {crc(slot3[1536:])}, from slot3.bin\n\tclr\n"]),
+        + [f"; program 3: 1 instruction, crc32 {crc(slot3[1536:])}, from slot3.bin\n\tclr\n"]),
         show.stderr.decode())
     for env, said in ((locale_env(), "nothing to list: no program differs from the fill word "
                        "FFFFFFFF"),

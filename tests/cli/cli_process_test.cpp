@@ -942,7 +942,7 @@ TEST(CliShow, TellsWhatEachProgramHolds) {
     WriteBytes(dir / "bank.h", OneProgramBank());
     WriteBytes(dir / "bank1.hex", ReadBytes(test::DataDir() / "bank1.hex"));
     const std::string empty = "empty, crc32 83ad2b6a\n";
-    const std::string bankLine = "1 instructions, crc32 d7fd9227, from bank.h\n";
+    const std::string bankLine = "1 instruction, crc32 d7fd9227, from bank.h\n";
     struct Case {
         std::vector<std::string> arguments;
         std::string out;

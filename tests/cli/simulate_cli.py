@@ -55,6 +55,15 @@ def wav(samples, channels=2, bits=24, rate=32768, tag=1, extensible=False):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
+def hex_records(data):
+    """Intel HEX of the bytes, a 4-byte record each, without the end record."""
+    lines = []
+    for at in range(0, len(data), 4):
+        record = bytes([4, at >> 8, at & 0xFF, 0]) + data[at:at + 4]
+        lines.append(":" + (record + bytes([-sum(record) & 0xFF])).hex().upper() + "\n")
+    return "".join(lines).encode()
+
+
 def out_wav(frames, rate=32768):
     """The bytes --simulate writes for (left, right) words."""
     data = b"".join(w.to_bytes(4, "little", signed=True)[:3] for frame in frames for w in frame)
@@ -173,6 +182,15 @@ def case_choosing_the_program(ctx):
     check((ctx.tmp / "out.wav").read_bytes() == out_wav([half_and_negated(1000, 2000)] * 4), "5")
     ctx.simulate(["in.wav", "out.wav", "--program", "3", "two.bin"])
     check((ctx.tmp / "out.wav").read_bytes() == out_wav([(256 << 14, 256 << 14)] * 4), "3")
+    # A HEX file cut before its end record runs as --bank reads it, with
+    # --bank's warning.
+    ctx.write("cut.hex", hex_records(b"".join(struct.pack(">I", w) for w in HALF_AND_NEGATED)))
+    cut = run([*ctx.cli, "--simulate", "in.wav", "out.wav", "cut.hex"], ctx.tmp, locale_env())
+    check((cut.returncode, cut.stderr.decode()) == (0, "tarvik-cli: cut.hex: warning: no "
+          "end-of-file record (:00000001FF) after line 4, its last: every FV-1 assembler ends its "
+          "HEX with one, so the file was probably cut short and its last instructions are "
+          "missing\n"), f"cut.hex: {cut}")
+    check((ctx.tmp / "out.wav").read_bytes() == out_wav([half_and_negated(1000, 2000)] * 4), "cut")
     (ctx.tmp / "out.wav").unlink()
     usage = run([*ctx.cli, "--help"], ctx.tmp).stdout.decode().split("\n\n")[0] + "\n"
     ctx.run(["--simulate", "in.wav", "out.wav", "two.bin"], 2, "",
@@ -195,6 +213,8 @@ def case_refusals(ctx):
     ctx.write("8bit.wav", wav([1, 2], bits=8))
     ctx.write("alaw.wav", wav([1, 2], bits=8, tag=6))
     ctx.write("three.wav", wav([1, 2, 3], channels=3))
+    ctx.write("delay.spn", b"; an FV-1 source\n")
+    ctx.write("Delay.ASM", b"; another\n")
     use = "use PCM of 16, 24 or 32 bits or 32-bit float, in 1 or 2 channels"
     for args, status, message in [
         (["text.wav", "old.wav", "prog.bin"], 1,
@@ -210,6 +230,10 @@ def case_refusals(ctx):
         (["in.wav", "in.wav", "prog.bin"], 1, "in.wav: not written: it is in.wav, an input of this call"),
         (["in.wav", "prog.hex", "prog.bin"], 2,
          "--simulate writes OUT.wav, not 'prog.hex': the output name is probably missing"),
+        (["in.wav", "delay.spn", "prog.bin"], 2,
+         "--simulate writes OUT.wav, not 'delay.spn': the output name is probably missing"),
+        (["in.wav", "Delay.ASM", "prog.bin"], 2,
+         "--simulate writes OUT.wav, not 'Delay.ASM': the output name is probably missing"),
         (["in.wav", "out.wav", "--pot1", "1.5", "prog.bin"], 2,
          "--pot1 takes a knob's position from 0 to 1, such as 0.25, not '1.5'"),
         (["in.wav", "out.wav", "--tail", "-1", "prog.bin"], 2,

@@ -77,8 +77,9 @@ for part in "EXIT STATUS:0 when every FILE was converted" \
             "EXAMPLES:$ tarvik-cli --install-programmer auto" \
             "FILES:/usr/share/tarvik/firmware/" "FILES:The firmware that --flash and --read talk to" \
             "FILES:Serial (Chrome, Edge, Opera)" \
+            "FILES:a player that runs each program as --simulate does" \
             "EXAMPLES:$ tarvik-cli --list --from 3 pedal.bin"; do
-    section "${part%%:*}" | tr -s " " | grep -qF -- "${part#*:}" || fail "${part%%:*} lacks '${part#*:}'"
+    section "${part%%:*}" | tr -s " \n" "  " | grep -qF -- "${part#*:}" || fail "${part%%:*} lacks '${part#*:}'"
 done
 
 [ "$failed" -eq 0 ] || { echo "$shown"; exit 1; }

@@ -107,7 +107,7 @@ for field in "Package:tarvik-cli" "Version:$version" "Architecture:amd64" \
 done
 description=$(dpkg-deb -f "$one/dist/$deb" Description)
 for part in "bank mode (--bank)" --flash --read --show --diff --list --install-programmer \
-            --simulate "Web Serial" /usr/share/tarvik/firmware/; do
+            --simulate player "Web Serial" /usr/share/tarvik/firmware/; do
     grep -qF -- "$part" <<<"$description" || fail "the Description does not name $part"
 done
 # lintian, as Debian runs it on its own packages: no error and no warning.

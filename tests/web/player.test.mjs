@@ -98,6 +98,12 @@ test("Save as WAV gives the bytes tarvik-cli --simulate writes for the same WAV 
     fs.writeFileSync(path.join(folder, "pots.bin"), POTS_AND_INPUT);
     await openPlayer(page, "pots.bin", POTS_AND_INPUT);
     await page.selectOption(".player select[name=input]", "file");
+    // Before a file is chosen, Play and Save say so, and nothing plays.
+    for (const button of ["play", "save"]) {
+      await page.click(`.player button[name=${button}]`);
+      assert.equal(await page.$eval(".player .note", (note) => note.textContent), "Choose an audio file first.");
+    }
+    assert.equal(await page.$eval(".player", (player) => player.dataset.playing), "0");
     await page.setInputFiles(".player input[name=audio]", path.join(folder, "in.wav"));
     const steps = [461, 3, 511];
     for (const [n, step] of steps.entries()) await setPot(page, n, step);
@@ -117,13 +123,26 @@ test("Save as WAV gives the bytes tarvik-cli --simulate writes for the same WAV 
   }
 });
 
+// Every audio context the page makes, to see that Stop closes them all.
+const countContexts = (context) => context.addInitScript(() => {
+  const Made = window.AudioContext;
+  window.madeContexts = [];
+  window.AudioContext = class extends Made {
+    constructor(...options) {
+      super(...options);
+      window.madeContexts.push(this);
+    }
+  };
+});
+
 test("Playing runs the simulator in the AudioWorklet; a screenshot with a chorus playing", async () => {
-  const browser = await openPage({ locale: "en-US" });
+  const browser = await openPage({ locale: "en-US", prepare: countContexts });
   try {
     const { page } = browser;
     await openPlayer(page, "chorus.bin", CHORUS);
     await page.selectOption(".player select[name=input]", "chord");
-    await page.click(".player button[name=play]");
+    // A double click starts one worklet, not two.
+    await page.dblclick(".player button[name=play]");
     // A second of audio at the clock's rate, made by the worklet.
     await page.waitForFunction(() => Number(document.querySelector(".player").dataset.frames) >= 32768);
     assert.equal(await page.$eval(".player", (player) => player.dataset.playing), "1");
@@ -132,6 +151,8 @@ test("Playing runs the simulator in the AudioWorklet; a screenshot with a chorus
     await page.click(".player input[name=wet]");
     await page.click(".player button[name=play]");
     assert.equal(await page.$eval(".player", (player) => player.dataset.playing), "0");
+    await page.waitForFunction(() => window.madeContexts.every((made) => made.state === "closed"));
+    assert.equal(await page.evaluate(() => window.madeContexts.length), 1);
     assert.equal(browser.requests.filter((url) => !url.startsWith("file:") && !url.startsWith("data:")).length, 0);
     assert.deepEqual(browser.errors, []);
   } finally {

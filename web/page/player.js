@@ -22,6 +22,7 @@ page.addWords({
   clock: "The chip at {0} Hz; a pot's step is 1/512.",
   notCompared: "Exact to what real FV-1 chips were seen to do, but no emulator, this one included, has ever been compared with a recording of a real chip's output. The chip's pot smoothing and its 18 ms mute at a program's start are not modelled.",
   undecodable: "This file cannot be decoded: ",
+  chooseFile: "Choose an audio file first.",
   listen: "Listen",
 }, {
   listenTitle: "{1} のプログラム {0}", input: "入力",
@@ -32,6 +33,7 @@ page.addWords({
   clock: "チップは {0} Hz。ポットの1ステップは 1/512 です。",
   notCompared: "実際の FV-1 で確かめられた動作に合わせていますが、このエミュレーターを含め、実チップの出力の録音と比べられたエミュレーターはまだありません。チップのポットの平滑化と、プログラム開始時の 18 ms のミュートは再現しません。",
   undecodable: "このファイルはデコードできません: ",
+  chooseFile: "先に音声ファイルを選んでください。",
   listen: "試聴",
 });
 
@@ -223,8 +225,10 @@ const openPlayer = (container, program, {slot = 0, name = "bank", clock = kClock
   box.appendChild(element("p", "caveat", words.notCompared));
   container.appendChild(box);
 
-  // The input's words, made when first wanted and again when it changes.
+  // The input's words, made when first wanted and again when it changes;
+  // none while "your own audio file" has no file yet.
   let input = null;
+  const noFile = () => choice.value === "file" && !chooser.files?.[0];
   const inputWords = async () => {
     if (input) return input;
     const {sim} = simulator();
@@ -238,9 +242,10 @@ const openPlayer = (container, program, {slot = 0, name = "bank", clock = kClock
     playButton.textContent = words.play;
     node?.disconnect();
     node = null;
-    if (context) await context.close();
+    const closing = context;
     context = null;
     cancelAnimationFrame(drawing);
+    await closing?.close();
   };
   const play = async () => {
     const words_ = await inputWords();
@@ -272,9 +277,25 @@ const openPlayer = (container, program, {slot = 0, name = "bank", clock = kClock
     box.dataset.playing = "1";
     playButton.textContent = words.stop;
   };
-  playButton.addEventListener("click", () => (node ? stop() : play()).catch((error) => {
-    note.textContent = String(error?.message ?? error);
-  }));
+  // A click while the worklet is still being started (a double click) is
+  // let go: a second context would play on where Stop cannot reach it.
+  let starting = null;
+  playButton.addEventListener("click", () => {
+    if (starting) return;
+    if (node) {
+      stop();
+      return;
+    }
+    if (noFile()) {
+      note.textContent = words.chooseFile;
+      return;
+    }
+    note.textContent = "";
+    starting = play().catch((error) => {
+      note.textContent = String(error?.message ?? error);
+      return stop();
+    }).finally(() => { starting = null; });
+  });
   wetBox.addEventListener("change", () => {
     wetText.textContent = " " + (wetBox.checked ? words.wet : words.dry);
     node?.port.postMessage({wet: wetBox.checked});
@@ -292,6 +313,10 @@ const openPlayer = (container, program, {slot = 0, name = "bank", clock = kClock
   // What tarvik-cli --simulate writes for the input and the pots: the chip
   // from its start, the input once.
   saveButton.addEventListener("click", async () => {
+    if (noFile()) {
+      note.textContent = words.chooseFile;
+      return;
+    }
     try {
       const {sim} = simulator();
       const chip = sim.chip(program, pots);
@@ -305,7 +330,8 @@ const openPlayer = (container, program, {slot = 0, name = "bank", clock = kClock
     }
   });
   const close = () => {
-    stop();
+    // After a start under way, so that what it starts is stopped too.
+    (starting ?? Promise.resolve()).then(stop);
     box.remove();
   };
   closeButton.addEventListener("click", close);
