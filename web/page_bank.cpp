@@ -23,10 +23,10 @@ std::u16string CrcText(std::uint32_t crc) {
 
 // What one placement gives, read alone: its slots and its warnings. Data
 // that goes in beside the others goes in alone too, so this is what it gave.
-void ReadAlone(const DroppedFile& placement, MemoryFileSystem& files, Language language,
+void ReadAlone(const BankSource& source, MemoryFileSystem& files, Language language,
                PlacementView& view) {
     const auto alone = std::make_unique<BankImage>();
-    if (alone->Add(SourceOf(placement), files)) return;
+    if (alone->Add(source, files)) return;
     for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
         if (!alone->SourcesOf(program).empty()) view.slots.push_back(program);
     }
@@ -63,27 +63,39 @@ void MakeOutputs(const BankImage& image, const DropSettings& settings, BankView&
 BankView MakeBankView(const std::vector<DroppedFile>& placements, const DropSettings& settings) {
     const Language language = settings.language;
     BankView view;
+    view.placements.resize(placements.size());
     MemoryFileSystem files;
     for (const DroppedFile& placement : placements) PutDropped(files, placement);
     const auto image = std::make_unique<BankImage>();
-    for (const DroppedFile& placement : placements) {
-        PlacementView& placed = view.placements.emplace_back();
-        std::optional<BankError> error;
-        placed.failure = Unforeseen(placement.name, language, [&] {
-            error = image->Add(SourceOf(placement), files);
-            if (!error) ReadAlone(placement, files, language, placed);
-        });
-        if (error) {
-            // An FV-1 source's problem is every error of it, a line each.
-            std::u16string lines;
-            for (const std::u16string& line :
-                 BankErrorLines(*error, language, Shown, FrontEnd::Page)) {
-                if (!lines.empty()) lines += u'\n';
-                lines += line;
+    // As one call of tarvik-cli --bank: an FV-1 source without a slot takes
+    // the lowest one free once every other file is in place.
+    const auto waits = [](const BankSource& source) {
+        return !source.slot && !source.from && SourceKindOf(source.path) == SourceKind::Assembler;
+    };
+    for (const bool waiting : {false, true}) {
+        for (std::size_t i = 0; i < placements.size(); ++i) {
+            BankSource source = SourceOf(placements[i]);
+            if (waits(source) != waiting) continue;
+            PlacementView& placed = view.placements[i];
+            // A source that waits takes the lowest free slot, as --slot.
+            if (waiting) source.slot = image->FreeSlot();
+            std::optional<BankError> error;
+            placed.failure = Unforeseen(source.path, language, [&] {
+                error = image->Add(source, files);
+                if (!error) ReadAlone(source, files, language, placed);
+            });
+            if (error) {
+                // An FV-1 source's problem is every error of it, a line each.
+                std::u16string lines;
+                for (const std::u16string& line :
+                     BankErrorLines(*error, language, Shown, FrontEnd::Page)) {
+                    if (!lines.empty()) lines += u'\n';
+                    lines += line;
+                }
+                placed.failure = std::move(lines);
             }
-            placed.failure = std::move(lines);
+            if (placed.failure) placed.slots.clear();
         }
-        if (placed.failure) placed.slots.clear();
     }
     for (std::size_t i = 0; i < view.placements.size(); ++i) {
         for (const std::size_t slot : view.placements[i].slots)

@@ -54,6 +54,8 @@ public:
     const std::vector<SourceWarnings>& sourceWarnings() const { return sourceWarnings_; }
     // The HEX sources that end without the end-of-file record.
     const std::vector<MissingEndRecord>& missingEnds() const { return missingEnds_; }
+    // The lowest slot that no source gives data to.
+    std::optional<unsigned> FreeSlot() const;
 
 private:
     // Where a byte came from: the index of its source and its line.
@@ -66,7 +68,6 @@ private:
     struct Read;
     std::optional<BankError> ReadSource(const BankSource& source, FileSystem& files, Read& read);
     std::optional<BankError> Commit(Read& read);
-    std::optional<unsigned> FreeSlot() const;
 
     InstructionWord fill_;
     BankBytes bytes_;

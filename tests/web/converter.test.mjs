@@ -197,3 +197,27 @@ test("the workbench's bank: a placement with a problem is left out with the page
   assert.ok(Buffer.from(view.outputs[0].bytes).equals(cli.made.get("b.h")));
   assert.ok(Buffer.from(view.outputs[1].bytes).equals(cli.made.get("b.bin")));
 });
+
+// A source dropped before a HEX file that fills slot 0 takes the next slot,
+// not slot 0: every other file of the bank is in place before a source
+// without a slot takes the lowest one free. Each slot names what it holds.
+test("the workbench's bank places FV-1 sources as --bank does, and each slot names its source", () => {
+  const program = (k) => Buffer.from(Array.from({ length: 512 }, (_, i) => (i % 4 === 3 ? 0x11 + k : 0)));
+  const hex = (bytes, base = 0) => Buffer.from([...records(bytes, 4, base), ":00000001FF", ""].join("\n"));
+  const placements = [
+    { name: "first.spn", bytes: Buffer.from("sof 0.5, 0\n") },
+    { name: "zero.hex", bytes: hex(program(0)) },
+    { name: "gain.asm", bytes: Buffer.from("rdax adcl, 1\n") },
+    { name: "three.hex", bytes: hex(program(3), 3 * 512), slot: "" },
+    { name: "pinned.spn", bytes: Buffer.from("sof 0.25, 0\n"), slot: "2" },
+  ];
+  const view = converter.bank(placements, { charset: "1252", japanese: false, bankName: "b" });
+  assert.deepEqual(view.placements.map((p) => [p.failure, p.slots]), [[null, [1]], [null, [0]], [null, [4]], [null, [3]], [null, [2]]]);
+  assert.deepEqual(view.slots.map((s) => s.placements), [[1], [0], [4], [3], [2], [], [], []]);
+  assert.deepEqual(view.placements[2].warnings, ["gain.asm:1:12: warning: 1 is the raw value 1/16384 here; write 1.0"]);
+  const args = ["first.spn", "zero.hex", "gain.asm", "three.hex", "--slot", "2", "pinned.spn"];
+  const cli = runCli(settingsFor("1252", false), locales, ["--bank", "b.h", "--bin", "b.bin", ...args], placements);
+  assert.equal(cli.status, 0, cli.lines.join("\n"));
+  assert.ok(Buffer.from(view.outputs[0].bytes).equals(cli.made.get("b.h")));
+  assert.ok(Buffer.from(view.outputs[1].bytes).equals(cli.made.get("b.bin")));
+});

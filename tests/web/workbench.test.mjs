@@ -254,6 +254,44 @@ test("keyboard alone: files put on slots, a program moved, its listing, the down
   }
 });
 
+test("FV-1 sources: placed as --bank places them, each with its dialect menu, every error on a line of its own", async () => {
+  const browser = await openPage({ viewport: { width: 1280, height: 1000 } });
+  try {
+    const { page } = browser;
+    // The same text by SpinASM's rules and by asfv1's, then a HEX file of
+    // slot 0: the sources make way for it, as with tarvik-cli --bank.
+    const text = "rdax pot2, 0.7\nrdax adcl, 1\n";
+    const sources = [{ name: "gain.spn", bytes: Buffer.from(text) }, { name: "gain.asm", bytes: Buffer.from(text) }];
+    await page.locator("#bank-title").drop({ files: sources.map(forDrop) });
+    await waitForHeld(page, 2);
+    await page.locator("#bank-title").drop({ files: [forDrop(SINGLES[0])] });
+    await waitForHeld(page, 3);
+    const files = [...sources, SINGLES[0]];
+    const names = files.map((f) => f.name);
+    assertSlotsShow(await shownSlots(page), showLines(names, files));
+    const shown = await shownSlots(page);
+    assert.deepEqual(shown.slice(0, 3).map((s) => [s.name, s.notes]), [
+      ["p0.hex", []], ["gain.spn", []], ["gain.asm", ["gain.asm:2:12: warning: 1 is the raw value 1/16384 here; write 1.0"]]]);
+    assert.notEqual(shown[1].facts, shown[2].facts);
+    // gain.asm's menu set to SpinASM's rules: the two are alike, as
+    // --dialect spinasm makes them.
+    await slot(page, 2).locator(".dialect-menu select").selectOption("spinasm");
+    await page.waitForFunction(() => document.querySelectorAll("#slots li[data-slot='2'] .slot-notes li.warning").length === 0);
+    assert.equal((await shownSlots(page))[2].facts, shown[1].facts);
+    assertAsCli(await bankDownloads(page), "bank", ["--dialect", "spinasm", ...names], files);
+    // A source with mistakes stays out, each error on its line.
+    const bad = { name: "bad.spn", bytes: Buffer.from("rdax adcl 1.0\nwraxx dacl, 0\nmulx 99\n") };
+    await page.locator("#bank-title").drop({ files: [forDrop(bad)] });
+    await page.waitForSelector("#files li .failure");
+    assert.deepEqual((await page.innerText("#files li .failure")).split("\n"),
+      runCli(settings, locales, ["--show", bad.name], [bad]).lines.map((line) => line.replace(/^tarvik-cli: /, "")));
+    assert.equal(await page.isVisible("#files li .dialect-menu select"), true);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
 // The page as the README shows it, in every setting, each checked by
 // axe-core: no serious or critical violation.
 test("axe-core finds nothing serious; the README's screenshots at 360 and 1280 px, light and dark, English and Japanese", async () => {
