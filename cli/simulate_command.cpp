@@ -77,13 +77,14 @@ std::optional<std::vector<std::uint8_t>> ReadInput(std::u16string_view path, Fil
 }
 
 // IN's frames as ADC words at the clock's rate, two a frame; says what went
-// wrong.
-std::optional<std::vector<audio::Word>> InputWords(const Options& options, FileSystem& files,
+// wrong. A long input's conversion shows a bar of its own.
+std::optional<std::vector<audio::Word>> InputWords(const Options& options,
+                                                   const Surroundings& surroundings,
                                                    Printer& printer) {
     const Language language = printer.language();
     const std::u16string shown = ShownName(options.simulateInput);
     const std::optional<std::vector<std::uint8_t>> bytes =
-        ReadInput(options.simulateInput, files, printer);
+        ReadInput(options.simulateInput, surroundings.files, printer);
     if (!bytes) return std::nullopt;
     std::variant<audio::Audio, audio::WavError> read = audio::ReadWav(*bytes);
     if (const auto* error = std::get_if<audio::WavError>(&read)) {
@@ -92,7 +93,13 @@ std::optional<std::vector<audio::Word>> InputWords(const Options& options, FileS
     }
     audio::Audio& input = std::get<audio::Audio>(read);
     if (input.rate != options.clock) {
-        auto resampled = audio::Resample(input.words, input.channels, input.rate, options.clock);
+        ProgressBar bar(surroundings, options, Message::ProgressConverted);
+        const bool isLong = input.Frames() >= kBarSeconds * input.rate;
+        auto resampled = audio::Resample(input.words, input.channels, input.rate, options.clock,
+                                         [&](std::size_t done, std::size_t total) {
+                                             if (isLong) bar.Show(done, total);
+                                         });
+        bar.Clear();
         if (const auto* error = std::get_if<audio::ResampleError>(&resampled)) {
             printer.Problem(shown, Say(language, Message::ResampleFailed,
                                        {input.rate, options.clock,
@@ -140,7 +147,7 @@ int RunSimulate(const Options& options, const Surroundings& surroundings, Printe
     if (!program) return kExitUsage;
 
     const std::optional<std::vector<audio::Word>> input =
-        InputWords(options, surroundings.files, printer);
+        InputWords(options, surroundings, printer);
     if (!input) return kExitFailure;
     const std::size_t inputFrames = input->size() / 2;
     const double tail = std::round(options.tail * options.clock);
