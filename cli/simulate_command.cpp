@@ -53,7 +53,8 @@ std::optional<std::size_t> ChooseProgram(const Options& options, const BankImage
     return std::nullopt;
 }
 
-// The whole of IN; says what went wrong.
+// The whole of IN, or as much as shows that it is no WAV file; says what
+// went wrong.
 std::optional<std::vector<std::uint8_t>> ReadInput(std::u16string_view path, FileSystem& files,
                                                    Printer& printer) {
     OpenResult<ByteReader> input = files.OpenInput(path);
@@ -68,6 +69,7 @@ std::optional<std::vector<std::uint8_t>> ReadInput(std::u16string_view path, Fil
             bytes.resize(start + (1 << 20));
             read = input.file->Read(reinterpret_cast<char*>(bytes.data() + start), 1 << 20);
             bytes.resize(start + read);
+            if (!audio::MayBeginWav(bytes)) break;
         }
     } catch (const FileError& error) {
         printer.Failure(path, Outcome::ReadFailed, error.cause());

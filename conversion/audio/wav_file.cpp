@@ -100,6 +100,15 @@ Word WordOfFloat(double sample) {
     return static_cast<Word>(std::clamp(scaled, -8388608.0, 8388607.0));
 }
 
+bool MayBeginWav(std::span<const std::uint8_t> start) {
+    constexpr std::string_view kRiff = "RIFF", kWave = "WAVE";
+    for (std::size_t i = 0; i < start.size() && i < 12; ++i) {
+        if (i < 4 && start[i] != static_cast<std::uint8_t>(kRiff[i])) return false;
+        if (i >= 8 && start[i] != static_cast<std::uint8_t>(kWave[i - 8])) return false;
+    }
+    return true;
+}
+
 std::variant<Audio, WavError> ReadWav(std::span<const std::uint8_t> bytes) {
     if (!Is(bytes, 0, "RIFF")) return WavError{WavProblem::NotWav};
     if (bytes.size() < 12) return WavError{WavProblem::Truncated};
