@@ -10,7 +10,7 @@ import os from "node:os";
 import path from "node:path";
 import test from "node:test";
 
-import { closeBrowser, openPage } from "./browser.mjs";
+import { axeSource, closeBrowser, openPage } from "./browser.mjs";
 import { given } from "./support.mjs";
 
 test.after(closeBrowser);
@@ -154,6 +154,23 @@ test("Playing runs the simulator in the AudioWorklet; a screenshot with a chorus
     await page.waitForFunction(() => window.madeContexts.every((made) => made.state === "closed"));
     assert.equal(await page.evaluate(() => window.madeContexts.length), 1);
     assert.equal(browser.requests.filter((url) => !url.startsWith("file:") && !url.startsWith("data:")).length, 0);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("The player on a phone in the dark, in Japanese: as wide as the window, and axe-core finds nothing serious in it", async () => {
+  const browser = await openPage({ locale: "ja-JP", colorScheme: "dark", viewport: { width: 360, height: 800 } });
+  try {
+    const { page } = browser;
+    await openPlayer(page, "chorus.bin", CHORUS);
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 360);
+    await page.addScriptTag({ content: axeSource() });
+    const serious = await page.evaluate(async () => (await window.axe.run(".player")).violations
+      .filter((v) => v.impact === "serious" || v.impact === "critical")
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+    assert.deepEqual(serious, []);
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();
