@@ -147,6 +147,10 @@ test("Playing runs the simulator in the AudioWorklet; a screenshot with a chorus
     await page.waitForFunction(() => Number(document.querySelector(".player").dataset.frames) >= 32768);
     assert.equal(await page.$eval(".player", (player) => player.dataset.playing), "1");
     await (await page.$(".player")).screenshot({ path: path.join(artifacts, "player.png") });
+    // Another input while it plays is played at once: the 5 s sweep for the 3 s chord.
+    assert.equal(await page.$eval(".player", (player) => player.dataset.inputFrames), String(3 * 32768));
+    await page.selectOption(".player select[name=input]", "sweep");
+    await page.waitForFunction(() => document.querySelector(".player").dataset.inputFrames === String(5 * 32768));
     // Dry, then stopped: the worklet's count stops with it.
     await page.click(".player input[name=wet]");
     await page.click(".player button[name=play]");
