@@ -24,10 +24,9 @@ struct StateDeleter {
 
 }  // namespace
 
-std::variant<std::vector<Word>, ResampleError> Resample(std::span<const Word> words,
-                                                        unsigned channels, std::uint32_t from,
-                                                        std::uint32_t to,
-                                                        const ResampleProgress& progress) {
+std::variant<std::vector<Word>, ResampleError, ResampleStopped> Resample(
+    std::span<const Word> words, unsigned channels, std::uint32_t from, std::uint32_t to,
+    const ResampleProgress& progress) {
     const std::size_t frames = words.size() / channels;
     const double ratio = static_cast<double>(to) / from;
     const auto wanted = static_cast<std::size_t>(std::llround(static_cast<double>(frames) * ratio));
@@ -78,7 +77,7 @@ std::variant<std::vector<Word>, ResampleError> Resample(std::span<const Word> wo
         // gives is not waited for).
         ended = (data.end_of_input && used == count && (made == 0 || given == wanted)) ||
                 (used == 0 && made == 0);
-        if (progress) progress(taken, frames);
+        if (progress && !progress(taken, frames)) return ResampleStopped{};
     }
     return result;
 }

@@ -96,6 +96,19 @@ TEST_F(SimulateCommand, ALongInputAtAnotherRateShowsItsConversion) {
     EXPECT_EQ(test::ReadBytes(dir_ / "out.wav").size(), 44u + 6u * 10u * 1000u);
 }
 
+// Stopped at the first of the conversion's two blocks (40 s at 2000 Hz).
+TEST_F(SimulateCommand, AConversionStoppedLeavesNoOutput) {
+    std::string wav = audio::WavHeader(40 * 2000, 2000);
+    audio::AppendFrames(std::vector<audio::Word>(2 * 40 * 2000, 0), wav);
+    test::WriteBytes(dir_ / "slow.wav", wav);
+    terminal_.stopAfter = 1;
+    EXPECT_EQ(Run("slow.wav", {u"--clock", u"1000"}), 1);
+    EXPECT_NE(console_.err.find(u"tarvik-cli: " + Path("out.wav") + u": stopped; not written\n"),
+              std::u16string::npos);
+    EXPECT_EQ(console_.err.find(u"80000/80000"), std::u16string::npos);
+    EXPECT_EQ(dir_.Listing(), "in.wav prog.bin slow.wav");
+}
+
 TEST_F(SimulateCommand, AStoppedRunLeavesNoOutput) {
     terminal_.stopAfter = 3;
     EXPECT_EQ(Run(), 1);
