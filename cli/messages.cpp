@@ -222,6 +222,7 @@ constexpr std::array<Row<Message>, static_cast<std::size_t>(Message::Count)> kMe
      {u"program {0}, {1|instruction|instructions}, at {2} Hz: {3|frame|frames} ({4} s)",
       u"プログラム{0}、{1}命令、{2} Hz: {3}フレーム（{4}秒）"}},
     {Message::ProgressFrames, {u"{0}/{1} frames", u"{0}/{1}フレーム"}},
+    {Message::ProgressConverted, {u"{0}/{1} frames converted", u"{0}/{1}フレーム変換済み"}},
 }};
 static_assert(IndexedByCode(kMessages), "one row for every message, in the order of the codes");
 

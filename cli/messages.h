@@ -105,6 +105,7 @@ enum class Message {
     SimulateSummary,    // {0} the program, {1} its instructions, {2} the clock, {3} frames, {4}
                         // seconds; -v
     ProgressFrames,     // {0} frames done, {1} frames to do
+    ProgressConverted,  // {0} frames of IN.wav converted, {1} in all
     Count,              // not a message: how many there are
 };
 

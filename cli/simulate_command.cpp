@@ -53,7 +53,8 @@ std::optional<std::size_t> ChooseProgram(const Options& options, const BankImage
     return std::nullopt;
 }
 
-// The whole of IN; says what went wrong.
+// The whole of IN, or as much as shows that it is no WAV file; says what
+// went wrong.
 std::optional<std::vector<std::uint8_t>> ReadInput(std::u16string_view path, FileSystem& files,
                                                    Printer& printer) {
     OpenResult<ByteReader> input = files.OpenInput(path);
@@ -68,6 +69,7 @@ std::optional<std::vector<std::uint8_t>> ReadInput(std::u16string_view path, Fil
             bytes.resize(start + (1 << 20));
             read = input.file->Read(reinterpret_cast<char*>(bytes.data() + start), 1 << 20);
             bytes.resize(start + read);
+            if (!audio::MayBeginWav(bytes)) break;
         }
     } catch (const FileError& error) {
         printer.Failure(path, Outcome::ReadFailed, error.cause());
@@ -77,13 +79,17 @@ std::optional<std::vector<std::uint8_t>> ReadInput(std::u16string_view path, Fil
 }
 
 // IN's frames as ADC words at the clock's rate, two a frame; says what went
-// wrong.
-std::optional<std::vector<audio::Word>> InputWords(const Options& options, FileSystem& files,
+// wrong. Once IN is read (a pipe it comes from may be stopped as ever), the
+// user's interrupts are caught in `interrupts`: a long input's conversion
+// shows a bar of its own, and the user may stop it.
+std::optional<std::vector<audio::Word>> InputWords(const Options& options,
+                                                   const Surroundings& surroundings,
+                                                   std::unique_ptr<Interrupts>& interrupts,
                                                    Printer& printer) {
     const Language language = printer.language();
     const std::u16string shown = ShownName(options.simulateInput);
     const std::optional<std::vector<std::uint8_t>> bytes =
-        ReadInput(options.simulateInput, files, printer);
+        ReadInput(options.simulateInput, surroundings.files, printer);
     if (!bytes) return std::nullopt;
     std::variant<audio::Audio, audio::WavError> read = audio::ReadWav(*bytes);
     if (const auto* error = std::get_if<audio::WavError>(&read)) {
@@ -91,8 +97,21 @@ std::optional<std::vector<audio::Word>> InputWords(const Options& options, FileS
         return std::nullopt;
     }
     audio::Audio& input = std::get<audio::Audio>(read);
+    interrupts = surroundings.terminal.CatchInterrupts();
     if (input.rate != options.clock) {
-        auto resampled = audio::Resample(input.words, input.channels, input.rate, options.clock);
+        ProgressBar bar(surroundings, options, Message::ProgressConverted);
+        const bool isLong = input.Frames() >= kBarSeconds * input.rate;
+        auto resampled = audio::Resample(input.words, input.channels, input.rate, options.clock,
+                                         [&](std::size_t done, std::size_t total) {
+                                             if (isLong) bar.Show(done, total);
+                                             return !interrupts->Interrupted();
+                                         });
+        bar.Clear();
+        if (std::holds_alternative<audio::ResampleStopped>(resampled)) {
+            printer.Problem(ShownName(options.simulateOutput),
+                            Say(language, Message::SimulateStopped));
+            return std::nullopt;
+        }
         if (const auto* error = std::get_if<audio::ResampleError>(&resampled)) {
             printer.Problem(shown, Say(language, Message::ResampleFailed,
                                        {input.rate, options.clock,
@@ -139,8 +158,9 @@ int RunSimulate(const Options& options, const Surroundings& surroundings, Printe
     const std::optional<std::size_t> program = ChooseProgram(options, image, printer);
     if (!program) return kExitUsage;
 
+    std::unique_ptr<Interrupts> interrupts;
     const std::optional<std::vector<audio::Word>> input =
-        InputWords(options, surroundings.files, printer);
+        InputWords(options, surroundings, interrupts, printer);
     if (!input) return kExitFailure;
     const std::size_t inputFrames = input->size() / 2;
     const double tail = std::round(options.tail * options.clock);
@@ -162,7 +182,6 @@ int RunSimulate(const Options& options, const Surroundings& surroundings, Printe
                              {simulating::convention::PotStep(options.pots[0]),
                               simulating::convention::PotStep(options.pots[1]),
                               simulating::convention::PotStep(options.pots[2])});
-    const std::unique_ptr<Interrupts> interrupts = surroundings.terminal.CatchInterrupts();
     try {
         ProgressBar bar(surroundings, options, Message::ProgressFrames);
         std::string written = audio::WavHeader(frames, options.clock);

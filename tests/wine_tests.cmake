@@ -23,6 +23,15 @@ add_test(NAME wine.cli_warnings.ja_JP.UTF-8
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/wine_cli_warnings.sh ${TARVIK_WINE_RUN}
                  $<TARGET_FILE:tarvik-cli>)
 
+# --simulate's OUT.wav byte for byte as the native tarvik-cli writes it, IN.wav
+# converted to the clock's rate included (skipped without the native build).
+set(TARVIK_NATIVE_CLI "${PROJECT_SOURCE_DIR}/build/linux/cli/tarvik-cli" CACHE FILEPATH
+    "the native tarvik-cli, whose --simulate the Windows build's is compared with")
+add_test(NAME wine.cli_simulate
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/wine_cli_simulate.sh ${TARVIK_WINE_RUN}
+                 $<TARGET_FILE:tarvik-cli> ${TARVIK_NATIVE_CLI})
+set_tests_properties(wine.cli_simulate PROPERTIES SKIP_RETURN_CODE 77)
+
 # Wildcards in the arguments, expanded by the program as Windows programs do.
 add_test(NAME wine.cli_wildcards
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/wine_cli_wildcards.sh ${TARVIK_WINE_RUN}

@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint16_t kPcm = 1;
 constexpr std::uint16_t kFloat = 3;
 constexpr std::uint16_t kExtensible = 0xFFFE;
+// The size a chunk is given when its writer cannot know it.
+constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
 // The GUID of a WAVE_FORMAT_EXTENSIBLE sub-format, after its first two
 // bytes (the format tag): KSDATAFORMAT_SUBTYPE_... in file order.
 constexpr std::array<std::uint8_t, 14> kGuidTail{0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
@@ -98,6 +100,15 @@ Word WordOfFloat(double sample) {
     return static_cast<Word>(std::clamp(scaled, -8388608.0, 8388607.0));
 }
 
+bool MayBeginWav(std::span<const std::uint8_t> start) {
+    constexpr std::string_view kRiff = "RIFF", kWave = "WAVE";
+    for (std::size_t i = 0; i < start.size() && i < 12; ++i) {
+        if (i < 4 && start[i] != static_cast<std::uint8_t>(kRiff[i])) return false;
+        if (i >= 8 && start[i] != static_cast<std::uint8_t>(kWave[i - 8])) return false;
+    }
+    return true;
+}
+
 std::variant<Audio, WavError> ReadWav(std::span<const std::uint8_t> bytes) {
     if (!Is(bytes, 0, "RIFF")) return WavError{WavProblem::NotWav};
     if (bytes.size() < 12) return WavError{WavProblem::Truncated};
@@ -107,8 +118,11 @@ std::variant<Audio, WavError> ReadWav(std::span<const std::uint8_t> bytes) {
     // Chunk after chunk to the end of the file (what RIFF's own size says
     // is often wrong); each is padded to an even size.
     for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::size_t size = Little(bytes, at + 4, 4);
         const std::size_t body = at + 8;
+        std::size_t size = Little(bytes, at + 4, 4);
+        // A file written into a pipe cannot give its length: its samples
+        // run to its end.
+        if (size == kUnknownSize && Is(bytes, at, "data")) size = bytes.size() - body;
         if (size > bytes.size() - body) return WavError{WavProblem::Truncated};
         const std::span<const std::uint8_t> chunk = bytes.subspan(body, size);
         if (Is(bytes, at, "fmt ") && !format) {

@@ -51,6 +51,11 @@ struct Audio {
 
 std::variant<Audio, WavError> ReadWav(std::span<const std::uint8_t> bytes);
 
+// Whether the first bytes of a file may begin a WAV file ("RIFF", a size,
+// "WAVE"), so that no more of one that cannot (a device of endless zeros, a
+// film) need be read.
+bool MayBeginWav(std::span<const std::uint8_t> start);
+
 // The word of a float sample, as ReadWav takes it.
 Word WordOfFloat(double sample);
 

@@ -225,6 +225,9 @@ def case_refusals(ctx):
         (["alaw.wav", "old.wav", "prog.bin"], 1, f"alaw.wav: A-law samples are not supported; {use}"),
         (["three.wav", "old.wav", "prog.bin"], 1,
          f"three.wav: 3 channels are not supported; {use}"),
+        # Not read to its end, which it has not.
+        (["/dev/zero", "old.wav", "prog.bin"], 1,
+         "/dev/zero: not a WAV file (it does not begin RIFF...WAVE)"),
         (["gone.wav", "old.wav", "prog.bin"], 1,
          "gone.wav: failed to read the file (No such file or directory)"),
         (["in.wav", "in.wav", "prog.bin"], 1, "in.wav: not written: it is in.wav, an input of this call"),

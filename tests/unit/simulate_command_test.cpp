@@ -56,9 +56,10 @@ protected:
         test::WriteBytes(dir_ / "prog.bin", program);
     }
 
-    int Run() {
-        const std::vector<std::u16string> arguments{
-            u"--simulate", Path("in.wav"), Path("out.wav"), u"--program", u"0", Path("prog.bin")};
+    int Run(const char* input = "in.wav", std::vector<std::u16string> more = {}) {
+        std::vector<std::u16string> arguments{u"--simulate", Path(input), Path("out.wav"),
+                                              u"--program",  u"0",        Path("prog.bin")};
+        arguments.insert(arguments.end(), more.begin(), more.end());
         return cli::Run(arguments, {console_, NativeFileSystem(), *encoder_, NativeSerialPorts(),
                                     terminal_, Language::English});
     }
@@ -80,6 +81,32 @@ TEST_F(SimulateCommand, ALongInputShowsItsProgressOnTheTerminal) {
     ASSERT_NE(blank, std::u16string::npos);
     EXPECT_EQ(err.substr(blank), u"\r" + std::u16string(err.size() - blank - 2, u' ') + u"\r");
     EXPECT_EQ(test::ReadBytes(dir_ / "out.wav").size(), 44u + 6u * 12u * 32768u);
+}
+
+// IN.wav at another rate is converted first, under a bar of its own: 10 s
+// at 2000 Hz to a clock of 1000 Hz.
+TEST_F(SimulateCommand, ALongInputAtAnotherRateShowsItsConversion) {
+    std::string wav = audio::WavHeader(10 * 2000, 2000);
+    audio::AppendFrames(std::vector<audio::Word>(2 * 10 * 2000, 0), wav);
+    test::WriteBytes(dir_ / "slow.wav", wav);
+    ASSERT_EQ(Run("slow.wav", {u"--clock", u"1000"}), 0);
+    const std::size_t converted = console_.err.find(u"] 20000/20000 frames converted\r");
+    EXPECT_NE(converted, std::u16string::npos);
+    EXPECT_GT(console_.err.find(u"] 10000/10000 frames\r"), converted);
+    EXPECT_EQ(test::ReadBytes(dir_ / "out.wav").size(), 44u + 6u * 10u * 1000u);
+}
+
+// Stopped at the first of the conversion's two blocks (40 s at 2000 Hz).
+TEST_F(SimulateCommand, AConversionStoppedLeavesNoOutput) {
+    std::string wav = audio::WavHeader(40 * 2000, 2000);
+    audio::AppendFrames(std::vector<audio::Word>(2 * 40 * 2000, 0), wav);
+    test::WriteBytes(dir_ / "slow.wav", wav);
+    terminal_.stopAfter = 1;
+    EXPECT_EQ(Run("slow.wav", {u"--clock", u"1000"}), 1);
+    EXPECT_NE(console_.err.find(u"tarvik-cli: " + Path("out.wav") + u": stopped; not written\n"),
+              std::u16string::npos);
+    EXPECT_EQ(console_.err.find(u"80000/80000"), std::u16string::npos);
+    EXPECT_EQ(dir_.Listing(), "in.wav prog.bin slow.wav");
 }
 
 TEST_F(SimulateCommand, AStoppedRunLeavesNoOutput) {

@@ -131,6 +131,17 @@ TEST(WavFile, EveryFormatGivesTheAdcWords) {
     }
     const Audio mono = std::get<Audio>(ReadWav(File({.channels = 1}, Samples({1, 2}, 3))));
     EXPECT_EQ(Stereo(mono), (std::vector<Word>{1, 1, 2, 2}));
+    // Written into a pipe (ffmpeg's "-f wav -"), a file cannot say its
+    // length: its sizes are 0xFFFFFFFF, and the samples run to its end.
+    Bytes streamed = File({}, Samples({1, 2, 3, 4}, 3));
+    for (const std::size_t at : {std::size_t{4}, streamed.size() - 12 - 4}) {
+        for (std::size_t i = 0; i < 4; ++i) streamed[at + i] = 0xFF;
+    }
+    const auto read = ReadWav(streamed);
+    ASSERT_TRUE(std::holds_alternative<Audio>(read));
+    EXPECT_EQ(std::get<Audio>(read).words, (std::vector<Word>{1, 2, 3, 4}));
+    streamed.pop_back();
+    EXPECT_EQ(std::get<WavError>(ReadWav(streamed)), WavError{WavProblem::Truncated});
 }
 
 TEST(WavFile, WhatIsNotReadSaysWhy) {

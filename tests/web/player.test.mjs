@@ -10,7 +10,7 @@ import os from "node:os";
 import path from "node:path";
 import test from "node:test";
 
-import { closeBrowser, openPage } from "./browser.mjs";
+import { axeSource, closeBrowser, openPage } from "./browser.mjs";
 import { given } from "./support.mjs";
 
 test.after(closeBrowser);
@@ -147,6 +147,10 @@ test("Playing runs the simulator in the AudioWorklet; a screenshot with a chorus
     await page.waitForFunction(() => Number(document.querySelector(".player").dataset.frames) >= 32768);
     assert.equal(await page.$eval(".player", (player) => player.dataset.playing), "1");
     await (await page.$(".player")).screenshot({ path: path.join(artifacts, "player.png") });
+    // Another input while it plays is played at once: the 5 s sweep for the 3 s chord.
+    assert.equal(await page.$eval(".player", (player) => player.dataset.inputFrames), String(3 * 32768));
+    await page.selectOption(".player select[name=input]", "sweep");
+    await page.waitForFunction(() => document.querySelector(".player").dataset.inputFrames === String(5 * 32768));
     // Dry, then stopped: the worklet's count stops with it.
     await page.click(".player input[name=wet]");
     await page.click(".player button[name=play]");
@@ -154,6 +158,23 @@ test("Playing runs the simulator in the AudioWorklet; a screenshot with a chorus
     await page.waitForFunction(() => window.madeContexts.every((made) => made.state === "closed"));
     assert.equal(await page.evaluate(() => window.madeContexts.length), 1);
     assert.equal(browser.requests.filter((url) => !url.startsWith("file:") && !url.startsWith("data:")).length, 0);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("The player on a phone in the dark, in Japanese: as wide as the window, and axe-core finds nothing serious in it", async () => {
+  const browser = await openPage({ locale: "ja-JP", colorScheme: "dark", viewport: { width: 360, height: 800 } });
+  try {
+    const { page } = browser;
+    await openPlayer(page, "chorus.bin", CHORUS);
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 360);
+    await page.addScriptTag({ content: axeSource() });
+    const serious = await page.evaluate(async () => (await window.axe.run(".player")).violations
+      .filter((v) => v.impact === "serious" || v.impact === "critical")
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+    assert.deepEqual(serious, []);
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();

@@ -12,7 +12,8 @@
 // dry/wet switch, a scope of both DACs with the spectrum of what plays, and
 // "Save as WAV", which writes what tarvik-cli --simulate writes for that
 // input and those pots. The element carries data-frames, the frames the
-// worklet has made, and data-playing.
+// worklet has made, data-input-frames, the length of the input it plays,
+// and data-playing.
 page.addWords({
   listenTitle: "Program {0} of {1}", pot: "POT{0}", input: "Input",
   signals: {pluck: "a plucked note", chord: "a chord", impulse: "impulses", sweep: "a sweep",
@@ -266,6 +267,7 @@ const openPlayer = (container, program, {slot = 0, name = "bank", clock = kClock
     node.connect(analyser).connect(context.destination);
     node.port.onmessage = ({data}) => {
       box.dataset.frames = String(data.made);
+      box.dataset.inputFrames = String(data.inputFrames);
       scope = data.scope;
     };
     const frame = () => {
@@ -300,16 +302,21 @@ const openPlayer = (container, program, {slot = 0, name = "bank", clock = kClock
     wetText.textContent = " " + (wetBox.checked ? words.wet : words.dry);
     node?.port.postMessage({wet: wetBox.checked});
   });
+  // Another input while it plays goes to the worklet at once, the chip
+  // running on as a pedal does when the signal into it changes.
+  const newInput = () => {
+    input = null;
+    note.textContent = "";
+    if (noFile()) return;
+    inputWords().then((made) => node?.port.postMessage({input: made}))
+      .catch((error) => { note.textContent = words.undecodable + (error?.message ?? error); });
+  };
   choice.addEventListener("change", () => {
     chooser.hidden = choice.value !== "file";
     if (choice.value === "file") chooser.click();
-    input = null;
+    newInput();
   });
-  chooser.addEventListener("change", () => {
-    input = null;
-    note.textContent = "";
-    inputWords().catch((error) => { note.textContent = words.undecodable + (error?.message ?? error); });
-  });
+  chooser.addEventListener("change", newInput);
   // What tarvik-cli --simulate writes for the input and the pots: the chip
   // from its start, the input once.
   saveButton.addEventListener("click", async () => {

@@ -4,8 +4,9 @@
 // bytes, the pots (steps of 512) and the input as stereo ADC words, which it
 // plays in a loop. It runs the chip on every frame, plays what the DACs give
 // (wet) or the input (dry), and tells the page, about 30 times a second, how
-// many frames it made and the last of them for the scope.
-// Messages from the page: {pots: [p0, p1, p2]}, {wet: true | false}.
+// many frames it made, the input's length and the last frames for the scope.
+// Messages from the page: {pots: [p0, p1, p2]}, {wet: true | false},
+// {input: words} (played from its start, the chip running on).
 // (The page puts loadSimulator, from simulator.js, before this text.)
 const kScopeFrames = 1024;
 const kWord = 8388608;
@@ -25,6 +26,10 @@ class TarvikFv1 extends AudioWorkletProcessor {
     this.port.onmessage = ({data}) => {
       if (data.pots) this.chip.pots(data.pots);
       if (data.wet !== undefined) this.wet = data.wet;
+      if (data.input) {
+        this.input = data.input;
+        this.at = 0;
+      }
     };
   }
 
@@ -53,7 +58,7 @@ class TarvikFv1 extends AudioWorkletProcessor {
       const scope = new Float32Array(this.scope.length);
       scope.set(this.scope.subarray(this.scopeAt));
       scope.set(this.scope.subarray(0, this.scopeAt), this.scope.length - this.scopeAt);
-      this.port.postMessage({made: this.made, scope}, [scope.buffer]);
+      this.port.postMessage({made: this.made, inputFrames: this.input.length / 2, scope}, [scope.buffer]);
     }
     return true;
   }
