@@ -22,6 +22,7 @@ enum class DiagnosticCode : std::uint8_t {
     BadNumber,            // {0} the text
     PointNumber,          // {0} the text, {1} how asfv1 writes it: ".5" → "0.5"
     SingleShift,          // {0} "<" or ">"
+    LongLine,             // {0} the most tokens a line may hold
     // Statements
     UnknownInstruction,   // {0} the word
     Unexpected,           // {0} the word or character where a statement ends

@@ -1,12 +1,11 @@
-// Names and what they stand for, kept in order: found by a view of the name,
-// without a copy of it.
+// Names and what they stand for: found by a view of the name, without a
+// copy of it; a name set again keeps its place.
 #pragma once
 
-#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace tarvik::assembling {
 
@@ -14,28 +13,22 @@ template <class Meaning>
 class NameTable {
 public:
     const Meaning* Find(std::u16string_view name) const {
-        const auto at = LowerBound(name);
-        return at != entries_.end() && at->first == name ? &at->second : nullptr;
+        const auto at = entries_.find(name);
+        return at != entries_.end() ? &at->second : nullptr;
     }
     void Set(std::u16string_view name, const Meaning& meaning) {
-        const auto at = LowerBound(name);
-        if (at != entries_.end() && at->first == name) {
-            entries_[static_cast<std::size_t>(at - entries_.begin())].second = meaning;
+        const auto at = entries_.find(name);
+        if (at != entries_.end()) {
+            at->second = meaning;
         } else {
-            entries_.insert(at, {std::u16string(name), meaning});
+            entries_.emplace(std::u16string(name), meaning);
         }
     }
 
 private:
-    using Entry = std::pair<std::u16string, Meaning>;
-    typename std::vector<Entry>::const_iterator LowerBound(std::u16string_view name) const {
-        return std::lower_bound(entries_.begin(), entries_.end(), name,
-                                [](const Entry& entry, std::u16string_view key) {
-                                    return std::u16string_view(entry.first) < key;
-                                });
-    }
-
-    std::vector<Entry> entries_;
+    // A tree, so that a source of many names takes no longer than their
+    // count times its depth to read.
+    std::map<std::u16string, Meaning, std::less<>> entries_;
 };
 
 }  // namespace tarvik::assembling

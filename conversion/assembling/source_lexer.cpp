@@ -105,6 +105,12 @@ public:
         while (true) {
             while (at_ < line_.size() && IsBlank(line_[at_])) ++at_;
             if (at_ >= line_.size() || line_[at_] == u';') break;
+            if (tokens_.size() == kMostTokens) {
+                // The line is refused whole, where its tokens run over.
+                Token over = Bad(DiagnosticCode::LongLine, 1);
+                tokens_.assign(1, std::move(over));
+                break;
+            }
             tokens_.push_back(Next());
         }
         Token end;
@@ -289,6 +295,8 @@ std::vector<DiagnosticValue> BadValues(const Token& token) {
     switch (token.bad) {
         case DiagnosticCode::TooLarge:
             return {};
+        case DiagnosticCode::LongLine:
+            return {static_cast<std::int64_t>(kMostTokens)};
         case DiagnosticCode::PointNumber:
             return {token.text, token.suggestion};
         default:

@@ -57,6 +57,10 @@ struct Token {
     std::u16string suggestion;
 };
 
+// The most tokens a line may hold, far more than any statements need: a
+// line of more is one bad token, so that a line's tokens take bounded memory.
+inline constexpr std::size_t kMostTokens = 4096;
+
 // The tokens of one line, ending in an End token whose column follows the
 // last token (or is 1 for a line without any).
 std::vector<Token> LexLine(std::u16string_view line, const Rules& rules);

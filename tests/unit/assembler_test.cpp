@@ -17,6 +17,7 @@
 #include "assembly_words.h"
 #include "decimal.h"
 #include "memory_reader.h"
+#include "name_table.h"
 #include "program_listing.h"
 
 namespace tarvik::assembling {
@@ -148,6 +149,11 @@ TEST(Assembler, MistakesAreReportedWhereTheyStand) {
     for (int i = 0; i < 130; ++i) tooMany += "nop\n";
     std::string twelve;
     for (int i = 0; i < 12; ++i) twelve += "mulx 64\n";
+    // A line of more tokens than any statements need is refused whole, so
+    // that a line of 16 MiB of commas takes no more memory than a short one.
+    std::string sum = "or 0";
+    for (int i = 0; i < 2047; ++i) sum += "+1";
+    std::string commas(5000, ',');
     struct Case {
         std::string source;
         const char* diagnostics;
@@ -225,6 +231,11 @@ TEST(Assembler, MistakesAreReportedWhereTheyStand) {
          "10:6: error: register 64 is out of range: 0 to 63\n"
          "11:6: error: register 64 is out of range: 0 to 63\n"
          "12:6: error: register 64 is out of range: 0 to 63"},
+        {sum + "\n" + sum + "+1\nsof 0.5,\n" + commas,
+         "2:4099: error: the line holds more than 4096 names, numbers and signs; no FV-1 "
+         "statement needs as many\n"
+         "4:4097: error: the line holds more than 4096 names, numbers and signs; no FV-1 "
+         "statement needs as many"},
         {"sof 2.5, -1.5\nrdax adcl, 1.0",
          "1:5: error: 2.5 is out of range for the S1.14 coefficient: -2.0 to 1.99993896484375\n"
          "1:10: error: -1.5 is out of range for the S.10 offset: -1.0 to 0.9990234375"},
@@ -251,10 +262,37 @@ TEST(Assembler, DelayMemoryRunsOutOnce) {
               "2:5: error: MEM b: 20000 words asked, but at most 12767 still fit in the delay "
               "memory");
     EXPECT_EQ(Assembled("mem a 32767\nmem b 1", Dialect::Asfv1),
-              "2:5: error: MEM b: 1 words asked, but the delay memory is full");
+              "2:5: error: MEM b: 1 word asked, but the delay memory is full");
     EXPECT_EQ(Assembled("mem a 100\nmem b 50\nrda a, 0\nrda a#, 0\nrda a^, 0\nrda b, 0\nrda b^, 0",
                         Dialect::Asfv1),
               "00000000 00000C80 00000640 00000CA0 00000FC0");
+}
+
+// A source of many names (16 MiB of EQU lines is over a million) takes
+// time in proportion to them: setting a name moves none of the others, so
+// it cannot grow with the square of their count.
+struct CountedMeaning {
+    static inline std::size_t moves = 0;
+    int value = 0;
+    CountedMeaning(int v) : value(v) {}
+    CountedMeaning(const CountedMeaning& other) : value(other.value) { ++moves; }
+    CountedMeaning& operator=(const CountedMeaning& other) {
+        value = other.value;
+        ++moves;
+        return *this;
+    }
+};
+
+TEST(Assembler, NamesAreSetWithoutMovingTheOthers) {
+    using Meaning = CountedMeaning;
+    NameTable<Meaning> names;
+    constexpr int kNames = 2000;
+    for (int i = kNames; i > 0; --i) names.Set(u"N" + Utf16(std::to_string(i)), Meaning(i));
+    names.Set(u"N7", Meaning(-7));
+    EXPECT_EQ(Meaning::moves, std::size_t{kNames + 1});
+    EXPECT_EQ(names.Find(u"N7")->value, -7);
+    EXPECT_EQ(names.Find(u"N2000")->value, 2000);
+    EXPECT_EQ(names.Find(u"N0"), nullptr);
 }
 
 // Operand expressions as asfv1 evaluates them; the words are asfv1 1.2.7's.
