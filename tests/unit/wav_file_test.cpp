@@ -12,6 +12,12 @@
 
 #include "wav_file.h"
 
+// MinGW's GCC 12 takes the files built below for writes past an empty
+// vector's end (-Wstringop-overflow), which they are not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
+
 namespace tarvik::audio {
 namespace {
 
