@@ -22,9 +22,8 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
        u"HEXファイルに4バイトのデータレコードがなく、ヘッダーに配列がない"}}},
     {WarningKind::NoRowsButOthers,
      {true,
-      {u"no 4-byte data record: the header holds no array; tarvik-cli --bank places records "
-       u"of any length",
-       u"4バイトのデータレコードがありません: ヘッダーに配列がありません。tarvik-cli --bank "
+      {u"no 4-byte data record: the header holds no array; {0} places records of any length",
+       u"4バイトのデータレコードがありません: ヘッダーに配列がありません。{0}"
        u"なら長さを問わずレコードを配置します"},
       {},
       {u"a HEX file holds data records of other lengths only: use tarvik-cli --bank",
@@ -49,9 +48,9 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
     {WarningKind::OtherByteCount,
      {false,
       {u"data record with {0|data byte|data bytes} skipped: only records with 4 data bytes "
-       u"are converted; tarvik-cli --bank places records of any length",
+       u"are converted; {1} places records of any length",
        u"データバイトが{0}個のデータレコードを読み飛ばしました: 変換するのはデータバイトが"
-       u"4個のレコードだけです。tarvik-cli --bankなら長さを問わずレコードを配置します"},
+       u"4個のレコードだけです。{1}なら長さを問わずレコードを配置します"},
       {u"{0|more data record without 4 data bytes skipped|more data records without 4 data "
        u"bytes skipped} ({1} in all)",
        u"ほかにデータバイトが4個でないデータレコード{0}件を読み飛ばしました（全{1}件）"},
@@ -111,10 +110,9 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
     {WarningKind::Address,
      {false,
       {u"record at address {0} converted where {1} was expected ({2}): the rows follow file "
-       u"order, so the program is shifted; tarvik-cli --bank places records by their address",
+       u"order, so the program is shifted; {3} places records by their address",
        u"アドレス{1}のはずの所でアドレス{0}のレコードを変換しました（{2}）: 行はファイルの順に"
-       u"並ぶため、プログラムがずれます。tarvik-cli "
-       u"--bankならレコードをアドレスどおりに配置します"},
+       u"並ぶため、プログラムがずれます。{3}ならレコードをアドレスどおりに配置します"},
       {u"{0|more break in the address order of the converted records|more breaks in the "
        u"address order of the converted records} ({1} in all)",
        u"ほかに変換したレコードのアドレス順の乱れ{0}件（全{1}件）"},
@@ -123,10 +121,10 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
     {WarningKind::RecordsAfterEnd,
      {true,
       {u"{0|record follows|records follow} the end-of-file record at line {1}, as when files "
-       u"are joined into one: tarvik-cli --bank takes the files one by one and places every "
-       u"record by its address",
+       u"are joined into one: {2} takes the files one by one and places every record by its "
+       u"address",
        u"{1}行目のファイル終了レコードの後に{0}件のレコードがあります（ファイルを1つにつなげた"
-       u"ときのように）: tarvik-cli --bankならファイルを1つずつ受け取り、レコードをアドレス"
+       u"ときのように）: {2}ならファイルを1つずつ受け取り、レコードをアドレス"
        u"どおりに配置します"},
       {},
       {u"records follow the end-of-file record, as in files joined into one",
@@ -185,9 +183,9 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
       {},
       {u"a .bin file is converted as a header (--bank reads it as an image)",
        u".binファイルをヘッダーとして変換する（--bankはイメージとして読む）"},
-      {u"a .bin file is converted here as a header, line by line; the page's bank mode reads it "
-       u"as a program image",
-       u".binファイルはここではヘッダーとして1行ずつ変換します。このページのバンクモードなら"
+      {u"a .bin file is converted here as a header, line by line; the bank above reads it as a "
+       u"program image",
+       u".binファイルはここではヘッダーとして1行ずつ変換します。上のバンクなら"
        u"プログラムのイメージとして読みます"}}},
     {WarningKind::NotText,
      {true,
@@ -202,10 +200,10 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
        u"テキストでないファイルをヘッダーとして変換する"},
       {u"the file is no text (it holds control characters, such as NUL, that text does not): "
        u"it is converted as a header all the same; a program image, named .bin, is read by "
-       u"the page's bank mode",
+       u"the bank above",
        u"ファイルはテキストではありません（テキストにはないNULなどの制御文字があります）: "
        u"それでもヘッダーとして変換します。プログラムのイメージなら、.binという名前で"
-       u"このページのバンクモードが読みます"}}},
+       u"上のバンクが読みます"}}},
     {WarningKind::HeaderCrLineEnds,
      {true,
       {u"the file uses CR alone as line end, which does not end a line here: "
@@ -249,17 +247,13 @@ constexpr std::array<Row<WarningKind, WarningEntry>, kWarningKinds> kWarnings{{
       {u"a written line ends in the trigraph ?\?/", u"書き出した行がトライグラフ?\?/で終わる"}}},
     {WarningKind::AssemblerSource,
      {true,
-      {u"an FV-1 source: this conversion copies it as text; tarvik-cli --bank assembles it into "
-       u"the chip's program",
-       u"FV-1のソースです: この変換はテキストとして写すだけです。tarvik-cli --bankなら"
+      {u"an FV-1 source: this conversion copies it as text; {0} assembles it into the chip's "
+       u"program",
+       u"FV-1のソースです: この変換はテキストとして写すだけです。{0}なら"
        u"チップのプログラムにアセンブルします"},
       {},
       {u"the file is an FV-1 source (.spn, .asm): give it to tarvik-cli --bank",
-       u"ファイルがFV-1のソース（.spn、.asm）: tarvik-cli --bankに渡す"},
-      {u"an FV-1 source: this conversion copies it as text; the page's bank mode assembles it "
-       u"into the chip's program",
-       u"FV-1のソースです: この変換はテキストとして写すだけです。このページのバンクモードなら"
-       u"チップのプログラムにアセンブルします"}}},
+       u"ファイルがFV-1のソース（.spn、.asm）: tarvik-cli --bankに渡す"}}},
 }};
 static_assert(IndexedByCode(kWarnings),
               "one row for every kind of warning, in the order of the kinds");

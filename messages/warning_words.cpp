@@ -49,9 +49,12 @@ std::u16string WarningText(const Finding& finding, Language language, FrontEnd f
             args.emplace_back(texts[i]);
         }
     }
+    const bool page = front == FrontEnd::Page;
     const WarningEntry& entry = WarningOf(finding.kind);
-    const bool own = front == FrontEnd::Page && !entry.page.english.empty();
-    return FillIn(own ? entry.page : entry.text, language, args);
+    const Wording& wording = page && !entry.page.english.empty() ? entry.page : entry.text;
+    const std::u16string maker((page ? kPageBankMaker : kBankMaker).In(language));
+    if (wording.arity > args.size()) args.emplace_back(maker);
+    return FillIn(wording, language, args);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ import path from "node:path";
 import test from "node:test";
 
 import { closeBrowser, openPage } from "./browser.mjs";
-import { SINGLE } from "./cases.mjs";
+import { SINGLE, asThePageSays } from "./cases.mjs";
 import { given, makeLocales, runCli, settingsFor } from "./support.mjs";
 
 const locales = makeLocales();
@@ -63,7 +63,7 @@ test("English: files dropped together, each download as tarvik-cli writes it in 
     for (const f of files) {
       const cli = runCli(settingsFor("1252", false), locales, [f.name], [f]);
       for (const [name, bytes] of cli.made) cliFiles.set(name, bytes);
-      cliLines.push(cli.lines);
+      cliLines.push(cli.lines.map(asThePageSays));
     }
     const entries = await shown(page);
     assert.deepEqual(entries.map((e) => [e.source, e.links]), [
@@ -95,7 +95,7 @@ test("Japanese: code page 932 by default and the window's words", async () => {
     const [failed, converted] = await shown(page);
     assert.deepEqual(failed.failures, ["be.h: ファイルの読み込みに失敗しました (UTF-16ビッグエンディアンのテキストには対応していません)"]);
     const cli = runCli(settingsFor("932", true), locales, ["effects.h"], [file("effects.h")]);
-    assert.deepEqual(converted.warnings.map((w) => `tarvik-cli: ${w}`.replaceAll("\u00A5", "\\")), cli.lines);
+    assert.deepEqual(converted.warnings.map((w) => `tarvik-cli: ${w}`.replaceAll("\u00A5", "\\")), cli.lines.map(asThePageSays));
     assertSameFiles(await downloads(page), cli.made);
     // Files dropped on the window's box do not go into the bank.
     assert.equal(await page.locator("#slots .slot[data-holds='1']").count(), 0);

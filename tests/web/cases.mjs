@@ -71,6 +71,17 @@ function everyCharacter() {
   return rows.join("\r\n");
 }
 
+// Where tarvik-cli's words send the user to tarvik-cli --bank, the page's
+// send them to its bank.
+const FOR_THE_PAGE = [
+  [/tarvik-cli --bank (places|takes|assembles)/, "the bank above $1"],
+  [/tarvik-cli --bank and --show read it/, "the bank above reads it"],
+  [/read by tarvik-cli --bank and --show/, "read by the bank above"],
+  [/tarvik-cli --bank ?(と--show)?なら/, "上のバンクなら"],
+  [/tarvik-cli --bankと--showが読みます/, "上のバンクが読みます"],
+];
+export const asThePageSays = (line) => FOR_THE_PAGE.reduce((text, [cli, page]) => text.replace(cli, page), line);
+
 // Files converted one by one, as the window converts them.
 export const SINGLE = [
   ...["bank1.hex", "bank2.hex", "bank3.hex", "bank4.hex", "bank5.hex"].map((name) => ({
@@ -120,6 +131,11 @@ export const SINGLE = [
   { name: "oddlength.h", bytes: Buffer.concat([utf16le("// odd\r\n"), Buffer.from([0x41])]) },
   { name: "notes", bytes: utf16le("// no extension\r\nconst unsigned char n[] = {\r\n};\r\n") },
   { name: "エフェクト.hex", bytes: data("bank3.hex") },
+  // Files the window copies as text where the bank would read them.
+  { name: "delay.spn", bytes: ascii("; a delay\r\nrdax adcl, 0.5\r\n") },
+  { name: "p0.bin", bytes: bank2.subarray(0, 512) },
+  { name: "photo.png", bytes: Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52]) },
+  { name: "joined.hex", bytes: ascii(lines([...records(bank2.subarray(0, 8), 4), END, ...records(bank2.subarray(8, 16), 4, 8), END])) },
   { name: "every-character.h", bytes: utf16le(everyCharacter()) },
 ];
 

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import test from "node:test";
 
-import { BANKS, SINGLE, data, records, utf16be } from "./cases.mjs";
+import { BANKS, SINGLE, asThePageSays, data, records, utf16be } from "./cases.mjs";
 import { SETTINGS, describeSettings, loadConverter, makeLocales, runCli, settingsFor } from "./support.mjs";
 
 const converter = await loadConverter();
@@ -38,7 +38,7 @@ test("each file alone: the window's outputs, tarvik-cli's bytes, failures and wa
       assertSameFiles(outputsOf(entries), cli.made, what);
       if (!printable(file.name)) continue;  // tarvik-cli shows a name as its bytes
       const lines = entries[0].notes.map((note) => asWritten(settings, `tarvik-cli: ${note.text}`));
-      assert.deepEqual(lines, cli.lines, what);
+      assert.deepEqual(lines, cli.lines.map(asThePageSays), what);
       assert.equal(cli.status === 0, entries[0].notes.every((note) => !note.failure), what);
     }
   }
