@@ -423,7 +423,9 @@ const renderFiles = () => {
 const dialectMenu = (file) => {
   const label = element("label", "dialect-menu", `${words.dialect} `);
   const menu = label.appendChild(element("select"));
-  for (const [value, text] of [["", words.dialectByName], ["spinasm", words.dialectSpin], ["asfv1", words.dialectAsfv1]]) {
+  // "By its name" says which rules its name gives.
+  const byName = `${words.dialectByName} (${/\.spn$/i.test(file.name) ? words.dialectSpin : words.dialectAsfv1})`;
+  for (const [value, text] of [["", byName], ["spinasm", words.dialectSpin], ["asfv1", words.dialectAsfv1]]) {
     menu.appendChild(element("option", "", text)).value = value;
   }
   menu.value = file.dialect;
