@@ -273,6 +273,9 @@ test("FV-1 sources: placed as --bank places them, each with its dialect menu, ev
     assert.deepEqual(shown.slice(0, 3).map((s) => [s.name, s.notes]), [
       ["p0.hex", []], ["gain.spn", []], ["gain.asm", ["gain.asm:2:12: warning: 1 is the raw value 1/16384 here; write 1.0"]]]);
     assert.notEqual(shown[1].facts, shown[2].facts);
+    // A screen reader reads the warning after the slot's name.
+    assert.match(await slot(page, 2).evaluate((li) => document.getElementById(li.getAttribute("aria-describedby")).textContent),
+      /^gain\.asm:2:12: warning: 1 is the raw value/);
     // gain.asm's menu, which says what its name gives, set to SpinASM's
     // rules: the two are alike, as --dialect spinasm makes them.
     assert.deepEqual(await slot(page, 2).locator(".dialect-menu option").allTextContents(), ["by its name (asfv1)", "SpinASM", "asfv1"]);

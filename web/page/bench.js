@@ -263,6 +263,9 @@ for (let n = 0; n < SLOTS; ++n) {
   const name = main.appendChild(element("span", "slot-name"));
   const facts = main.appendChild(element("span", "slot-facts"));
   const notes = main.appendChild(element("ul", "slot-notes"));
+  // Read after the slot's name: its warnings.
+  notes.id = `slot-notes-${n}`;
+  item.setAttribute("aria-describedby", notes.id);
   const chip = item.appendChild(element("div", "slot-chip"));
   const actions = item.appendChild(element("div", "slot-actions"));
   const listen = actions.appendChild(button(words.listen, () => listenTo(n), "listen"));
