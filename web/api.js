@@ -23,7 +23,8 @@
 //               and from; the same file may stand more than once
 //     settings:  {charset, japanese, bankName}
 //   returns     {slots: [{state: "empty" | "erased" | "zero" | "program",
-//                 instructions, holds, crc32, placements: [index]}] (eight),
+//                 instructions, holds, crc32, name (a header's array name
+//                 or ""), placements: [index]}] (eight),
 //                placements: [{failure: text | null, warnings: [text],
 //                 slots: [slot]}], outputs: [{name, bytes}] (NAME.h,
 //                NAME.bin, NAME.hex, NAME.asm), listing: text}; a

@@ -92,7 +92,7 @@ std::u16string BankJson(const tarvik::web::BankView& bank) {
         json.Open().Key(u"state").String(StateName(slot.summary.state));
         json.Key(u"instructions").Number(slot.summary.instructions);
         json.Key(u"holds").String(slot.holds).Key(u"crc32").String(slot.crc32);
-        json.Key(u"placements").OpenList();
+        json.Key(u"name").String(slot.name).Key(u"placements").OpenList();
         for (const std::size_t placement : slot.placements) json.Number(placement);
         json.CloseList().Close();
     }

@@ -107,6 +107,7 @@ BankView MakeBankView(const std::vector<DroppedFile>& placements, const DropSett
         slot.summary = SummarizeProgram(view.bytes, program, image->fill());
         slot.holds = ProgramStateWords(slot.summary, language);
         slot.crc32 = CrcText(slot.summary.crc32);
+        slot.name = image->NameOf(program);
     }
     if (auto failed = Unforeseen(settings.bankName + u".h", language,
                                  [&] { MakeOutputs(*image, settings, view); })) {

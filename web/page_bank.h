@@ -24,6 +24,7 @@ struct SlotView {
     ProgramSummary summary;
     std::u16string holds;  // "empty", "erased", "zero", "N instructions"
     std::u16string crc32;
+    std::u16string name;                  // a C header's array name, or empty
     std::vector<std::size_t> placements;  // those that gave it data
 };
 

@@ -69,6 +69,23 @@ std::optional<BankError> BankImage::Commit(Read& read) {
     if (notes.endMissingAfter) {
         missingEnds_.push_back({read.data->Place(0), *notes.endMissingAfter});
     }
+    // A name goes where its program went: program `from` alone, or a file's
+    // one program to its slot. One that only numbers the program (ROM_03 or
+    // prog3 for program 3) says nothing more and is not kept.
+    const BankSource& source = read.source;
+    for (unsigned program = 0; program < notes.names.size(); ++program) {
+        if (source.from && program != *source.from) continue;
+        const std::u16string& name = notes.names[program];
+        std::size_t digits = name.size();
+        unsigned number = 0;
+        for (unsigned scale = 1; digits > 0 && name[digits - 1] >= u'0' && name[digits - 1] <= u'9';
+             --digits, scale *= 10) {
+            number += static_cast<unsigned>(name[digits - 1] - u'0') * scale;
+        }
+        if (digits == name.size() || number != program) {
+            names_[source.slot.value_or(program)] = name;
+        }
+    }
     return std::nullopt;
 }
 

@@ -56,6 +56,9 @@ public:
     const std::vector<MissingEndRecord>& missingEnds() const { return missingEnds_; }
     // The lowest slot that no source gives data to.
     std::optional<unsigned> FreeSlot() const;
+    // The name the source gives the program (a C header's array name), or
+    // nothing.
+    const std::u16string& NameOf(std::size_t program) const { return names_[program]; }
 
 private:
     // Where a byte came from: the index of its source and its line.
@@ -77,6 +80,7 @@ private:
     std::vector<ZeroPadding> zeroPaddings_;
     std::vector<SourceWarnings> sourceWarnings_;
     std::vector<MissingEndRecord> missingEnds_;
+    std::array<std::u16string, kProgramsPerBank> names_;
 };
 
 }  // namespace tarvik

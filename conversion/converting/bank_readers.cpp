@@ -110,7 +110,8 @@ BankError HeaderError(const HeaderProblem& problem, const SourceData& data) {
 }
 
 // A C header: its arrays of byte literals are programs 0, 1, ... in order.
-std::optional<BankError> ReadHeader(std::unique_ptr<ByteReader> file, SourceData& data) {
+std::optional<BankError> ReadHeader(std::unique_ptr<ByteReader> file, SourceData& data,
+                                    SourceNotes& notes) {
     LineReader reader(std::move(file), ConversionMode::Header);
     reader.JudgeUnmarked();
     if (!reader.Start()) {
@@ -124,6 +125,7 @@ std::optional<BankError> ReadHeader(std::unique_ptr<ByteReader> file, SourceData
     if (problem) return HeaderError(*problem, data);
     for (std::size_t program = 0; program < arrays.arrays().size(); ++program) {
         const HeaderArray& array = arrays.arrays()[program];
+        notes.names.push_back(array.name);
         for (std::size_t i = 0; i < array.bytes.size(); ++i) {
             if (auto error =
                     data.Put(program * kProgramBytes + i, array.bytes[i], array.lines[i])) {
@@ -227,7 +229,7 @@ std::optional<BankError> ReadData(std::unique_ptr<ByteReader> opened, SourceKind
             case SourceKind::Hex:
                 return ReadHex(std::move(file), data, notes);
             case SourceKind::Header:
-                return ReadHeader(std::move(file), data);
+                return ReadHeader(std::move(file), data, notes);
             case SourceKind::Assembler:
                 return ReadAssembler(std::move(file), source, data, notes);
             case SourceKind::Bin:

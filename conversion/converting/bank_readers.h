@@ -74,6 +74,8 @@ struct SourceNotes {
     std::optional<std::size_t> endMissingAfter;
     // An FV-1 source's warnings.
     std::vector<assembling::Diagnostic> warnings;
+    // A C header's array names, program 0 first.
+    std::vector<std::u16string> names;
 };
 
 // The data one source gives, gathered apart from the image so that a source

@@ -68,6 +68,7 @@ std::optional<HeaderProblem> HeaderArrayReader::Finish() {
 
 void HeaderArrayReader::Blank() {
     if (parsing_ == Parsing::Values && valueLength_ > 0) blankInValue_ = true;
+    wordEnded_ = true;
 }
 
 // A literal among an array's values is one, and no byte.
@@ -97,7 +98,7 @@ void HeaderArrayReader::Code(char16_t c) {
             } else if (arrays_.size() == maxArrays_) {
                 Fail({HeaderProblem::Kind::TooManyArrays, declarationLine_, 0, {}});
             } else {
-                arrays_.push_back({declarationLine_, {}, {}});
+                arrays_.push_back({declarationLine_, {}, {}, name_});
                 count_ = 0;
                 parsing_ = Parsing::Values;
             }
@@ -118,8 +119,18 @@ void HeaderArrayReader::CodeInDeclaration(char16_t c) {
         }
         return;
     }
+    const bool wordCharacter = c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') ||
+                               (c >= u'A' && c <= u'Z');
+    if (wordCharacter) {
+        if (wordEnded_) word_.clear();
+        wordEnded_ = false;
+        Append(word_, c);
+        return;
+    }
+    wordEnded_ = true;
     switch (c) {
         case u'[':
+            if (brackets_ == 0) name_ = word_;
             inBracket_ = true;
             ++brackets_;
             break;
@@ -219,6 +230,8 @@ void HeaderArrayReader::StartDeclaration() {
     parenthesis_ = false;
     inBracket_ = false;
     bracketText_.clear();
+    word_.clear();
+    name_.clear();
     depth_ = 0;
 }
 

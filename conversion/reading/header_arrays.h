@@ -33,6 +33,7 @@ struct HeaderArray {
     std::size_t line = 0;  // where its declaration begins, 1-based
     std::vector<std::uint8_t> bytes;
     std::vector<std::size_t> lines;  // the line of each value
+    std::u16string name;             // the word before its brackets
 };
 
 // Why the arrays cannot be read; line is 1-based.
@@ -109,6 +110,9 @@ private:
     bool parenthesis_ = false;         // the declaration has parentheses
     bool inBracket_ = false;
     std::u16string bracketText_;  // what the first brackets hold
+    std::u16string word_;         // the declaration's last word so far
+    bool wordEnded_ = false;      // a blank or a sign after it
+    std::u16string name_;         // the word before the first brackets
     std::size_t depth_ = 0;       // braces open in a skipped initializer
     std::u16string value_;        // the value being read, blanks as one
     std::size_t valueLine_ = 0;

@@ -459,10 +459,13 @@ TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
         "#if 1\n#elif B\nconst unsigned char b[] = {3};\n#else\n#if X\n#endif\nc[] = {4};\n"
         "#endif\n#ifdef __cplusplus\n}\n#endif\n";
 
+    // Each program's name is its array's, but where it only numbers the
+    // program (ROM_03, prog3).
     struct Case {
         const char* what;
         File file;
         BankBytes image;
+        std::vector<std::u16string> names{};
     };
     const Case cases[] = {
         {"tarvik's bank header", {"tarvik.h", tarviks}, bank1.bytes()},
@@ -483,7 +486,8 @@ TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
         {"UTF-8 with its mark", {"utf8.H", utf8}, {}},
         {"literals, comments, grouping",
          {"mixed.h", grouping},
-         Programs({{0, ProgramOf("bank4", 5)}, {1, ProgramOf("bank4", 6)}})},
+         Programs({{0, ProgramOf("bank4", 5)}, {1, ProgramOf("bank4", 6)}}),
+         {u"first", u"second"}},
     };
     const std::string bank3 = ReadBytes(test::DataDir() / "bank3.bin");
     for (const Case& c : cases) {
@@ -498,7 +502,16 @@ TEST_F(BankImageTest, HeadersGiveTheirArraysAsPrograms) {
             EXPECT_EQ(image.bytes(), c.image);
         }
         EXPECT_EQ(image.SourcesOf(0), std::vector<std::u16string_view>{Path(c.file.name)});
+        for (std::size_t program = 0; program < kProgramsPerBank; ++program) {
+            EXPECT_EQ(image.NameOf(program),
+                      program < c.names.size() ? c.names[program] : std::u16string()) << program;
+        }
     }
+    // A name goes with its program to the slot it is put in.
+    BankImage moved(kNoOperation);
+    ASSERT_EQ(Build(moved, {{"mixed.h", grouping, 6, 1}}), std::nullopt);
+    EXPECT_EQ(moved.NameOf(6), u"second");
+    EXPECT_EQ(moved.NameOf(1), u"");
 }
 
 // --from N takes program N of a file's bank into slot N, or into the slot

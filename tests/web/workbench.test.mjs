@@ -254,7 +254,7 @@ test("keyboard alone: files put on slots, a program moved, its listing, the down
   }
 });
 
-test("FV-1 sources: placed as --bank places them, each with its dialect menu, every error on a line of its own", async () => {
+test("FV-1 sources: placed as --bank places them, each with its dialect menu, every error on a line of its own; a header's program by its name", async () => {
   const browser = await openPage({ viewport: { width: 1280, height: 1000 } });
   try {
     const { page } = browser;
@@ -283,6 +283,10 @@ test("FV-1 sources: placed as --bank places them, each with its dialect menu, ev
     await page.waitForFunction(() => document.querySelectorAll("#slots li[data-slot='2'] .slot-notes li.warning").length === 0);
     assert.equal((await shownSlots(page))[2].facts, shown[1].facts);
     assertAsCli(await bankDownloads(page), "bank", ["--dialect", "spinasm", ...names], files);
+    // A header names its program; a slot shows the name beside the file's.
+    const header = { name: "trem.h", bytes: Buffer.from(`const unsigned char tremolo[] PROGMEM = {${[...program(4)].join(", ")}};\n`) };
+    await slot(page, 5).drop({ files: [forDrop(header)] });
+    await page.waitForFunction(() => document.querySelector("#slots li[data-slot='5'] .slot-name").textContent === "trem.h (tremolo)");
     // A source with mistakes stays out, each error on its line.
     const bad = { name: "bad.spn", bytes: Buffer.from("rdax adcl 1.0\nwraxx dacl, 0\nmulx 99\n") };
     await page.locator("#bank-title").drop({ files: [forDrop(bad)] });

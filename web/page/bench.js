@@ -229,7 +229,8 @@ const chooseProgram = (file, slot, programs) => new Promise((resolve) => {
     resolve(value);
   };
   for (const {k, slot: program} of programs) {
-    const button = list.appendChild(element("button", "", `${words.programOf(file.name, k)}: ${program.holds}, crc32 ${program.crc32}`));
+    const named = program.name ? ` (${program.name})` : "";
+    const button = list.appendChild(element("button", "", `${words.programOf(file.name, k)}${named}: ${program.holds}, crc32 ${program.crc32}`));
     button.type = "button";
     button.dataset.program = String(k);
     button.addEventListener("click", () => done(k));
@@ -303,10 +304,13 @@ const slotTitle = (slot) => {
   if (index === undefined) return "";
   const placement = placements[index];
   const file = fileOf(placement);
+  // A header's array name.
+  const {name} = view.slots[slot];
+  const named = name ? ` (${name})` : "";
   // A program taken from a file of several is named by its number there.
-  if (placement.from !== "") return words.programOf(file.name, Number(placement.from));
-  if (view.placements[index].slots.length > 1) return words.programOf(file.name, slot);
-  return file.name;
+  if (placement.from !== "") return words.programOf(file.name, Number(placement.from)) + named;
+  if (view.placements[index].slots.length > 1) return words.programOf(file.name, slot) + named;
+  return file.name + named;
 };
 
 // The chip read last beside each slot, as board.js hands it over.
