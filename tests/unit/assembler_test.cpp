@@ -287,7 +287,11 @@ TEST(Assembler, NamesAreSetWithoutMovingTheOthers) {
     using Meaning = CountedMeaning;
     NameTable<Meaning> names;
     constexpr int kNames = 2000;
-    for (int i = kNames; i > 0; --i) names.Set(u"N" + Utf16(std::to_string(i)), Meaning(i));
+    for (int i = kNames; i > 0; --i) {
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), 'N');
+        names.Set(Utf16(name), Meaning(i));
+    }
     names.Set(u"N7", Meaning(-7));
     EXPECT_EQ(Meaning::moves, std::size_t{kNames + 1});
     EXPECT_EQ(names.Find(u"N7")->value, -7);
@@ -491,7 +495,8 @@ TEST(Assembler, DecimalsAsTheStandardLibraryReadsAndWritesThem) {
     for (int i = 0; i < 500; ++i) {
         std::string text = std::to_string(random() % 1000000000) + "." +
                            std::to_string(random() % 100000000000ULL);
-        text += "e" + std::to_string(static_cast<int>(random() % 640) - 320);
+        text += 'e';
+        text += std::to_string(static_cast<int>(random() % 640) - 320);
         texts.push_back(text);
     }
     for (const std::string& text : texts) {
