@@ -287,6 +287,10 @@ test("FV-1 sources: placed as --bank places them, each with its dialect menu, ev
     const header = { name: "trem.h", bytes: Buffer.from(`const unsigned char tremolo[] PROGMEM = {${[...program(4)].join(", ")}};\n`) };
     await slot(page, 5).drop({ files: [forDrop(header)] });
     await page.waitForFunction(() => document.querySelector("#slots li[data-slot='5'] .slot-name").textContent === "trem.h (tremolo)");
+    // Slot 0 taken out: the sources stay where they are.
+    await slot(page, 0).locator(".take-out").click();
+    await waitForHeld(page, 3);
+    assert.deepEqual((await shownSlots(page)).map((s) => s.name).slice(0, 3), ["empty", "gain.spn", "gain.asm"]);
     // A source with mistakes stays out, each error on its line.
     const bad = { name: "bad.spn", bytes: Buffer.from("rdax adcl 1.0\nwraxx dacl, 0\nmulx 99\n") };
     await page.locator("#bank-title").drop({ files: [forDrop(bad)] });

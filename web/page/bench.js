@@ -136,7 +136,18 @@ const split = (slot) => {
   rebuild();
 };
 
+// An FV-1 source dropped anywhere takes the lowest slot free once the other
+// files are in place; taking a program out or moving one leaves every other
+// where it is, so such sources keep the slots they have.
+const pin = () => {
+  placements.forEach((placement, index) => {
+    const given = view.placements[index].slots;
+    if (placement.slot === "" && isSource(fileOf(placement).name) && given.length === 1) placement.slot = String(given[0]);
+  });
+};
+
 const takeOut = (slot) => {
+  pin();
   split(slot);
   const out = new Set(giving(slot));
   placements = placements.filter((_, index) => !out.has(index));
@@ -144,6 +155,7 @@ const takeOut = (slot) => {
 
 const move = (from, to) => {
   if (from === to || giving(from).length === 0) return;
+  pin();
   split(from);
   split(to);
   const leaving = new Set(giving(from));
