@@ -261,7 +261,8 @@ test("FV-1 sources: placed as --bank places them, each with its dialect menu, ev
     // The same text by SpinASM's rules and by asfv1's, then a HEX file of
     // slot 0: the sources make way for it, as with tarvik-cli --bank.
     const text = "rdax pot2, 0.7\nrdax adcl, 1\n";
-    const sources = [{ name: "gain.spn", bytes: Buffer.from(text) }, { name: "gain.asm", bytes: Buffer.from(text) }];
+    // Names longer than a phone's line, which must wrap.
+    const sources = [{ name: "gain_stage_before_the_delay_line.spn", bytes: Buffer.from(text) }, { name: "gain_stage_before_the_delay_line.asm", bytes: Buffer.from(text) }];
     await page.locator("#bank-title").drop({ files: sources.map(forDrop) });
     await waitForHeld(page, 2);
     await page.locator("#bank-title").drop({ files: [forDrop(SINGLES[0])] });
@@ -271,12 +272,17 @@ test("FV-1 sources: placed as --bank places them, each with its dialect menu, ev
     assertSlotsShow(await shownSlots(page), showLines(names, files));
     const shown = await shownSlots(page);
     assert.deepEqual(shown.slice(0, 3).map((s) => [s.name, s.notes]), [
-      ["p0.hex", []], ["gain.spn", []], ["gain.asm", ["gain.asm:2:12: warning: 1 is the raw value 1/16384 here; write 1.0"]]]);
+      ["p0.hex", []], ["gain_stage_before_the_delay_line.spn", []],
+      ["gain_stage_before_the_delay_line.asm", ["gain_stage_before_the_delay_line.asm:2:12: warning: 1 is the raw value 1/16384 here; write 1.0"]]]);
     assert.notEqual(shown[1].facts, shown[2].facts);
+    // On a phone's width the warning wraps within the page.
+    await page.setViewportSize({ width: 360, height: 800 });
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 360);
+    await page.setViewportSize({ width: 1280, height: 1000 });
     // A screen reader reads the warning after the slot's name.
     assert.match(await slot(page, 2).evaluate((li) => document.getElementById(li.getAttribute("aria-describedby")).textContent),
-      /^gain\.asm:2:12: warning: 1 is the raw value/);
-    // gain.asm's menu, which says what its name gives, set to SpinASM's
+      /^gain_stage_before_the_delay_line\.asm:2:12: warning: 1 is the raw value/);
+    // The .asm's menu, which says what its name gives, set to SpinASM's
     // rules: the two are alike, as --dialect spinasm makes them.
     assert.deepEqual(await slot(page, 2).locator(".dialect-menu option").allTextContents(), ["by its name (asfv1)", "SpinASM", "asfv1"]);
     await slot(page, 2).locator(".dialect-menu select").selectOption("spinasm");
@@ -290,7 +296,7 @@ test("FV-1 sources: placed as --bank places them, each with its dialect menu, ev
     // Slot 0 taken out: the sources stay where they are.
     await slot(page, 0).locator(".take-out").click();
     await waitForHeld(page, 3);
-    assert.deepEqual((await shownSlots(page)).map((s) => s.name).slice(0, 3), ["empty", "gain.spn", "gain.asm"]);
+    assert.deepEqual((await shownSlots(page)).map((s) => s.name).slice(0, 3), ["empty", ...names.slice(0, 2)]);
     // A source with mistakes stays out, each error on its line.
     const bad = { name: "bad.spn", bytes: Buffer.from("rdax adcl 1.0\nwraxx dacl, 0\nmulx 99\n") };
     await page.locator("#bank-title").drop({ files: [forDrop(bad)] });
